@@ -1,0 +1,63 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SafeCall.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+void Component::set_enabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!awoken_ || destroying_ || !gameObject_->activeInHierarchy()) return;
+    if (on && !enableCalled_) {
+        enableCalled_ = true;
+        SafeCall(TypeName() + ".OnEnable", [this] { OnEnable(); });
+    } else if (!on && enableCalled_) {
+        enableCalled_ = false;
+        SafeCall(TypeName() + ".OnDisable", [this] { OnDisable(); });
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroying_ && gameObject_->activeInHierarchy();
+}
+
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+
+RoutineHandle Component::StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
+
+RoutineHandle Component::StartCoroutine(std::string name, Routine routine) {
+    if (destroying_ || !gameObject_->activeInHierarchy()) {
+        Log::Warning("Routine '" + name + "' not started: " + TypeName() + " on '" + gameObject_->name() +
+                     "' is inactive");
+        return {};
+    }
+    return RoutineScheduler::Get().Start(id(), std::move(name), std::move(routine),
+                                         TypeName() + " on '" + gameObject_->name() + "'");
+}
+
+void Component::StopCoroutine(const std::string& name) { RoutineScheduler::Get().StopNamed(id(), name); }
+void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle); }
+void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(id()); }
+
+std::string Component::TypeName() const {
+    if (const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*this))) return info->name;
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
+    std::free(demangled);
+    return name;
+}
+
+} // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Base of every behaviour attached to a GameObject. The engine calls the virtual steps:
+// Awake once when the component first exists on an active object, OnEnable/OnDisable each
+// time it becomes (in)active, Start once before its first Update or FixedUpdate, then the
+// per-frame and per-physics-step calls, and OnDestroy when it is destroyed after Awake.
+class Component : public Object {
+public:
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    const std::string& tag() const;
+    bool CompareTag(const std::string& tag) const;
+
+    // Shortcuts to the owner's components.
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Routines belong to the component that starts them: they stop with it and when its
+    // object is deactivated. The body runs synchronously up to its first suspension.
+    RoutineHandle StartCoroutine(Routine routine);
+    RoutineHandle StartCoroutine(std::string name, Routine routine);
+    void StopCoroutine(const std::string& name);
+    void StopCoroutine(RoutineHandle handle);
+    void StopAllCoroutines();
+
+    // The name of the concrete class, for logs (the registered name when there is one).
+    std::string TypeName() const;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false; // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;
+};
+
+} // namespace engine

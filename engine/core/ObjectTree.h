@@ -1,0 +1,31 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Scene;
+class Transform;
+
+// The one JSON form of object trees, shared by templates, scene files and Instantiate:
+//   { "name": "Car", "tag": "Player", "layer": 8, "active": true, "id": 1,
+//     "position": [x,y,z], "rotation": [ex,ey,ez] or [x,y,z,w], "scale": [x,y,z],
+//     "components": [ { "type": "BoxCollider", "id": 2, "enabled": true, "fields": {...} } ],
+//     "children": [ ... ] }
+// "id" is a local number that component fields refer to as {"ref": id}; everything but
+// "name" may be left out.
+class ObjectTree {
+public:
+    // Writes a live object (or template) with its children, components and editor fields.
+    static nlohmann::json Save(const GameObject& root);
+    // Builds a tree into `scene` (the active scene when null) under `parent`. All fields are
+    // set before the first Awake; Awake and OnEnable then run depth first as objects activate.
+    // Unknown component types and fields that do not fit are logged and skipped; `source`
+    // names the file in those messages.
+    static GameObject* Build(const nlohmann::json& tree, Scene* scene, Transform* parent,
+                             const std::string& source = "object tree");
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
+// World values are derived from the chain of parents on every read.
+class Transform : public Component {
+public:
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Keeps the world pose by default; with worldPositionStays false the local values stay.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    void set_parent(Transform* parent) { SetParent(parent, true); }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+    // Finds a child by name, or by a path of names "a/b/c"; inactive children included.
+    Transform* Find(const std::string& nameOrPath) const;
+    void DetachChildren();
+
+    Vector3 localPosition() const { return localPosition_; }
+    void set_localPosition(const Vector3& p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void set_localRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    Vector3 localScale() const { return localScale_; }
+    void set_localScale(const Vector3& s) { localScale_ = s; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void set_localEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+
+    Vector3 position() const;
+    void set_position(const Vector3& p);
+    Quaternion rotation() const;
+    void set_rotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward; }
+    Vector3 right() const { return rotation() * Vector3::right; }
+    Vector3 up() const { return rotation() * Vector3::up; }
+    void set_forward(const Vector3& f) { set_rotation(Quaternion::LookRotation(f)); }
+    void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const;
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float angle, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float angle);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void RemoveChild(Transform* child);
+
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+} // namespace engine

@@ -1,0 +1,243 @@
+#include "engine/core/World.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/SafeCall.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World() { Reset(); }
+
+void World::SetActiveScene(Scene* scene) {
+    if (scene && !scene->isAssetScene()) active_ = scene;
+}
+
+Scene* World::CreateScene(const std::string& name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(nextSceneHandle_++, name, buildIndex));
+    return scenes_.back().get();
+}
+
+void World::UnloadScene(Scene* scene) {
+    if (!scene || scene == persistent_ || scene == assets_) return;
+    for (GameObject* root : RootsOf(scene)) DestroyGameObject(root);
+    scene->set_loaded(false);
+    if (active_ == scene) {
+        active_ = nullptr;
+        for (auto& s : scenes_)
+            if (s.get() != scene && s.get() != persistent_ && s.get() != assets_ && s->isLoaded()) active_ = s.get();
+    }
+    // The Scene record itself stays until the next Reset so pointers to it stay valid.
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s.get() != persistent_ && s.get() != assets_ && s->isLoaded()) out.push_back(s.get());
+    return out;
+}
+
+Scene* World::FindScene(int handle) const {
+    for (auto& s : scenes_)
+        if (s->handle() == handle) return s.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects_)
+        if (go && !go->destroyed_ && !go->transform_->parent() && go->scene_ != assets_) out.push_back(go.get());
+    return out;
+}
+
+std::vector<GameObject*> World::RootsOf(const Scene* scene) const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects_)
+        if (go && !go->destroyed_ && !go->transform_->parent() && go->scene_ == scene) out.push_back(go.get());
+    return out;
+}
+
+size_t World::objectCount() const {
+    return std::count_if(objects_.begin(), objects_.end(), [](const auto& go) { return go && !go->destroyed_; });
+}
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
+    GameObject* go = object.get();
+    go->scene_ = scene ? scene : active_;
+    go->worldIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    go->RefreshActive();
+    return go;
+}
+
+GameObject* World::ParentObject(const GameObject* object) {
+    Transform* p = object->transform().parent();
+    return p ? &p->gameObject() : nullptr;
+}
+
+void World::MoveToScene(GameObject* root, Scene* scene) {
+    if (!root || !scene) return;
+    for (GameObject* go : root->SelfAndDescendants(true)) go->scene_ = scene;
+    root->RefreshActive();
+}
+
+// Runs `step` on every component that is enabled on an active object, in frame order.
+// Components attached during the pass wait for the next one unless already started.
+template <class F>
+void World::ForEachLiveComponent(bool needStarted, F&& step) {
+    ++passDepth_;
+    const size_t count = objects_.size();
+    for (size_t i = 0; i < count; ++i) {
+        GameObject* go = objects_[i].get();
+        if (!go || !go->activeInHierarchy_) continue;
+        for (size_t j = 0; j < go->components_.size(); ++j) {
+            if (go->destroyed_ || !go->activeInHierarchy_) break;
+            Component* c = go->components_[j].get();
+            if (!c || !c->enabled_ || !c->awoken_ || c->destroying_) continue;
+            if (needStarted && !c->started_) continue;
+            try {
+                step(c);
+            } catch (...) {
+                LogException(c->TypeName() + " on '" + go->name() + "'", std::current_exception());
+            }
+        }
+    }
+    --passDepth_;
+}
+
+void World::RunStarts() {
+    // A Start may create objects that need starting too; they start in the same pass.
+    bool again = true;
+    while (again) {
+        again = false;
+        size_t before = objects_.size();
+        ForEachLiveComponent(false, [](Component* c) {
+            if (c->started_) return;
+            c->started_ = true;
+            c->Start();
+        });
+        again = objects_.size() != before;
+    }
+}
+
+void World::RunFixedUpdate() { ForEachLiveComponent(true, [](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLiveComponent(true, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLiveComponent(true, [](Component* c) { c->LateUpdate(); }); }
+
+void World::QueueDestroy(Object* object, double at) { pending_.push_back({object->id(), at}); }
+
+void World::ProcessDestroys(bool frameEnd) {
+    auto due = [&](const PendingDestroy& p) { return p.at < 0 ? frameEnd : Time::time() >= p.at; };
+    std::vector<PendingDestroy> now;
+    std::vector<PendingDestroy> later;
+    for (const auto& p : pending_) (due(p) ? now : later).push_back(p);
+    pending_ = std::move(later);
+    for (const auto& p : now)
+        if (Object* o = Object::Resolve(p.id)) DestroyNow(o);
+}
+
+void World::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyGameObject(go);
+    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponent(c);
+}
+
+void World::DestroyGameObject(GameObject* root) {
+    if (root->destroyed_) return;
+    std::vector<GameObject*> tree = root->SelfAndDescendants(true);
+    for (GameObject* go : tree) {
+        go->destroyed_ = true;
+        go->activeInHierarchy_ = false;
+    }
+    for (GameObject* go : tree) {
+        for (auto& c : go->components_) {
+            if (!c) continue;
+            c->StopAllCoroutines();
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                SafeCall(c->TypeName() + ".OnDisable on '" + go->name() + "'", [&] { c->OnDisable(); });
+            }
+        }
+    }
+    for (GameObject* go : tree)
+        for (auto& c : go->components_)
+            if (c && c->awoken_ && !c->destroying_)
+                SafeCall(c->TypeName() + ".OnDestroy on '" + go->name() + "'", [&] { c->OnDestroy(); });
+    if (Transform* p = root->transform_->parent()) p->RemoveChild(root->transform_);
+    root->transform_->parent_ = nullptr;
+    // Children first, so nothing outlives its parent in the graveyard order.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        for (auto& c : go->components_) {
+            if (!c) continue;
+            c->destroying_ = true;
+            c->Invalidate();
+            graveyard_.push_back(std::move(c));
+        }
+        go->Invalidate();
+        graveyard_.push_back(std::move(objects_[go->worldIndex_]));
+    }
+    // The memory stays until CollectGarbage at the end of the frame: call-backs further up
+    // the stack may still be running on these objects.
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->destroying_) return;
+    GameObject* go = &c->gameObject();
+    if (c == go->transform_) {
+        Log::Error("Can't destroy the Transform of '" + go->name() + "'; destroy the object instead");
+        return;
+    }
+    c->StopAllCoroutines();
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        SafeCall(c->TypeName() + ".OnDisable on '" + go->name() + "'", [&] { c->OnDisable(); });
+    }
+    if (c->awoken_) SafeCall(c->TypeName() + ".OnDestroy on '" + go->name() + "'", [&] { c->OnDestroy(); });
+    c->destroying_ = true;
+    c->Invalidate();
+    for (auto& slot : go->components_)
+        if (slot.get() == c) graveyard_.push_back(std::move(slot));
+}
+
+void World::CollectGarbage() {
+    if (passDepth_ > 0) return;
+    // Free one by one in order: components before the objects they were on.
+    auto dead = std::move(graveyard_);
+    graveyard_.clear();
+    for (auto& o : dead) o.reset();
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        auto& comps = objects_[r]->components_;
+        comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
+        objects_[r]->worldIndex_ = w;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+}
+
+void World::Reset() {
+    for (GameObject* root : Roots()) DestroyGameObject(root);
+    for (auto& go : objects_)
+        if (go && !go->destroyed_ && !go->transform_->parent()) DestroyGameObject(go.get());
+    pending_.clear();
+    CollectGarbage();
+    objects_.clear();
+    scenes_.clear();
+    persistent_ = CreateScene("DontDestroyOnLoad", -1);
+    assets_ = CreateScene("Assets", -1);
+    assets_->asset_ = true;
+    active_ = CreateScene("Untitled", -1);
+}
+
+} // namespace engine

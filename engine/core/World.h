@@ -1,0 +1,81 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Scene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+// Owns every GameObject and the loaded scenes, and runs the lifecycle passes the frame
+// loop asks for. Call-backs run for objects in creation order and, on one object, for
+// components in attach order; an exception in one is logged and the pass goes on.
+class World {
+public:
+    static World& Get();
+
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene* scene);
+    Scene* persistentScene() const { return persistent_; }
+    Scene* assetScene() const { return assets_; }
+    Scene* CreateScene(const std::string& name, int buildIndex);
+    // Destroys the scene's objects now and forgets it.
+    void UnloadScene(Scene* scene);
+    // The loaded scenes the game sees (not the persistent or asset scenes).
+    std::vector<Scene*> LoadedScenes() const;
+    Scene* FindScene(int handle) const;
+
+    // Live root objects of every scene but the asset scene, in creation order.
+    std::vector<GameObject*> Roots() const;
+    std::vector<GameObject*> RootsOf(const Scene* scene) const;
+    size_t objectCount() const;
+
+    // Lifecycle passes (the frame loop's steps).
+    void RunStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void RunLateUpdate();
+
+    // Destroy requests: at the end of the frame (or once scaled time reaches `at`).
+    void QueueDestroy(Object* object, double at);
+    // Carries out the destroys that are due; `frameEnd` includes the plain ones.
+    void ProcessDestroys(bool frameEnd);
+    void DestroyNow(Object* object);
+    // Frees destroyed objects and compacts the lists. Only between passes.
+    void CollectGarbage();
+
+    // Destroys everything (every scene, persistent and assets included) and starts afresh.
+    void Reset();
+
+    // Used by GameObject.
+    GameObject* Adopt(std::unique_ptr<GameObject> object, Scene* scene);
+    static GameObject* ParentObject(const GameObject* object);
+    void MoveToScene(GameObject* root, Scene* scene);
+
+private:
+    World();
+    void DestroyGameObject(GameObject* go);
+    void DestroyComponent(Component* c);
+    template <class F> void ForEachLiveComponent(bool needStarted, F&& step);
+
+    struct PendingDestroy {
+        ObjectId id;
+        double at; // < 0: end of this frame
+    };
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    Scene* persistent_ = nullptr;
+    Scene* assets_ = nullptr;
+    int nextSceneHandle_ = 1;
+    std::vector<std::unique_ptr<GameObject>> objects_; // creation order; emptied slots compacted later
+    std::vector<std::unique_ptr<Object>> graveyard_;    // destroyed, freed by CollectGarbage
+    std::vector<PendingDestroy> pending_;
+    int passDepth_ = 0;
+};
+
+} // namespace engine

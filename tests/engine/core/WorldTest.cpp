@@ -1,0 +1,192 @@
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "tests/support/EngineFixture.h"
+
+#include <set>
+
+using namespace engine;
+
+namespace {
+
+struct Tagged : Component {};
+
+struct Counter : Component {
+    int fixedSteps = 0;
+    void FixedUpdate() override { ++fixedSteps; }
+};
+
+// A component with editor fields (registered) and a run-time listener (not).
+struct Wheel : Component {
+    float radius = 0.3f;
+    std::string label = "wheel";
+    Ref<Transform> hub;
+    Ref<GameObject> outside;
+    Event<int> clicked;
+    int awakeRadiusSeen = -1;
+    void Awake() override { awakeRadiusSeen = static_cast<int>(radius * 100); }
+};
+
+class World_ : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TypeRegistry::Get()
+            .Register<Wheel>("Test.Wheel")
+            .Field("radius", &Wheel::radius)
+            .Field("label", &Wheel::label)
+            .Field("hub", &Wheel::hub)
+            .Field("outside", &Wheel::outside);
+        TypeRegistry::Get().Register<Tagged>("Test.Tagged");
+    }
+};
+
+TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
+    struct Case { double frame; float scale; int frames; int expected; };
+    const Case cases[] = {
+        {0.02, 1, 10, 10},   // one step per frame
+        {0.01, 1, 10, 5},    // every other frame
+        {0.05, 1, 4, 10},    // 2.5 per frame on average
+        {0.02, 0.5f, 10, 5}, // slowed down
+        {0.02, 0, 10, 0},    // paused
+        {1.0, 1, 1, 16},     // a long frame counts as at most a third of a second
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame << " s x" << c.scale);
+        Engine::Reset();
+        Time::set_timeScale(c.scale);
+        auto* counter = GameObject::Create("c")->AddComponent<Counter>();
+        Frames(c.frames, c.frame);
+        EXPECT_EQ(counter->fixedSteps, c.expected);
+    }
+}
+
+TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
+    GameObject* r1 = GameObject::Create("r1");
+    GameObject* r2 = GameObject::Create("r2");
+    GameObject* c1 = GameObject::Create("c1");
+    GameObject* c2 = GameObject::Create("c2");
+    c2->transform().SetParent(&r1->transform());
+    c1->transform().SetParent(&r1->transform());
+    for (GameObject* g : {r2, c2, c1}) g->AddComponent<Tagged>();
+    std::vector<std::string> names;
+    for (Tagged* t : GameObject::FindObjectsOfType<Tagged>()) names.push_back(t->gameObject().name());
+    EXPECT_EQ(names, (std::vector<std::string>{"c2", "c1", "r2"}));
+    c1->SetActive(false);
+    EXPECT_EQ(r1->GetComponentsInChildren<Tagged>(false).size(), 1u);
+    EXPECT_EQ(r1->GetComponentsInChildren<Tagged>(true).size(), 2u);
+    c2->set_tag("Wheel");
+    EXPECT_EQ(GameObject::FindWithTag("Wheel"), c2);
+}
+
+TEST_F(World_, InstantiateCopiesEditorFieldsRemapsInnerRefsAndDropsListeners) {
+    GameObject* outside = GameObject::Create("outside");
+    GameObject* car = GameObject::Create("car");
+    GameObject* hub = GameObject::Create("hub");
+    hub->transform().SetParent(&car->transform());
+    auto* w = car->AddComponent<Wheel>();
+    w->radius = 0.42f;
+    w->label = "front";
+    w->hub = &hub->transform();
+    w->outside = outside;
+    int clicks = 0;
+    w->clicked.Subscribe(nullptr, [&](int) { ++clicks; });
+
+    GameObject* copy = Instantiate(car);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->name(), "car(Clone)");
+    auto* cw = copy->GetComponent<Wheel>();
+    ASSERT_NE(cw, nullptr);
+    EXPECT_EQ(cw->radius, 0.42f);
+    EXPECT_EQ(cw->label, "front");
+    EXPECT_EQ(cw->awakeRadiusSeen, 42); // fields were set before Awake
+    ASSERT_TRUE(cw->hub);
+    EXPECT_EQ(cw->hub.Get(), copy->transform().Find("hub")); // points into the copy
+    EXPECT_EQ(cw->outside.Get(), outside);                   // outside the tree: unchanged
+    cw->clicked.Invoke(1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(cw->clicked.Count(), 0u);
+}
+
+TEST_F(World_, BuildsTemplatesFromTheirJsonFormAndReportsBadParts) {
+    LogCapture log;
+    auto tree = nlohmann::json::parse(R"({
+      "name": "tpl", "active": false, "tag": "Car", "layer": 8, "position": [1, 2, 3],
+      "components": [ {"type": "Test.Wheel", "fields": {"radius": 0.5, "hub": {"ref": 7}, "label": 12}},
+                      {"type": "No.Such"} ],
+      "children": [ {"name": "h", "id": 7} ]
+    })");
+    GameObject* go = ObjectTree::Build(tree, nullptr, nullptr, "tpl.prefab.json");
+    ASSERT_NE(go, nullptr);
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(go->tag(), "Car");
+    EXPECT_EQ(go->layer(), 8);
+    auto* w = go->GetComponent<Wheel>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->radius, 0.5f);
+    EXPECT_EQ(w->label, "wheel"); // did not fit: default kept
+    EXPECT_EQ(w->hub.Get(), go->transform().Find("h"));
+    EXPECT_EQ(w->awakeRadiusSeen, -1); // inactive: not awake yet
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "No.Such"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Test.Wheel.label"));
+    go->SetActive(true);
+    EXPECT_EQ(w->awakeRadiusSeen, 50);
+}
+
+TEST_F(World_, AddComponentByRegisteredName) {
+    GameObject* go = GameObject::Create("g");
+    EXPECT_NE(dynamic_cast<Wheel*>(go->AddComponent("Test.Wheel")), nullptr);
+    EXPECT_EQ(go->AddComponent("Test.Missing"), nullptr);
+    EXPECT_EQ(go->GetComponent("Test.Wheel"), go->GetComponent<Wheel>());
+}
+
+TEST_F(World_, EventSubscriptionsEndWithTheirSubscriber) {
+    Event<int> e;
+    GameObject* owner = GameObject::Create("owner");
+    int owned = 0, free = 0;
+    e.Subscribe(owner, [&](int v) { owned += v; });
+    {
+        Subscription s = e.Subscribe([&](int v) { free += v; });
+        e.Invoke(1);
+    }
+    DestroyImmediate(owner);
+    e.Invoke(10);
+    EXPECT_EQ(owned, 1);
+    EXPECT_EQ(free, 1);
+    EXPECT_EQ(e.Count(), 0u);
+}
+
+TEST_F(World_, EventHandlerThatThrowsIsLoggedAndOthersRun) {
+    LogCapture log;
+    Event<> e;
+    int ran = 0;
+    e.Subscribe(nullptr, [] { throw std::runtime_error("handler broke"); });
+    e.Subscribe(nullptr, [&] { ++ran; });
+    e.Invoke();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "handler broke"));
+}
+
+TEST_F(World_, SeededRandomRepeatsAndStaysInRange) {
+    Random::InitState(42);
+    std::vector<int> a;
+    for (int i = 0; i < 50; ++i) a.push_back(Random::Range(-100, 100));
+    Random::InitState(42);
+    std::set<int> seen;
+    for (int i = 0; i < 50; ++i) {
+        int v = Random::Range(-100, 100);
+        EXPECT_EQ(v, a[i]);
+        EXPECT_GE(v, -100);
+        EXPECT_LT(v, 100);
+    }
+    EXPECT_EQ(Random::Range(5, 5), 5);
+    for (int i = 0; i < 200; ++i) seen.insert(Random::Range(0, 3));
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+}
+
+} // namespace
