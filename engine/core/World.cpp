@@ -115,9 +115,10 @@ void World::ForEachLiveComponent(bool needStarted, F&& step) {
 }
 
 void World::RunStarts() {
-    // A Start may create objects that need starting too; they start in the same pass.
+    // A Start may create objects that need starting too; they start in the same pass (a few
+    // rounds at most, so a Start that always makes another object can't hang the frame).
     bool again = true;
-    while (again) {
+    for (int round = 0; again && round < 8; ++round) {
         again = false;
         size_t before = objects_.size();
         ForEachLiveComponent(false, [](Component* c) {
