@@ -93,7 +93,7 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
 // Runs `step` on every component that is enabled on an active object, in frame order.
 // Components attached during the pass wait for the next one unless already started.
 template <class F>
-void World::ForEachLiveComponent(bool needStarted, F&& step) {
+void World::ForEachLiveComponent(const char* stepName, bool needStarted, F&& step) {
     ++passDepth_;
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
@@ -107,7 +107,7 @@ void World::ForEachLiveComponent(bool needStarted, F&& step) {
             try {
                 step(c);
             } catch (...) {
-                LogException(c->TypeName() + " on '" + go->name() + "'", std::current_exception());
+                LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
         }
     }
@@ -121,7 +121,7 @@ void World::RunStarts() {
     for (int round = 0; again && round < 8; ++round) {
         again = false;
         size_t before = objects_.size();
-        ForEachLiveComponent(false, [](Component* c) {
+        ForEachLiveComponent("Start", false, [](Component* c) {
             if (c->started_) return;
             c->started_ = true;
             c->Start();
@@ -130,9 +130,9 @@ void World::RunStarts() {
     }
 }
 
-void World::RunFixedUpdate() { ForEachLiveComponent(true, [](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLiveComponent(true, [](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLiveComponent(true, [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() { ForEachLiveComponent("FixedUpdate", true, [](Component* c) { c->FixedUpdate(); }); }
+void World::RunUpdate() { ForEachLiveComponent("Update", true, [](Component* c) { c->Update(); }); }
+void World::RunLateUpdate() { ForEachLiveComponent("LateUpdate", true, [](Component* c) { c->LateUpdate(); }); }
 
 void World::QueueDestroy(Object* object, double at) { pending_.push_back({object->id(), at}); }
 

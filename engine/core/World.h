@@ -60,7 +60,7 @@ private:
     World();
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
-    template <class F> void ForEachLiveComponent(bool needStarted, F&& step);
+    template <class F> void ForEachLiveComponent(const char* stepName, bool needStarted, F&& step);
 
     struct PendingDestroy {
         ObjectId id;

@@ -1,0 +1,7 @@
+#include "game/net/NetManager.h"
+
+namespace DevAroridi {
+
+NetManager* NetManager::Instance = nullptr;
+
+} // namespace DevAroridi

@@ -1,0 +1,7 @@
+#include "game/race/CameraManager.h"
+
+namespace DevAroridi {
+
+CameraManager* CameraManager::Instance = nullptr;
+
+} // namespace DevAroridi

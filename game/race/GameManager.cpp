@@ -1,0 +1,7 @@
+#include "game/race/GameManager.h"
+
+namespace DevAroridi {
+
+GameManager* GameManager::Instance = nullptr;
+
+} // namespace DevAroridi

@@ -1,0 +1,7 @@
+#include "game/services/SocialManager.h"
+
+namespace DevAroridi {
+
+SocialManager* SocialManager::Instance = nullptr;
+
+} // namespace DevAroridi

@@ -1,0 +1,7 @@
+#include "game/track/NPCCarManager.h"
+
+namespace DevAroridi {
+
+NPCCarManager* NPCCarManager::Instance = nullptr;
+
+} // namespace DevAroridi

@@ -1,0 +1,7 @@
+#include "game/vehicle/CarManager.h"
+
+namespace DevAroridi {
+
+CarManager* CarManager::Instance = nullptr;
+
+} // namespace DevAroridi

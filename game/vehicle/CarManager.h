@@ -1,0 +1,18 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace DevAroridi {
+
+// Creates and keeps the race, traffic and show cars.
+// Attached at start-up in its fixed place; its behaviour is filled in with its subsystem.
+class CarManager : public engine::Component {
+public:
+    static CarManager* Instance;
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+} // namespace DevAroridi
