@@ -99,13 +99,14 @@ struct Builder {
     const std::string& source;
     LoadMap map;
     std::vector<PendingFields> pending;
+    GameObject* root = nullptr; // set as soon as it exists, so a failed build can be undone
 
     GameObject* Node(const json& node, Scene* scene, Transform* parent, bool isRoot, bool& rootActive) {
         if (!node.is_object()) throw std::runtime_error("an object in " + source + " is not a JSON object");
         GameObject* go = GameObject::Create(node.value("name", std::string("GameObject")));
         // Keep the new object inactive while it is assembled; the root is activated last.
         bool active = node.value("active", true);
-        if (isRoot) { rootActive = active; go->SetActive(false); }
+        if (isRoot) { root = go; rootActive = active; go->SetActive(false); }
         else go->SetActive(active);
         World::Get().MoveToScene(go, scene);
         if (parent) go->transform().SetParent(parent, false);
@@ -173,17 +174,16 @@ json ObjectTree::Save(const GameObject& root) {
 GameObject* ObjectTree::Build(const json& tree, Scene* scene, Transform* parent, const std::string& source) {
     Builder b{source, {}, {}};
     bool rootActive = true;
-    GameObject* root = nullptr;
     try {
-        root = b.Node(tree, scene ? scene : World::Get().activeScene(), parent, true, rootActive);
+        b.Node(tree, scene ? scene : World::Get().activeScene(), parent, true, rootActive);
     } catch (const std::exception& e) {
         Log::Error(std::string("Can't build ") + source + ": " + e.what());
-        if (root) DestroyImmediate(root);
+        if (b.root) DestroyImmediate(b.root);
         return nullptr;
     }
     b.LoadFields();
-    root->SetActive(rootActive);
-    return root;
+    b.root->SetActive(rootActive);
+    return b.root;
 }
 
 GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {

@@ -190,3 +190,16 @@ TEST_F(World_, SeededRandomRepeatsAndStaysInRange) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(World_, ABrokenTreeLeavesNothingBehind) {
+    LogCapture log;
+    size_t before = World::Get().objectCount();
+    auto tree = nlohmann::json::parse(R"({"name": "root", "children": [{"name": "ok"}, {"name": 7}]})");
+    EXPECT_EQ(ObjectTree::Build(tree, nullptr, nullptr, "broken.prefab.json"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.prefab.json"));
+    EXPECT_EQ(World::Get().objectCount(), before);
+}
+
+} // namespace

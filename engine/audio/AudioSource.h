@@ -1,0 +1,94 @@
+#pragma once
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// Plays clips. The model keeps the play position itself: while playing and not paused, time
+// advances by the frame's real (unscaled) length × pitch, wraps when looping and stops at the
+// end otherwise; no time passes in the frame Play is called. The audio system hands the
+// result to the AudioBackend after Update. A source without a clip plays silence: isPlaying
+// stays false.
+class AudioSource : public Component {
+public:
+    AudioSource();
+
+    const std::shared_ptr<AudioClip>& clip() const { return clip_; }
+    // A new clip stops the old one.
+    void set_clip(std::shared_ptr<AudioClip> clip);
+    float volume() const { return volume_; }
+    void set_volume(float v); // clamped to 0..1
+    float pitch() const { return pitch_; }
+    void set_pitch(float p) { pitch_ = p; }
+    bool loop() const { return loop_; }
+    void set_loop(bool on) { loop_ = on; }
+    // 0: 2D, 1: 3D; clamped to 0..1.
+    float spatialBlend() const { return spatialBlend_; }
+    void set_spatialBlend(float b);
+    bool mute() const { return mute_; }
+    void set_mute(bool on) { mute_ = on; }
+    // Play the clip whenever the source is enabled (default on).
+    bool playOnAwake() const { return playOnAwake_; }
+    void set_playOnAwake(bool on) { playOnAwake_ = on; }
+
+    // Seconds into the clip. Setting it while playing seeks.
+    float time() const { return static_cast<float>(main_.time); }
+    void set_time(float seconds);
+    // The clip or a one-shot is playing and the source is not paused.
+    bool isPlaying() const;
+
+    // Plays the clip from time() (from the start when it was already playing).
+    void Play();
+    // Stops the clip and the one-shots; time goes back to 0.
+    void Stop();
+    void Pause() { paused_ = true; }
+    void UnPause() { paused_ = false; }
+    // Plays `clip` once over whatever else plays, at volume × volumeScale.
+    void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Audio;
+    friend void RegisterAudioTypes();
+
+    struct Voice {
+        VoiceId id = 0;
+        std::shared_ptr<AudioClip> clip;
+        double time = 0;
+        float volumeScale = 1;
+        bool playing = false;
+        bool onBackend = false; // the backend was told to play it
+        bool restart = false;   // (re)start it on the backend: a new Play or a seek
+        int64_t startFrame = -1;
+    };
+
+    // One frame of the model, then the backend calls. Called by the audio system after Update.
+    void Mix(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend);
+    void Advance(Voice& v, double delta, bool loop) const;
+    static void Sync(Voice& v, const VoiceParams& params, AudioBackend& backend);
+    // The backend changed: every playing voice starts again on the new one.
+    void ForgetBackend();
+    void StopOnBackend();
+
+    // Editor fields.
+    std::shared_ptr<AudioClip> clip_;
+    float volume_ = 1;
+    float pitch_ = 1;
+    bool loop_ = false;
+    float spatialBlend_ = 0;
+    bool mute_ = false;
+    bool playOnAwake_ = true;
+
+    Voice main_;
+    std::vector<Voice> oneShots_;
+    bool paused_ = false;
+};
+
+} // namespace engine

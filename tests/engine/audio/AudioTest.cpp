@@ -1,0 +1,285 @@
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
+#include "tests/engine/resources/ResourceFolder.h"
+#include "tests/support/EngineFixture.h"
+
+#include <sndfile.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+// A ramp of values, so decoding can be checked sample by sample.
+float RampValue(size_t i) { return static_cast<float>(i % 200) / 200.0f - 0.5f; }
+
+void WriteWav(const std::filesystem::path& file, int frames, int channels, int rate) {
+    std::filesystem::create_directories(file.parent_path());
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sound = sf_open(file.c_str(), SFM_WRITE, &info);
+    ASSERT_NE(sound, nullptr) << sf_strerror(nullptr);
+    std::vector<float> data(static_cast<size_t>(frames) * channels);
+    for (size_t i = 0; i < data.size(); ++i) data[i] = RampValue(i);
+    sf_writef_float(sound, data.data(), frames);
+    sf_close(sound);
+}
+
+struct Call {
+    std::string what;
+    VoiceId voice = 0;
+    VoiceParams params;
+};
+
+// Remembers what the audio system asked of the device.
+class RecordingBackend : public AudioBackend {
+public:
+    std::vector<Call> calls;
+    Vector3 ear;
+    void Play(VoiceId v, const std::shared_ptr<AudioClip>&, const VoiceParams& p) override { calls.push_back({"play", v, p}); }
+    void Update(VoiceId v, const VoiceParams& p) override { calls.push_back({"update", v, p}); }
+    void Stop(VoiceId v) override { calls.push_back({"stop", v, {}}); }
+    void SetListener(const Vector3& position, const Quaternion&) override { ear = position; }
+    std::vector<Call> Take() { return std::exchange(calls, {}); }
+};
+
+// Plays its source from inside Update.
+struct PlaysInUpdate : Component {
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        GetComponent<AudioSource>()->Play();
+    }
+};
+
+class AudioTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RegisterAudioTypes();
+        second = AudioClip::Create("second", 100, 1, 100); // 1 s of silence
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Audio::SetBackend(nullptr);
+    }
+    // A playing source of a one-second clip.
+    AudioSource* Source(const std::string& name = "speaker") {
+        auto* s = GameObject::Create(name)->AddComponent<AudioSource>();
+        s->set_clip(second);
+        s->Play();
+        return s;
+    }
+    RecordingBackend* Record() {
+        auto backend = std::make_unique<RecordingBackend>();
+        RecordingBackend* raw = backend.get();
+        Audio::SetBackend(std::move(backend));
+        return raw;
+    }
+
+    std::shared_ptr<AudioClip> second;
+};
+
+TEST_F(AudioTest, ClipsDecodeFromWavFilesDirectlyAndThroughResources) {
+    ResourceFolder folder;
+    WriteWav(folder.root() / "Sounds/Beep.wav", 22050, 2, 44100);
+    folder.Write("Sounds/Bad.wav", "not a sound");
+    auto clip = AudioClip::FromWav(folder.root() / "Sounds/Beep.wav");
+    EXPECT_EQ(clip->samples(), 22050);
+    EXPECT_EQ(clip->channels(), 2);
+    EXPECT_EQ(clip->frequency(), 44100);
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+    ASSERT_EQ(clip->data().size(), 44100u);
+    for (size_t i : {0u, 1u, 199u, 44099u}) EXPECT_NEAR(clip->data()[i], RampValue(i), 1e-4) << i;
+
+    RegisterAudioLoaders();
+    Resources::SetRoot(folder.root());
+    auto loaded = Resources::Load<AudioClip>("sounds/BEEP");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->name(), "Beep");
+    EXPECT_EQ(Resources::Load<TextAsset>("Sounds/Beep"), nullptr);
+    LogCapture log;
+    EXPECT_EQ(Resources::Load<AudioClip>("Sounds/Bad"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad.wav"));
+
+    EXPECT_EQ(AudioClip::Create("nothing", 10, 1, 0)->length(), 0.0f);
+    EXPECT_EQ(AudioClip::Create("silence", 10, 2, 10)->data().size(), 20u);
+    EXPECT_THROW(AudioClip::Create("short", 10, 2, 10, std::vector<float>(5)), std::invalid_argument);
+}
+
+TEST_F(AudioTest, PlayAdvancesWithRealTimeAndPitchLoopsAndStopsAtTheEnd) {
+    Time::set_timeScale(0); // the audio clock is real time
+    struct Case { float pitch; bool loop; int frames; float time; bool playing; };
+    const Case cases[] = {
+        {1, false, 3, 0.3f, true},
+        {2, false, 3, 0.6f, true},
+        {0.5f, false, 4, 0.2f, true},
+        {1, true, 12, 0.2f, true},  // wrapped past the end
+        {2, true, 7, 0.4f, true},
+        {1, false, 12, 0.0f, false}, // ended: stopped and rewound
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames);
+        AudioSource* s = Source();
+        s->set_pitch(c.pitch);
+        s->set_loop(c.loop);
+        Frames(c.frames, 0.1);
+        EXPECT_NEAR(s->time(), c.time, 1e-4);
+        EXPECT_EQ(s->isPlaying(), c.playing);
+        DestroyImmediate(&s->gameObject());
+    }
+
+    // No time passes in the frame Play is called.
+    GameObject* go = GameObject::Create("late");
+    auto* s = go->AddComponent<AudioSource>();
+    s->set_clip(second);
+    go->AddComponent<PlaysInUpdate>();
+    Frames(1, 0.1);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0.0f);
+    Frames(1, 0.1);
+    EXPECT_NEAR(s->time(), 0.1f, 1e-4);
+}
+
+TEST_F(AudioTest, PausedSourcesHoldTheirTime) {
+    AudioSource* s = Source();
+    Frames(2, 0.1);
+    AudioListener::set_pause(true);
+    Frames(3, 0.1);
+    EXPECT_NEAR(s->time(), 0.2f, 1e-4);
+    AudioListener::set_pause(false);
+    Frames(1, 0.1);
+    EXPECT_NEAR(s->time(), 0.3f, 1e-4);
+
+    s->Pause();
+    EXPECT_FALSE(s->isPlaying());
+    Frames(2, 0.1);
+    EXPECT_NEAR(s->time(), 0.3f, 1e-4);
+    s->UnPause();
+    Frames(1, 0.1);
+    EXPECT_NEAR(s->time(), 0.4f, 1e-4);
+
+    AudioListener::set_pause(true);
+    Engine::Reset();
+    EXPECT_FALSE(AudioListener::pause());
+}
+
+TEST_F(AudioTest, SourceWithoutAClipIsSilent) {
+    RecordingBackend* backend = Record();
+    auto* s = GameObject::Create("empty")->AddComponent<AudioSource>();
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    LogCapture log;
+    s->PlayOneShot(nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "PlayOneShot"));
+    Frames(3, 0.1);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->time(), 0.0f);
+    EXPECT_TRUE(backend->calls.empty());
+}
+
+TEST_F(AudioTest, BackendHearsTheEffectiveVolumeAndEveryVoiceStops) {
+    RecordingBackend* backend = Record();
+    GameObject* ear = GameObject::Create("ear");
+    ear->transform().set_position({0, 0, -5});
+    ear->AddComponent<AudioListener>();
+    AudioListener::set_volume(0.5f);
+    AudioSource* s = Source();
+    s->transform().set_position({1, 2, 3});
+    s->set_volume(3);
+    EXPECT_EQ(s->volume(), 1.0f);
+    s->set_volume(0.5f);
+    s->set_pitch(1.5f);
+    s->set_spatialBlend(1);
+
+    Frames(1, 0.1);
+    auto calls = backend->Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "play");
+    EXPECT_FLOAT_EQ(calls[0].params.volume, 0.25f);
+    EXPECT_FLOAT_EQ(calls[0].params.pitch, 1.5f);
+    EXPECT_EQ(calls[0].params.position, Vector3(1, 2, 3));
+    EXPECT_EQ(calls[0].params.spatialBlend, 1.0f);
+    EXPECT_EQ(backend->ear, Vector3(0, 0, -5));
+    const VoiceId clipVoice = calls[0].voice;
+
+    s->set_mute(true);
+    Frames(1, 0.1);
+    calls = backend->Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "update");
+    EXPECT_NEAR(calls[0].params.time, 0.3f, 1e-4); // two frames of 0.1 s at pitch 1.5
+    EXPECT_EQ(calls[0].params.volume, 0.0f);
+
+    s->set_mute(false);
+    s->PlayOneShot(second, 0.5f);
+    Frames(1, 0.1);
+    calls = backend->Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].what, "play");
+    EXPECT_NE(calls[1].voice, clipVoice);
+    EXPECT_FLOAT_EQ(calls[1].params.volume, 0.125f);
+    const VoiceId shotVoice = calls[1].voice;
+
+    s->Stop();
+    Frames(1, 0.1);
+    calls = backend->Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what + calls[1].what, "stopstop");
+    EXPECT_EQ(calls[0].voice, clipVoice);
+    EXPECT_EQ(calls[1].voice, shotVoice);
+
+    s->Play();
+    Frames(1, 0.1);
+    backend->Take();
+    DestroyImmediate(&s->gameObject()); // a destroyed source stops at once
+    calls = backend->Take();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].what, "stop");
+}
+
+TEST_F(AudioTest, FilesSetTheEditorFieldsAndCopiesKeepTheClip) {
+    ResourceFolder folder;
+    WriteWav(folder.root() / "Sounds/Horn.wav", 4410, 1, 44100);
+    RegisterAudioLoaders();
+    Resources::SetRoot(folder.root());
+    auto tree = nlohmann::json::parse(R"({"name": "car", "components": [{"type": "AudioSource",
+        "fields": {"clip": "Sounds/Horn", "volume": 2, "loop": true, "pitch": 0.5, "spatialBlend": 1}}]})");
+    GameObject* car = ObjectTree::Build(tree, nullptr, nullptr, "test tree");
+    auto* s = car->GetComponent<AudioSource>();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->clip(), nullptr);
+    EXPECT_EQ(s->clip()->name(), "Horn");
+    EXPECT_EQ(s->volume(), 1.0f); // clamped
+    EXPECT_TRUE(s->loop());
+    EXPECT_EQ(s->pitch(), 0.5f);
+    EXPECT_TRUE(s->isPlaying()); // playOnAwake
+
+    // A clip made at run time has no path; the copy still gets the same clip.
+    s->set_clip(second);
+    GameObject* copy = Instantiate(car);
+    EXPECT_EQ(copy->GetComponent<AudioSource>()->clip(), second);
+    EXPECT_TRUE(copy->GetComponent<AudioSource>()->isPlaying());
+
+    auto* quiet = GameObject::Create("quiet")->AddDisabledComponent<AudioSource>();
+    quiet->set_clip(second);
+    quiet->set_playOnAwake(false);
+    quiet->set_enabled(true);
+    EXPECT_FALSE(quiet->isPlaying());
+}
+
+} // namespace
