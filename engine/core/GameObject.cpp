@@ -13,14 +13,25 @@ GameObject::GameObject(std::string name) { set_name(std::move(name)); }
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) {
+GameObject* GameObject::Create(std::string name) { return Create(std::move(name), std::make_unique<Transform>()); }
+
+GameObject* GameObject::Create(std::string name, std::unique_ptr<Transform> t) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
-    auto t = std::unique_ptr<Transform>(new Transform());
+    if (!t) t = std::make_unique<Transform>();
     t->gameObject_ = go.get();
     t->awoken_ = true;
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
     return World::Get().Adopt(std::move(go), World::Get().activeScene());
+}
+
+GameObject* GameObject::CreateUI(std::string name) {
+    const TypeInfo* info = TypeRegistry::Get().Find("RectTransform");
+    std::unique_ptr<Component> made = info && info->create ? info->create() : nullptr;
+    std::unique_ptr<Transform> t(dynamic_cast<Transform*>(made.get()));
+    if (t) made.release();
+    else Log::Error("No RectTransform type is registered; '" + name + "' gets a plain Transform");
+    return Create(std::move(name), std::move(t));
 }
 
 void GameObject::set_layer(int layer) {

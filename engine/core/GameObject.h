@@ -18,6 +18,11 @@ class GameObject : public Object {
 public:
     // Makes a new, active object at the root of the active scene.
     static GameObject* Create(std::string name = "GameObject");
+    // Makes it with `transform` (a Transform subclass) in place of a plain Transform.
+    static GameObject* Create(std::string name, std::unique_ptr<Transform> transform);
+    // Makes a UI object: its transform is the type registered as "RectTransform" (the UI
+    // module registers it); a plain Transform, with an error logged, when none is registered.
+    static GameObject* CreateUI(std::string name = "GameObject");
     ~GameObject() override;
 
     Transform& transform() const { return *transform_; }

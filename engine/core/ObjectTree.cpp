@@ -66,6 +66,12 @@ json SaveNode(const GameObject& go, const SaveMap& map) {
               {"position", t.localPosition()},
               {"rotation", t.localRotation()},
               {"scale", t.localScale()}};
+    // A Transform subclass (the UI's RectTransform) writes its own fields under "rectTransform".
+    if (const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(t)); info && info->name == "RectTransform") {
+        json fields = json::object();
+        for (const FieldInfo& f : info->fields) fields[f.name] = f.save(t, map);
+        node["rectTransform"] = std::move(fields);
+    }
     json comps = json::array();
     for (Component* c : go.GetAllComponents()) {
         if (c == &go.transform()) continue;
@@ -103,7 +109,10 @@ struct Builder {
 
     GameObject* Node(const json& node, Scene* scene, Transform* parent, bool isRoot, bool& rootActive) {
         if (!node.is_object()) throw std::runtime_error("an object in " + source + " is not a JSON object");
-        GameObject* go = GameObject::Create(node.value("name", std::string("GameObject")));
+        auto rect = node.find("rectTransform");
+        bool isRect = rect != node.end() && rect->is_object();
+        std::string name = node.value("name", std::string("GameObject"));
+        GameObject* go = isRect ? GameObject::CreateUI(name) : GameObject::Create(name);
         // Keep the new object inactive while it is assembled; the root is activated last.
         bool active = node.value("active", true);
         if (isRoot) { root = go; rootActive = active; go->SetActive(false); }
@@ -114,8 +123,16 @@ struct Builder {
         if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->set_layer(it->get<int>());
         if (auto it = node.find("id"); it != node.end() && it->is_number_integer()) map.local[it->get<int>()] = go->id();
         Transform& t = go->transform();
+        // Rect fields hold no references, so they are set at once: children place themselves
+        // in this rect. With an anchored position there, "position" only gives the depth (z).
+        bool anchored = isRect && rect->contains("anchoredPosition");
+        if (isRect) LoadTransformFields(*rect, t);
         try {
-            if (auto it = node.find("position"); it != node.end()) t.set_localPosition(it->get<Vector3>());
+            if (auto it = node.find("position"); it != node.end()) {
+                Vector3 p = it->get<Vector3>();
+                if (anchored) p = Vector3(t.localPosition().x, t.localPosition().y, p.z);
+                t.set_localPosition(p);
+            }
             if (auto it = node.find("rotation"); it != node.end()) {
                 if (it->is_array() && it->size() == 4) t.set_localRotation(it->get<Quaternion>());
                 else t.set_localRotation(Quaternion::Euler(it->get<Vector3>()));
@@ -132,6 +149,21 @@ struct Builder {
             for (const json& k : *kids) Node(k, scene, &t, false, unused);
         }
         return go;
+    }
+
+    void LoadTransformFields(const json& fields, Transform& t) {
+        const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(t));
+        if (!info) return; // CreateUI logged that no rect transform type is registered
+        for (const FieldInfo& f : info->fields) {
+            auto it = fields.find(f.name);
+            if (it == fields.end()) continue;
+            try {
+                f.load(t, *it, map);
+            } catch (const std::exception& e) {
+                Log::Error("Field " + info->name + "." + f.name + " on '" + t.gameObject().name() + "' in " + source +
+                           " does not fit: " + e.what());
+            }
+        }
     }
 
     void AddComponentNode(const json& c, GameObject& go) {
@@ -191,19 +223,58 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     Scene* scene = parent ? parent->gameObject().scene() : World::Get().activeScene();
     json tree = ObjectTree::Save(*original);
     tree["name"] = original->name() + "(Clone)";
+    // Where the copy keeps the original's world pose, a rect transform's anchored position is
+    // derived from that pose under the new parent instead.
+    auto worldPose = [&tree] {
+        if (auto r = tree.find("rectTransform"); r != tree.end() && r->is_object()) r->erase("anchoredPosition");
+    };
     if (parent && worldPositionStays) {
         // Keep the original's world pose under the new parent.
         const Transform& t = original->transform();
         Matrix4x4 local = parent->worldToLocalMatrix() * t.localToWorldMatrix();
         tree["position"] = local.GetPosition();
         tree["rotation"] = Quaternion::Inverse(parent->rotation()) * t.rotation();
+        worldPose();
     } else if (!parent && original->transform().parent()) {
         const Transform& t = original->transform();
         tree["position"] = t.position();
         tree["rotation"] = t.rotation();
         tree["scale"] = t.lossyScale();
+        worldPose();
     }
     return ObjectTree::Build(tree, scene, parent, "copy of '" + original->name() + "'");
+}
+
+} // namespace engine
+
+namespace engine {
+
+std::vector<GameObject*> ObjectTree::BuildAll(const nlohmann::json& trees, Scene* scene, const std::string& source) {
+    std::vector<GameObject*> roots;
+    if (!trees.is_array()) {
+        Log::Error("Can't build " + source + ": the objects are not a list");
+        return roots;
+    }
+    // One builder for all roots, so a field in one tree can refer to an object in another.
+    Builder b{source, {}, {}};
+    std::vector<bool> active;
+    for (const json& tree : trees) {
+        b.root = nullptr;
+        bool rootActive = true;
+        try {
+            b.Node(tree, scene ? scene : World::Get().activeScene(), nullptr, true, rootActive);
+            roots.push_back(b.root);
+            active.push_back(rootActive);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Can't build an object of ") + source + ": " + e.what());
+            if (b.root) DestroyImmediate(b.root);
+        }
+    }
+    // Fields of objects destroyed above are skipped: their components are gone.
+    std::erase_if(b.pending, [](const PendingFields& p) { return p.component->gameObject().destroyed(); });
+    b.LoadFields();
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->SetActive(active[i]);
+    return roots;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -26,6 +27,9 @@ public:
     // names the file in those messages.
     static GameObject* Build(const nlohmann::json& tree, Scene* scene, Transform* parent,
                              const std::string& source = "object tree");
+    // Builds several root trees (a scene's objects) that may refer to each other's objects.
+    // A root that fails is logged and left out; the others are built.
+    static std::vector<GameObject*> BuildAll(const nlohmann::json& trees, Scene* scene, const std::string& source);
 };
 
 } // namespace engine

@@ -38,6 +38,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = Vector3(div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z));
     }
+    OnParentSet();
     gameObject().RefreshActive();
 }
 
@@ -110,6 +111,7 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    OnLocalPositionSet();
 }
 
 Quaternion Transform::rotation() const {

@@ -33,7 +33,7 @@ public:
     void DetachChildren();
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(const Vector3& p) { localPosition_ = p; }
+    void set_localPosition(const Vector3& p) { localPosition_ = p; OnLocalPositionSet(); }
     Quaternion localRotation() const { return localRotation_; }
     void set_localRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
     Vector3 localScale() const { return localScale_; }
@@ -72,6 +72,12 @@ public:
     void RotateAround(const Vector3& point, const Vector3& axis, float angle);
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+
+protected:
+    // Hooks for transforms that keep more state than the pose (a RectTransform derives its
+    // anchored position from the local position and the parent's rect).
+    virtual void OnLocalPositionSet() {}
+    virtual void OnParentSet() {}
 
 private:
     friend class GameObject;

@@ -34,6 +34,14 @@ TypeInfo& TypeRegistry::Insert(TypeInfo info) {
     return *t;
 }
 
+void TypeRegistry::Unregister(const std::string& name) {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    TypeInfo* info = it->second;
+    byName_.erase(it);
+    if (auto t = byType_.find(info->type); t != byType_.end() && t->second == info) byType_.erase(t);
+}
+
 const TypeInfo* TypeRegistry::Find(const std::string& name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;

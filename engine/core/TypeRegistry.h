@@ -47,6 +47,9 @@ public:
     // returns a binder for its editor fields: Register<Car>("DevAroridi.Car").Field("mass", &Car::mass).
     template <class T> Binder<T> Register(const std::string& name);
 
+    // Forgets a name (tests of failed lookups); the type stays known under its other names.
+    void Unregister(const std::string& name);
+
     const TypeInfo* Find(const std::string& name) const;
     const TypeInfo* FindByType(std::type_index type) const;
 
@@ -55,6 +58,10 @@ public:
     public:
         explicit Binder(TypeInfo& info) : info_(info) {}
         template <class V> Binder& Field(const std::string& name, V T::*member);
+        // A field read and written through accessors, for values whose setter keeps other
+        // state in step: Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta).
+        template <class V> Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(V));
+        template <class V> Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(const V&));
     private:
         TypeInfo& info_;
     };
@@ -116,6 +123,42 @@ TypeRegistry::Binder<T>& TypeRegistry::Binder<T>::Field(const std::string& name,
     };
     f.load = [member](Component& c, const nlohmann::json& j, const RefMap& m) {
         detail::FieldCodec<V>::Load(static_cast<T&>(c).*member, j, m);
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class V>
+TypeRegistry::Binder<T>& TypeRegistry::Binder<T>::Property(const std::string& name, V (T::*get)() const,
+                                                           void (T::*set)(V)) {
+    FieldInfo f;
+    f.name = name;
+    f.save = [get](const Component& c, const RefMap& m) {
+        return detail::FieldCodec<V>::Save((static_cast<const T&>(c).*get)(), m);
+    };
+    f.load = [set](Component& c, const nlohmann::json& j, const RefMap& m) {
+        V v{};
+        detail::FieldCodec<V>::Load(v, j, m);
+        (static_cast<T&>(c).*set)(std::move(v));
+    };
+    info_.fields.push_back(std::move(f));
+    return *this;
+}
+
+template <class T>
+template <class V>
+TypeRegistry::Binder<T>& TypeRegistry::Binder<T>::Property(const std::string& name, V (T::*get)() const,
+                                                           void (T::*set)(const V&)) {
+    FieldInfo f;
+    f.name = name;
+    f.save = [get](const Component& c, const RefMap& m) {
+        return detail::FieldCodec<V>::Save((static_cast<const T&>(c).*get)(), m);
+    };
+    f.load = [set](Component& c, const nlohmann::json& j, const RefMap& m) {
+        V v{};
+        detail::FieldCodec<V>::Load(v, j, m);
+        (static_cast<T&>(c).*set)(v);
     };
     info_.fields.push_back(std::move(f));
     return *this;

@@ -120,8 +120,8 @@ Scene* Activate(const ParsedScene& p, LoadSceneMode mode) {
         world.SetActiveScene(scene);
         for (Scene* s : old) world.UnloadScene(s);
     }
-    for (const json& tree : p.trees)
-        SafeCall("building scene " + p.source, [&] { ObjectTree::Build(tree, scene, nullptr, p.source); });
+    // All roots at once: objects of a scene refer to each other across roots.
+    SafeCall("building scene " + p.source, [&] { ObjectTree::BuildAll(json(p.trees), scene, p.source); });
     SceneManager::sceneLoaded.Invoke(scene, mode);
     return scene;
 }

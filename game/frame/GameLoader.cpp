@@ -18,6 +18,7 @@ void GameLoader::LaunchGame() {
         engine::Log::Error("Can not find class Main");
         return;
     }
+    engine::Log::Info("Start-up: launching " + main->name);
     gameObject().AddComponent(main->create(), true);
 }
 

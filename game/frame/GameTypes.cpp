@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/frame/GameLoader.h"
+#include "game/frame/LocalizeText.h"
 #include "game/frame/Main.h"
 
 namespace DevAroridi {
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
         .Field("GameLibName", &GameLoader::GameLibName)
         .Field("cameraToDestroy", &GameLoader::cameraToDestroy);
     r.Register<Main>("DevAroridi.Main");
+    r.Register<LocalizeText>("DevAroridi.LocalizeText").Field("Key", &LocalizeText::Key);
 }
 
 } // namespace DevAroridi

@@ -68,7 +68,7 @@ public:
     // Tears the game down and loads the loader scene again.
     static void RestartApp();
 
-    // The text of a resource file, path lower-cased, through the resource cache.
+    // The text of a resource file, path lower-cased, through the resource cache; raises when missing.
     static std::string LoadFile(const std::string& path);
 };
 

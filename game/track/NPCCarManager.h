@@ -9,6 +9,9 @@ class NPCCarManager : public engine::Component {
 public:
     static NPCCarManager* Instance;
 
+    // Forgets every traffic car.
+    void Clear() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

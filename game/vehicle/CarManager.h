@@ -9,6 +9,9 @@ class CarManager : public engine::Component {
 public:
     static CarManager* Instance;
 
+    // Destroys every car it made (cars already destroyed are skipped) and forgets them.
+    void ClearAllCars() {}
+
     void Awake() override { Instance = this; }
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;

@@ -1,0 +1,122 @@
+#include "game/frame/ResourcesManager.h"
+
+#include "game/data/ConfigFileManager.h"
+
+#include "engine/resources/Resources.h"
+
+#include <stdexcept>
+
+namespace DevAroridi {
+
+ResourcesManager* ResourcesManager::Instance = nullptr;
+
+namespace {
+
+// Prepares a traffic car for batched drawing. Does nothing yet: the batching
+// (CarBatchingTool::OptimiseNPCCar) arrives with the car renderer.
+void OptimiseNPCCarForBatching(engine::GameObject* /*car*/) {}
+
+} // namespace
+
+void ResourcesManager::Awake() { Instance = this; }
+
+void ResourcesManager::OnDestroy() {
+    ClearAllLoadedFile();
+    engine::Resources::UnloadUnusedAssets();
+    for (auto& [name, carTemplate] : npcCarGameObjectTemplates) {
+        if (engine::GameObject* go = carTemplate.Get()) engine::Destroy(go);
+    }
+    npcCarGameObjectTemplates.clear();
+    if (Instance == this) Instance = nullptr;
+}
+
+LoadedResource ResourcesManager::LoadFile(const std::string& path) {
+    auto it = FileMaps.find(path);
+    if (it == FileMaps.end()) {
+        LoadedResource loaded;
+        loaded.asset = engine::Resources::Load(path);
+        // Asked only when a template file is there: a plain miss is not an error to log.
+        if (engine::Resources::FindFile(path, ".prefab.json")) {
+            loaded.objectTemplate = engine::Resources::LoadTemplate(path);
+        }
+        it = FileMaps.emplace(path, std::move(loaded)).first;
+    }
+    return it->second;
+}
+
+engine::GameObject* ResourcesManager::CreateGameObjectFromPath(const std::string& path) {
+    engine::GameObject* original = LoadFile(path).objectTemplate.Get();
+    if (!original) throw std::runtime_error("No object template at \"" + path + "\"");
+    return engine::Instantiate(original);
+}
+
+engine::GameObject* ResourcesManager::CreateCarBody(const std::string& name) {
+    return CreateGameObjectFromPath("CarPrefab/Bodys/" + name);
+}
+
+engine::GameObject* ResourcesManager::CreateCarWheel(const std::string& name) {
+    return CreateGameObjectFromPath("CarPrefab/Wheels/" + name);
+}
+
+engine::GameObject* ResourcesManager::CreateCarSpoiler(const std::string& name) {
+    return CreateGameObjectFromPath("CarPrefab/Spoiler/" + name);
+}
+
+engine::GameObject* ResourcesManager::CreateCarHood(const std::string& name) {
+    return CreateGameObjectFromPath("CarPrefab/Hood/" + name);
+}
+
+engine::GameObject* ResourcesManager::CreateNPCCarTemplate(const std::string& name) {
+    // Checked before the copy is made, so a repeated model name leaves no stray template behind.
+    if (npcCarGameObjectTemplates.count(name)) {
+        throw std::runtime_error("Traffic-car model \"" + name + "\" appears twice in Configs/CarConfig/NPCCarConfigs");
+    }
+    engine::GameObject* carTemplate = CreateGameObjectFromPath("CarPrefab/NPCCar/" + name);
+    OptimiseNPCCarForBatching(carTemplate);
+    carTemplate->SetActive(false);
+    engine::DontDestroyOnLoad(carTemplate);
+    npcCarGameObjectTemplates.emplace(name, carTemplate);
+    return carTemplate;
+}
+
+void ResourcesManager::PreCreateAllNPCCarTemplates() {
+    if (!npcCarGameObjectTemplates.empty()) return;
+    for (const NPCCarData& model : ConfigFileManager::Instance().GetNPCCarConfigs()) {
+        CreateNPCCarTemplate(model.NPCCarModelName);
+    }
+}
+
+engine::GameObject* ResourcesManager::CreateNPCCar(const std::string& name) {
+    engine::GameObject* carTemplate = nullptr;
+    auto it = npcCarGameObjectTemplates.find(name);
+    if (it != npcCarGameObjectTemplates.end()) carTemplate = it->second.Get();
+    if (!carTemplate) {
+        // No template yet, or it was destroyed from outside: make it again.
+        if (it != npcCarGameObjectTemplates.end()) npcCarGameObjectTemplates.erase(it);
+        carTemplate = CreateNPCCarTemplate(name);
+    }
+    engine::GameObject* car = engine::Instantiate(carTemplate);
+    car->SetActive(true);
+    return car;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::LoadDecalTexture(const std::string& name) {
+    return LoadFile("Texture/Decals/" + name).asset;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::LoadLevelIconTexture(const std::string& name) {
+    return LoadFile("Texture/Icons/" + name).asset;
+}
+
+std::shared_ptr<engine::Asset> ResourcesManager::LoadDecalMaterial(bool editorMat) {
+    return LoadFile(editorMat ? "Material/EditorDecalMat" : "Material/DecalMat").asset;
+}
+
+void ResourcesManager::ClearAllLoadedFile() { FileMaps.clear(); }
+
+void ResourcesManager::ClearAllResources() {
+    ClearAllLoadedFile();
+    engine::Resources::UnloadUnusedAssets();
+}
+
+} // namespace DevAroridi

@@ -1,0 +1,129 @@
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneManager.h"
+#include "game/data/ConfigFileManager.h"
+#include "game/data/GamePlayServerConfig.h"
+#include "game/frame/GameLoader.h"
+#include "game/frame/GameTypes.h"
+#include "game/frame/Main.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/frame/SoundManager.h"
+#include "game/frame/Utility.h"
+#include "game/garage/GarageManager.h"
+#include "game/net/NetManager.h"
+#include "game/race/CameraManager.h"
+#include "game/race/GameManager.h"
+#include "game/race/InputManager.h"
+#include "game/race/LevelManager.h"
+#include "game/services/SocialManager.h"
+#include "game/track/NPCCarManager.h"
+#include "game/ui/UIManager.h"
+#include "game/vehicle/CarManager.h"
+#include "tests/support/EngineFixture.h"
+
+#include <typeindex>
+
+using namespace DevAroridi;
+using engine::GameObject;
+
+namespace {
+
+class Startup : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
+        engine::RegisterAudioLoaders();
+        engine::RegisterAudioTypes();
+        RegisterGameTypes();
+    }
+    void TearDown() override {
+        RegisterGameTypes(); // a test may have taken Main out of the registry
+        EngineTest::TearDown();
+    }
+
+    static std::vector<GameObject*> ObjectsWith(const std::string& name) {
+        std::vector<GameObject*> out;
+        for (GameObject* root : engine::World::Get().Roots())
+            for (GameObject* go : root->SelfAndDescendants(true))
+                if (go->name() == name) out.push_back(go);
+        return out;
+    }
+};
+
+TEST_F(Startup, LoaderAttachesMainWhichAttachesTheManagersInOrder) {
+    engine::LogCapture log;
+    engine::SceneManager::LoadSceneNow(0);
+    Frames(2);
+    ASSERT_EQ(ObjectsWith("GameLoader").size(), 1u);
+    GameObject* loader = ObjectsWith("GameLoader")[0];
+    EXPECT_EQ(loader->scene(), engine::World::Get().persistentScene());
+    EXPECT_TRUE(ObjectsWith("LoaderCamera").empty());
+    ASSERT_NE(loader->GetComponent<Main>(), nullptr);
+
+    std::vector<std::type_index> order;
+    for (engine::Component* c : loader->GetAllComponents()) order.emplace_back(typeid(*c));
+    const std::vector<std::type_index> expected = {
+        typeid(engine::Transform), typeid(GameLoader),      typeid(Main),         typeid(SocialManager),
+        typeid(InputManager),      typeid(CarManager),      typeid(NPCCarManager), typeid(GameManager),
+        typeid(ResourcesManager),  typeid(NetManager),      typeid(GarageManager), typeid(SoundManager),
+        typeid(UIManager),         typeid(LevelManager)};
+    EXPECT_EQ(order, expected);
+    EXPECT_FALSE(loader->GetComponent<NetManager>()->enabled());
+    EXPECT_FALSE(loader->GetComponent<GarageManager>()->enabled());
+    EXPECT_NE(NetManager::Instance, nullptr); // Awake ran although it is disabled
+
+    auto cameras = ObjectsWith("CameraManager");
+    ASSERT_EQ(cameras.size(), 1u);
+    EXPECT_EQ(cameras[0]->scene(), engine::World::Get().persistentScene());
+    EXPECT_NE(cameras[0]->GetComponent<CameraManager>(), nullptr);
+    EXPECT_EQ(engine::Time::targetFrameRate(), 45);
+    EXPECT_TRUE(log.Contains("Start-up: main component and managers attached"));
+}
+
+TEST_F(Startup, MainIsFoundByItsLibraryQualifiedNameOrTheFailureIsLogged) {
+    auto& registry = engine::TypeRegistry::Get();
+    registry.Unregister("DevAroridi.Main");
+    registry.Register<Main>("DevAroridi.Main,Game");
+    engine::SceneManager::LoadSceneNow(0);
+    Frames(1);
+    EXPECT_NE(ObjectsWith("GameLoader")[0]->GetComponent<Main>(), nullptr);
+
+    engine::Engine::Reset();
+    registry.Unregister("DevAroridi.Main,Game");
+    engine::LogCapture log;
+    engine::SceneManager::LoadSceneNow(0);
+    Frames(1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Can not find class Main"));
+    EXPECT_EQ(ObjectsWith("GameLoader")[0]->GetComponent<Main>(), nullptr);
+    EXPECT_TRUE(ObjectsWith("CameraManager").empty());
+}
+
+TEST_F(Startup, RestartLeavesOneOfEachAndKeepsThePlainSingleInstances) {
+    engine::SceneManager::LoadSceneNow(0);
+    Frames(2);
+    // Something read before the restart: the configuration cache keeps it.
+    const auto* before = &ConfigFileManager::Instance().GetGamePlayConfig();
+    ResourcesManager::Instance->LoadFile("Configs/NoSuchFile");
+    ASSERT_FALSE(ResourcesManager::Instance->FileMaps.empty());
+    engine::Ref<GameObject> oldCamera = ObjectsWith("CameraManager")[0];
+
+    Utility::RestartApp();
+    EXPECT_FALSE(oldCamera);
+    Frames(3);
+    EXPECT_EQ(ObjectsWith("GameLoader").size(), 1u);
+    EXPECT_EQ(ObjectsWith("CameraManager").size(), 1u);
+    ASSERT_NE(ResourcesManager::Instance, nullptr);
+    EXPECT_TRUE(ResourcesManager::Instance->FileMaps.empty());
+    EXPECT_EQ(&ConfigFileManager::Instance().GetGamePlayConfig(), before);
+    int mains = 0;
+    for (GameObject* go : ObjectsWith("GameLoader")) mains += go->GetComponent<Main>() ? 1 : 0;
+    EXPECT_EQ(mains, 1);
+}
+
+} // namespace
