@@ -143,9 +143,9 @@ TEST_F(LocalizeTest, LoadsCrlfTablesAndSkipsTheirEmptyLines) {
 
 TEST_F(LocalizeTest, RepeatedKeyFailsTheLoadNamingTheKey) {
     WriteTable("key,zh,en,tw\ntwice,一,one,一\ntwice,二,two,二\n");
-    LocalizeManager& m = LocalizeManager::Instance();
     try {
-        m.Init();
+        // The first use loads the table too, so it may already throw here.
+        LocalizeManager::Instance().Init();
         FAIL() << "a repeated key loaded";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find("twice"), std::string::npos);
