@@ -8,8 +8,10 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
 class Transform;
+struct Collision;
 
 // Base of every behaviour attached to a GameObject. The engine calls the virtual steps:
 // Awake once when the component first exists on an active object, OnEnable/OnDisable each
@@ -54,6 +56,17 @@ public:
     virtual void FixedUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+
+    // Physics call-backs, after each physics step, to every component on the object of the
+    // rigid body (and on the collider's own object when that is another one), disabled
+    // components included. Contacts: begin, each step while touching, end. Triggers: the
+    // other collider entering, staying in, leaving a trigger.
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerStay(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
 
 protected:
     Component() = default;

@@ -76,7 +76,10 @@ private:
 template <class T>
 std::shared_ptr<T> Resources::Load(const std::string& path) {
     static_assert(std::is_base_of_v<Asset, T>, "Resources::Load<T> needs an Asset kind");
-    auto matches = [](const Asset& a) { return dynamic_cast<const T*>(&a) != nullptr; };
+    auto matches = [](const Asset& a) {
+        if constexpr (std::is_same_v<T, Asset>) return true;
+        else return dynamic_cast<const T*>(&a) != nullptr;
+    };
     return std::dynamic_pointer_cast<T>(LoadKind(path, typeid(T), matches));
 }
 

@@ -138,7 +138,8 @@ TEST_F(Routines, ScaledWaitsStandStillAtTimeScaleZeroButRealtimeWaitsDoNot) {
 
 TEST_F(Routines, WaitForAnotherRoutine) {
     RoutineHandle first = host->StartCoroutine(Steps(2));
-    host->StartCoroutine([first]() -> Routine { co_await WaitForRoutine(first); trace.push_back("after"); }());
+    // Values go in as parameters: a coroutine lambda's captures die with the lambda object.
+    host->StartCoroutine([](RoutineHandle other) -> Routine { co_await WaitForRoutine(other); trace.push_back("after"); }(first));
     Frames(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"step0", "step1", "done", "after"}));
 }
@@ -166,13 +167,13 @@ TEST_F(Routines, StoppedWithTheirObjectDestroyedOrDeactivated) {
 
 TEST_F(Routines, ARoutineMayDestroyItsOwnObject) {
     GameObject* go = &host->gameObject();
-    host->StartCoroutine([go]() -> Routine {
+    host->StartCoroutine([](GameObject* go) -> Routine {
         co_await NextFrame();
         DestroyImmediate(go);
         trace.push_back("still running");
         co_await NextFrame();
         trace.push_back("never");
-    }());
+    }(go));
     Frames(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"still running"}));
     EXPECT_EQ(RoutineScheduler::Get().Count(), 0u);

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class UIDrawList;
+struct UIDrawContext;
+struct UIQuad;
+
+// Base of everything the UI draws. Its rect is its object's RectTransform; it draws and takes
+// ray casts only under an enabled canvas. What it draws is coloured by `color` times two
+// tints that code outside the graphic owns: the renderer colour (a fade or shade of a whole
+// element, leaving `color` as the game set it) and the transition tint of a selectable.
+class Graphic : public Component {
+public:
+    Color color() const { return color_; }
+    void set_color(const Color& c) { color_ = c; }
+    bool raycastTarget() const { return raycastTarget_; }
+    void set_raycastTarget(bool on) { raycastTarget_ = on; }
+
+    Color rendererColor() const { return rendererColor_; }
+    void SetRendererColor(const Color& c) { rendererColor_ = c; }
+    Color transitionTint() const { return transitionTint_; }
+    void set_transitionTint(const Color& c) { transitionTint_ = c; }
+    // color × renderer colour × transition tint, with the alpha times `groupAlpha`.
+    Color FinalColor(float groupAlpha) const;
+
+    // nullptr when the object was made without a RectTransform (logged at Awake).
+    RectTransform* rectTransform() const;
+    // The nearest enabled canvas at or above the object.
+    Canvas* canvas() const;
+
+    // True when the screen point is inside the rect.
+    virtual bool Raycast(const Vector2& screenPoint) const;
+    // Adds what it draws.
+    virtual void Populate(UIDrawList& list, const UIDrawContext& ctx) const = 0;
+
+    void Awake() override;
+
+protected:
+    friend void RegisterUITypes();
+    // Fills corners and bounds of `quad` from a rect in the graphic's local space.
+    void PlaceQuad(UIQuad& quad, const Rect& local) const;
+
+    Color color_ = Color::white;
+    bool raycastTarget_ = true;
+    Color rendererColor_ = Color::white;
+    Color transitionTint_ = Color::white;
+};
+
+} // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/ui/UITraversal.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+struct State {
+    UIDrawContext ctx;
+    bool blocks = true;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+class Walker {
+public:
+    Walker(const Canvas& layer, std::vector<UIGraphicEntry>& out) : layer_(layer), out_(out) {}
+
+    void Visit(GameObject& go, State state) {
+        if (!go.activeInHierarchy()) return;
+        for (Canvas* c : go.GetComponents<Canvas>()) {
+            if (c == &layer_) continue;
+            if (!c->enabled()) return;                 // a switched-off canvas hides its subtree
+            if (c->overrideSorting()) return;          // drawn as its own layer
+        }
+        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (g->ignoreParentGroups()) {
+                state.ctx.alpha = g->alpha();
+                state.blocks = g->blocksRaycasts();
+            } else {
+                state.ctx.alpha *= g->alpha();
+                state.blocks = state.blocks && g->blocksRaycasts();
+            }
+        }
+        for (Graphic* g : go.GetComponents<Graphic>())
+            if (g->isActiveAndEnabled() && g->rectTransform())
+                out_.push_back({g, state.ctx, state.blocks, layer_.sortingOrder()});
+        if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) {
+            bool masks = false;
+            for (Mask* m : go.GetComponents<Mask>()) masks = masks || m->isActiveAndEnabled();
+            for (RectMask2D* m : go.GetComponents<RectMask2D>()) masks = masks || m->isActiveAndEnabled();
+            if (masks) {
+                Rect r = rt->WorldRect();
+                state.ctx.clip = state.ctx.clipped ? Intersect(state.ctx.clip, r) : r;
+                state.ctx.clipped = true;
+            }
+        }
+        std::vector<Transform*> kids = go.transform().children();
+        for (Transform* child : kids) Visit(child->gameObject(), state);
+    }
+
+private:
+    const Canvas& layer_;
+    std::vector<UIGraphicEntry>& out_;
+};
+
+} // namespace
+
+std::vector<UIGraphicEntry> UITraversal::Collect() {
+    std::vector<UIGraphicEntry> out;
+    for (Canvas* layer : Canvas::SortedLayers()) {
+        State state;
+        state.ctx.layer = layer->renderOrder();
+        if (Transform* p = layer->transform().parent()) {
+            // Groups above a nested layer still apply to it.
+            state.ctx.alpha = CanvasGroup::AlphaAt(p->gameObject());
+            state.blocks = CanvasGroup::BlocksRaycastsAt(p->gameObject());
+        }
+        Walker(*layer, out).Visit(layer->gameObject(), state);
+    }
+    return out;
+}
+
+} // namespace engine
