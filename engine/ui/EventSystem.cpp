@@ -60,18 +60,18 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.data.pointerEnter;
+    return it != pointers_.end() && it->second->data.pointerEnter;
 }
 
 bool EventSystem::IsAnyPointerOverGameObject() const {
     for (const auto& [id, p] : pointers_)
-        if (p.data.pointerEnter) return true;
+        if (p->data.pointerEnter) return true;
     return false;
 }
 
 const PointerEventData* EventSystem::pointer(int pointerId) const {
     auto it = pointers_.find(pointerId);
-    return it == pointers_.end() ? nullptr : &it->second.data;
+    return it == pointers_.end() ? nullptr : &it->second->data;
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) const {
@@ -79,17 +79,19 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& p) const {
     return GraphicRaycaster::RaycastAll(p);
 }
 
-EventSystem::Pointer& EventSystem::Get(int id, const Vector2& position, bool touch) {
-    auto [it, made] = pointers_.try_emplace(id);
-    if (made) {
-        it->second.data.pointerId = id;
-        it->second.data.position = position;
-        it->second.touch = touch;
+std::shared_ptr<EventSystem::Pointer> EventSystem::Get(int id, const Vector2& position, bool touch) {
+    std::shared_ptr<Pointer>& p = pointers_[id];
+    if (!p) {
+        p = std::make_shared<Pointer>();
+        p->data.pointerId = id;
+        p->data.position = position;
+        p->touch = touch;
     }
-    return it->second;
+    return p;
 }
 
-void EventSystem::Process(Pointer& p, const Vector2& position, bool down, bool up) {
+void EventSystem::Process(std::shared_ptr<Pointer> pointer, const Vector2& position, bool down, bool up) {
+    Pointer& p = *pointer; // `pointer` keeps it alive through the handlers below
     PointerEventData& d = p.data;
     d.Reset();
     d.delta = position - d.position;
@@ -104,11 +106,12 @@ void EventSystem::Process(Pointer& p, const Vector2& position, bool down, bool u
     } else {
         EnterExit(d, current);
     }
+    if (!isActiveAndEnabled()) return; // a handler switched the event system off
     if (p.pressed && !up) DragStep(d);
-    if (up && p.pressed) {
+    if (up && p.pressed && isActiveAndEnabled()) {
         p.pressed = false;
         Release(d, current);
-        if (p.touch) EnterExit(d, nullptr);
+        if (p.touch && isActiveAndEnabled()) EnterExit(d, nullptr);
     }
 }
 
@@ -235,9 +238,10 @@ void EventSystem::PointerMove(int id, const Vector2& position) {
 void EventSystem::PointerUp(int id, const Vector2& position) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) return;
+    std::shared_ptr<Pointer> p = it->second;
     Canvas::ForceUpdateCanvases();
-    Process(it->second, position, false, true);
-    if (it->second.touch) pointers_.erase(id);
+    Process(p, position, false, true);
+    if (p->touch) pointers_.erase(id);
 }
 
 void EventSystem::Scroll(const Vector2& position, const Vector2& delta) {
@@ -294,8 +298,8 @@ void EventSystem::ReadInput() {
     for (const Touch& t : touches) {
         bool down = t.phase == TouchPhase::Began;
         bool up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        Pointer& p = Get(t.fingerId, t.position, true);
-        Process(p, t.position, down, up);
+        Process(Get(t.fingerId, t.position, true), t.position, down, up);
+        if (!isActiveAndEnabled()) return;
         if (up) pointers_.erase(t.fingerId);
     }
     // Fingers the input no longer reports are gone.
@@ -308,8 +312,8 @@ void EventSystem::ReadInput() {
     if (!anyTouch) {
         Vector3 m = Input::mousePosition();
         Vector2 pos(m.x, m.y);
-        Pointer& mouse = Get(kMousePointer, pos, false);
-        Process(mouse, pos, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+        Process(Get(kMousePointer, pos, false), pos, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+        if (!isActiveAndEnabled()) return;
         Vector2 scroll = Input::mouseScrollDelta();
         if (scroll.sqrMagnitude() > 0) Scroll(pos, scroll);
     }

@@ -4,6 +4,7 @@
 #include "engine/ui/PointerEventData.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,8 +79,10 @@ private:
         bool pressed = false;
         bool touch = false; // leaves (exit events) when released
     };
-    Pointer& Get(int pointerId, const Vector2& position, bool touch);
-    void Process(Pointer& p, const Vector2& position, bool down, bool up);
+    // Pointers are shared so that a step keeps its own alive when a handler disables or
+    // destroys this event system (a restart from a button does): OnDisable empties the map.
+    std::shared_ptr<Pointer> Get(int pointerId, const Vector2& position, bool touch);
+    void Process(std::shared_ptr<Pointer> p, const Vector2& position, bool down, bool up);
     void Press(PointerEventData& data, GameObject* current);
     void Release(PointerEventData& data, GameObject* current);
     void DragStep(PointerEventData& data);
@@ -90,7 +93,7 @@ private:
     int pixelDragThreshold_ = 10;
     bool readsInput_ = true;
     Ref<GameObject> selected_;
-    std::map<int, Pointer> pointers_;
+    std::map<int, std::shared_ptr<Pointer>> pointers_;
 };
 
 } // namespace engine

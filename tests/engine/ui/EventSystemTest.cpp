@@ -154,3 +154,25 @@ TEST_F(EventSystem_, FingersAndTheMouseFromInputDriveTheUI) {
 }
 
 } // namespace
+
+namespace {
+
+// A restart from a button destroys every object, the event system included, inside the click.
+TEST_F(EventSystem_, AClickThatDestroysTheEventSystemEndsCleanly) {
+    Button* button = Widget<Button>("Quit", root(), {160, 40});
+    button->gameObject().AddComponent<Image>();
+    GameObject* eventObject = &events->gameObject();
+    int clicks = 0;
+    button->onClick.AddListener([&] {
+        ++clicks;
+        DestroyImmediate(eventObject);
+        DestroyImmediate(&canvas->gameObject());
+    });
+    Ref<EventSystem> system(events);
+    events->Click(&button->gameObject());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(system);
+    Frames(2);
+}
+
+} // namespace
