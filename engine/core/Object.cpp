@@ -14,7 +14,12 @@ struct SlotTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 is never handed out
     std::vector<uint32_t> free;
 };
-SlotTable& Table() { static SlotTable t; return t; }
+// Never destroyed: objects owned by other statics (the World) are freed at exit after
+// function-local statics made later, and they still need their slots.
+SlotTable& Table() {
+    static SlotTable* t = new SlotTable;
+    return *t;
+}
 }
 
 Object::Object() {
