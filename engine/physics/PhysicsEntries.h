@@ -1,0 +1,115 @@
+#pragma once
+// Internal to engine/physics: the Bullet side of the colliders and rigid bodies, kept by the
+// PhysicsWorld (see PhysicsWorld.cpp for how they are built and kept in step).
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Rigidbody;
+class Transform;
+}
+
+namespace engine::detail {
+
+// A transform's pose with its lossy scale, compared exactly: the world keeps the pose it
+// last saw and treats any difference as a transform write.
+struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale{1, 1, 1};
+    bool SameAs(const Pose& o) const;
+};
+Pose WorldPose(const Transform& t);
+inline btTransform ToBt(const Pose& p) { return ToBt(p.position, p.rotation); }
+
+// What a Bullet collision object's user index says it is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct BodyEntry;
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    uint64_t order = 0; // when it was enabled: the order of queries' and call-backs' results
+
+    // The body it belongs to (nullptr: static), found by walking up the hierarchy; the walk is
+    // repeated only when the chain of parents or the set of bodies changed.
+    BodyEntry* owner = nullptr;
+    std::vector<const Transform*> chain; // the collider's transform and its ancestors
+    uint64_t bodiesVersion = 0;
+
+    // What the Bullet side was built from. `pose` is the world pose of a static collider, or
+    // the pose relative to the owner's object (composed from the local transforms between).
+    bool built = false;
+    ColliderGeometry geometry;
+    Pose pose;
+    int layer = 0;
+    bool trigger = false;
+
+    // The Bullet side. The shape's frame is `offset` in the collider's frame (the centre).
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<btScalar> meshVertices;
+    std::vector<int> meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> mesh;
+    btTransform offset = btTransform::getIdentity();
+    bool concave = false; // a triangle mesh: never a compound child
+    // Its own collision object: a static collider, or a trigger or triangle mesh that
+    // follows its body (a "satellite"). nullptr for a compound child.
+    std::unique_ptr<btCollisionObject> object;
+    int childIndex = -1;
+};
+
+struct BodyEntry {
+    Rigidbody* rb = nullptr;
+    uint64_t order = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<ColliderEntry*> children;   // by compound child index
+    std::vector<ColliderEntry*> satellites;
+    // The Bullet body's frame (centre of mass, principal axes) in the object's frame.
+    btTransform comOffset = btTransform::getIdentity();
+    btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+    Vector3 autoCenterOfMass;
+    Pose lastPose;      // the object's pose when the body and the transform last agreed
+    Pose syncPose;      // the object's pose during the current sync
+    bool dirty = true;  // colliders or centre of mass changed: rebuild at the next sync
+
+    // Settings as last given to Bullet.
+    float mass = -1;
+    bool kinematic = false;
+    bool useGravity = true;
+    int constraints = -1;
+    float maxAngularVelocity = 7;
+    bool hasCenterOfMass = false;
+    Vector3 centerOfMass;
+    float dampingDt = -1, drag = -1, angularDrag = -1;
+    int wheels = 0;
+
+    // MovePosition / MoveRotation for the next step.
+    bool movePosition = false, moveRotation = false;
+    Vector3 moveTo;
+    Quaternion turnTo;
+    bool writeTransform = false; // moved by a Move*: its transform follows after the step
+
+    btVector3 stepStartVelocity{0, 0, 0};
+};
+
+// The pose of the body's object as Bullet has it.
+Pose BodyPose(const BodyEntry& body);
+// Puts the body (and, when asked, its object's transform) at this object pose, keeping its
+// velocity, and wakes it.
+void PlaceBody(BodyEntry& body, const Vector3& position, const Quaternion& rotation, bool writeTransform);
+// Gives Bullet the body's axis locks (world axes; they scale forces, impulses and velocities).
+void ApplyLocks(BodyEntry& body, RigidbodyConstraints constraints);
+// Rebuilds what changed (a body added this frame has no mass properties until then).
+void SyncIfDirty(const BodyEntry& body);
+
+} // namespace engine::detail

@@ -1,0 +1,582 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheelCollider.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+using namespace detail;
+
+PhysicsWorld::Impl* detail::gPhysics = nullptr;
+
+namespace {
+
+constexpr float kSleepLinear = 0.1f;  // m/s
+constexpr float kSleepAngular = 0.1f; // rad/s
+
+// Bullet's world, with the rigid-body locks applied to the velocities just before they move
+// the bodies (after forces and the solver), so nothing turns or slides along a locked axis.
+class LockingWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void integrateTransforms(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* b = m_nonStaticRigidBodies[i];
+            if (!b->isActive()) continue;
+            b->setLinearVelocity(b->getLinearVelocity() * b->getLinearFactor());
+            btVector3 w = b->getAngularVelocity() * b->getAngularFactor();
+            if (auto* entry = static_cast<BodyEntry*>(b->getUserPointer())) {
+                const btScalar max = entry->maxAngularVelocity;
+                const btScalar len = w.length();
+                if (max >= 0 && len > max) w *= max / len;
+            }
+            b->setAngularVelocity(w);
+        }
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+};
+
+// Bullet asks, for the children of compound bodies, whether two shapes may touch.
+bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
+    const ColliderEntry* ea = EntryOfShape(a);
+    const ColliderEntry* eb = EntryOfShape(b);
+    if (!gPhysics || !ea || !eb) return true; // a query's probe
+    return gPhysics->MayTouch(*ea, *eb);
+}
+
+// Each new contact point gets the two colliders' combined friction and bounciness.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int, const btCollisionObjectWrapper* w1,
+                  int, int) {
+    const ColliderEntry* a = EntryOfWrapper(w0);
+    const ColliderEntry* b = EntryOfWrapper(w1);
+    const PhysicMaterial* ma = a ? a->collider->material().get() : nullptr;
+    const PhysicMaterial* mb = b ? b->collider->material().get() : nullptr;
+    cp.m_combinedFriction = PhysicMaterial::CombineFriction(ma, mb);
+    cp.m_combinedRestitution = PhysicMaterial::CombineBounciness(ma, mb);
+    return true;
+}
+
+} // namespace
+
+// ---- Helpers ----------------------------------------------------------------------------
+
+bool Pose::SameAs(const Pose& o) const {
+    return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
+           rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+           rotation.w == o.rotation.w && scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
+}
+
+Pose detail::Compose(const Pose& parent, const Pose& local) {
+    Pose p;
+    p.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, local.position);
+    p.rotation = (parent.rotation * local.rotation).normalized();
+    p.scale = Vector3::Scale(parent.scale, local.scale);
+    return p;
+}
+
+Pose detail::LocalPose(const Transform& t) { return Pose{t.localPosition(), t.localRotation(), t.localScale()}; }
+
+Pose detail::WorldPose(const Transform& t) {
+    const Transform* parent = t.parent();
+    return parent ? Compose(WorldPose(*parent), LocalPose(t)) : LocalPose(t);
+}
+
+Pose detail::BodyPose(const BodyEntry& b) {
+    const btTransform object = b.body->getWorldTransform() * b.comOffset.inverse();
+    Pose p;
+    p.position = FromBt(object.getOrigin());
+    p.rotation = FromBt(object.getRotation()).normalized();
+    p.scale = b.lastPose.scale;
+    return p;
+}
+
+ColliderEntry* detail::EntryOfShape(const btCollisionShape* shape) {
+    return shape ? static_cast<ColliderEntry*>(shape->getUserPointer()) : nullptr;
+}
+
+ColliderEntry* detail::EntryOfObject(const btCollisionObject* object, int index) {
+    if (!object) return nullptr;
+    if (object->getUserIndex() == kColliderObject) return static_cast<ColliderEntry*>(object->getUserPointer());
+    if (object->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<BodyEntry*>(object->getUserPointer());
+        if (index >= 0 && index < static_cast<int>(body->children.size())) return body->children[index];
+    }
+    return nullptr;
+}
+
+ColliderEntry* detail::EntryOfWrapper(const btCollisionObjectWrapper* wrap) {
+    if (!wrap) return nullptr;
+    if (ColliderEntry* e = EntryOfShape(wrap->getCollisionShape())) return e;
+    const btCollisionObject* o = wrap->getCollisionObject();
+    return o && o->getUserIndex() == kColliderObject ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
+}
+
+void detail::ApplyLocks(BodyEntry& b, RigidbodyConstraints c) {
+    b.constraints = static_cast<int>(c);
+    auto free = [&](RigidbodyConstraints flag) { return HasFlag(c, flag) ? btScalar(0) : btScalar(1); };
+    b.body->setLinearFactor(btVector3(free(RigidbodyConstraints::FreezePositionX),
+                                      free(RigidbodyConstraints::FreezePositionY),
+                                      free(RigidbodyConstraints::FreezePositionZ)));
+    b.body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX),
+                                       free(RigidbodyConstraints::FreezeRotationY),
+                                       free(RigidbodyConstraints::FreezeRotationZ)));
+}
+
+void detail::PlaceBody(BodyEntry& b, const Vector3& position, const Quaternion& rotation, bool writeTransform) {
+    if (!gPhysics) return;
+    const Quaternion q = rotation.normalized();
+    if (writeTransform) {
+        Transform& t = b.rb->transform();
+        t.set_position(position);
+        t.set_rotation(q);
+    }
+    gPhysics->Teleport(b, Pose{position, q, b.lastPose.scale});
+    if (writeTransform) b.lastPose = WorldPose(b.rb->transform());
+}
+
+void detail::SyncIfDirty(const BodyEntry& b) {
+    if (b.dirty && gPhysics) gPhysics->Sync();
+}
+
+// ---- The world --------------------------------------------------------------------------
+
+bool PhysicsWorld::Impl::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    return impl->ObjectsMayTouch(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                                 static_cast<const btCollisionObject*>(p1->m_clientObject));
+}
+
+PhysicsWorld::Impl::Impl() {
+    filter.impl = this;
+    gPhysics = this;
+    gContactAddedCallback = &ContactAdded;
+    gCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
+    CreateWorld();
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // At exit the components may already be gone: free Bullet's side without touching them.
+    DestroyAll(false);
+    if (gPhysics == this) gPhysics = nullptr;
+}
+
+void PhysicsWorld::Impl::CreateWorld() {
+    config = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world = std::make_unique<LockingWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    world->setGravity(ToBt(gravity));
+    // Objects are re-boxed when they move (Bullet does the moving bodies itself).
+    world->setForceUpdateAllAabbs(false);
+}
+
+// Takes every body and collider out and forgets them; the components keep their fields
+// (and, when asked, are told they are out).
+void PhysicsWorld::Impl::DestroyAll(bool tellComponents) {
+    if (tellComponents) {
+        for (auto& b : bodies) {
+            b->rb->velocity_ = FromBt(b->body->getLinearVelocity());
+            b->rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+            b->rb->entry_ = nullptr;
+        }
+        for (WheelCollider* w : wheels) w->ClearContact();
+    }
+    for (auto& c : colliders)
+        if (c->object) world->removeCollisionObject(c->object.get());
+    for (auto& b : bodies) world->removeRigidBody(b->body.get());
+    colliderIndex.clear();
+    bodyIndex.clear();
+    wheels.clear();
+    // Bodies first: their compounds point at the colliders' shapes.
+    bodies.clear();
+    retired.clear();
+    colliders.clear();
+}
+
+void PhysicsWorld::Impl::Reset() {
+    DestroyAll(true);
+    world.reset();
+    solver.reset();
+    broadphase.reset();
+    dispatcher.reset();
+    config.reset();
+    gravity = Vector3(0, -9.81f, 0);
+    queriesHitTriggers = true;
+    matrix.Reset();
+    filtersDirty = false;
+    contacts.Clear();
+    steps = 0;
+    nextOrder = 1;
+    CreateWorld();
+}
+
+bool PhysicsWorld::Impl::MayTouch(const ColliderEntry& a, const ColliderEntry& b) const {
+    if (&a == &b) return false;
+    if (a.owner && a.owner == b.owner) return false;
+    if (!a.owner && !b.owner) return false;
+    if (a.trigger && b.trigger) return false;
+    const bool dynamicA = a.owner && !a.owner->kinematic;
+    const bool dynamicB = b.owner && !b.owner->kinematic;
+    if (!dynamicA && !dynamicB && !a.trigger && !b.trigger) return false;
+    if (!matrix.LayersCollide(a.layer, b.layer)) return false;
+    return !matrix.PairIgnored(a.collider, b.collider);
+}
+
+bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
+    return AnyCollider(a, [&](const ColliderEntry& ca) {
+        return AnyCollider(b, [&](const ColliderEntry& cb) { return MayTouch(ca, cb); });
+    });
+}
+
+// ---- Registration -----------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
+    if (bodyIndex.count(rb)) return;
+    auto entry = std::make_unique<BodyEntry>();
+    BodyEntry& b = *entry;
+    b.rb = rb;
+    b.order = nextOrder++;
+    b.compound = std::make_unique<btCompoundShape>();
+    b.syncPose = b.lastPose = WorldPose(rb->transform());
+    btRigidBody::btRigidBodyConstructionInfo info(rb->mass_, nullptr, b.compound.get(), b.inertiaPerKg * rb->mass_);
+    info.m_startWorldTransform = ToBt(b.lastPose);
+    info.m_linearSleepingThreshold = kSleepLinear;
+    info.m_angularSleepingThreshold = kSleepAngular;
+    b.body = std::make_unique<btRigidBody>(info);
+    b.body->setUserPointer(&b);
+    b.body->setUserIndex(kBodyObject);
+    b.body->setFlags(0); // no gyroscopic terms
+    b.body->setLinearVelocity(ToBt(rb->velocity_));
+    b.body->setAngularVelocity(ToBt(rb->angularVelocity_));
+    b.mass = rb->mass_;
+    b.kinematic = rb->isKinematic_;
+    b.hasCenterOfMass = rb->hasCenterOfMass_;
+    b.centerOfMass = rb->centerOfMass_;
+    ApplyMassAndFlags(b);
+    world->addRigidBody(b.body.get());
+    ApplyGravity(b);
+    ApplyLocks(b, rb->constraints_);
+    rb->entry_ = &b;
+    bodyIndex[rb] = &b;
+    bodies.push_back(std::move(entry));
+    ++bodiesVersion;
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
+    auto it = bodyIndex.find(rb);
+    if (it == bodyIndex.end()) return;
+    BodyEntry& b = *it->second;
+    rb->velocity_ = FromBt(b.body->getLinearVelocity());
+    rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
+    rb->entry_ = nullptr;
+    world->removeRigidBody(b.body.get());
+    for (auto& c : colliders) {
+        if (c->owner != &b) continue;
+        if (c->object) world->removeCollisionObject(c->object.get());
+        c->object.reset();
+        c->owner = nullptr;
+        c->built = false;
+        c->childIndex = -1;
+        c->bodiesVersion = 0;
+    }
+    std::erase_if(retired, [&](const auto& c) { return c->owner == &b; });
+    bodyIndex.erase(it);
+    std::erase_if(bodies, [&](const auto& e) { return e.get() == &b; });
+    ++bodiesVersion;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider* c) {
+    if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
+        if (std::find(wheels.begin(), wheels.end(), wheel) == wheels.end()) wheels.push_back(wheel);
+        return;
+    }
+    if (colliderIndex.count(c)) return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = c;
+    entry->order = nextOrder++;
+    colliderIndex[c] = entry.get();
+    colliders.push_back(std::move(entry));
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
+    if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
+        std::erase(wheels, wheel);
+        return;
+    }
+    auto it = colliderIndex.find(c);
+    if (it == colliderIndex.end()) return;
+    ColliderEntry* e = it->second;
+    colliderIndex.erase(it);
+    if (e->object) {
+        world->removeCollisionObject(e->object.get());
+        e->object.reset();
+    }
+    auto pos = std::find_if(colliders.begin(), colliders.end(), [&](const auto& p) { return p.get() == e; });
+    std::unique_ptr<ColliderEntry> owned = std::move(*pos);
+    colliders.erase(pos);
+    if (BodyEntry* owner = owned->owner) {
+        // Its shape may still be a child of the owner's compound until the next sync.
+        if (owned->childIndex >= 0 && owned->childIndex < static_cast<int>(owner->children.size()))
+            owner->children[owned->childIndex] = nullptr;
+        std::erase(owner->satellites, owned.get());
+        owner->dirty = true;
+        retired.push_back(std::move(owned));
+    }
+}
+
+// ---- Rigidbody fields to Bullet --------------------------------------------------------
+
+void PhysicsWorld::Impl::ApplyMassAndFlags(BodyEntry& b) {
+    btRigidBody& body = *b.body;
+    // A zero mass makes Bullet mark the body static; kinematic bodies are that plus the flag.
+    if (b.kinematic) body.setMassProps(0, btVector3(0, 0, 0));
+    else body.setMassProps(b.mass, b.inertiaPerKg * b.mass);
+    int flags = body.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (b.kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    else flags &= ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    ApplyActivation(b);
+}
+
+void PhysicsWorld::Impl::ApplyActivation(BodyEntry& b) {
+    btRigidBody& body = *b.body;
+    const bool neverSleeps = b.kinematic || b.wheels > 0;
+    if (neverSleeps) body.forceActivationState(DISABLE_DEACTIVATION);
+    else if (body.getActivationState() == DISABLE_DEACTIVATION) body.forceActivationState(ACTIVE_TAG);
+}
+
+void PhysicsWorld::Impl::ApplyGravity(BodyEntry& b) {
+    btRigidBody& body = *b.body;
+    b.useGravity = b.rb->useGravity_;
+    if (b.useGravity) {
+        body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(ToBt(gravity));
+    } else {
+        body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        body.setGravity(btVector3(0, 0, 0));
+    }
+}
+
+// Picks up changes of the Rigidbody's fields.
+void PhysicsWorld::Impl::ApplySettings(BodyEntry& b) {
+    const Rigidbody& rb = *b.rb;
+    if (rb.isKinematic_ != b.kinematic) {
+        b.kinematic = rb.isKinematic_;
+        b.dirty = true; // Bullet needs the body taken out and put back
+    }
+    if (rb.mass_ != b.mass) {
+        b.mass = rb.mass_;
+        if (!b.dirty) {
+            ApplyMassAndFlags(b);
+            ApplyGravity(b);
+        }
+    }
+    if (rb.useGravity_ != b.useGravity) ApplyGravity(b);
+    if (static_cast<int>(rb.constraints_) != b.constraints) ApplyLocks(b, rb.constraints_);
+    b.maxAngularVelocity = rb.maxAngularVelocity_;
+    const Vector3& com = rb.centerOfMass_;
+    if (rb.hasCenterOfMass_ != b.hasCenterOfMass ||
+        (rb.hasCenterOfMass_ && !(com.x == b.centerOfMass.x && com.y == b.centerOfMass.y && com.z == b.centerOfMass.z)))
+        b.dirty = true;
+}
+
+void PhysicsWorld::Impl::ApplyDamping(BodyEntry& b, float dt) {
+    const Rigidbody& rb = *b.rb;
+    if (b.dampingDt == dt && b.drag == rb.drag_ && b.angularDrag == rb.angularDrag_) return;
+    b.dampingDt = dt;
+    b.drag = rb.drag_;
+    b.angularDrag = rb.angularDrag_;
+    // Bullet scales velocity by (1 - d)^dt per step; choose d so that equals 1 / (1 + drag·dt).
+    auto convert = [dt](float drag) {
+        const double kept = 1.0 / (1.0 + std::max(drag, 0.0f) * static_cast<double>(dt));
+        return static_cast<btScalar>(1.0 - std::pow(kept, 1.0 / dt));
+    };
+    b.body->setDamping(convert(rb.drag_), convert(rb.angularDrag_));
+}
+
+// ---- The step ---------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::ApplyMoves(BodyEntry& b) {
+    if (!b.movePosition && !b.moveRotation) return;
+    const Pose now = BodyPose(b);
+    const Vector3 p = b.movePosition ? b.moveTo : now.position;
+    const Quaternion q = b.moveRotation ? b.turnTo.normalized() : now.rotation;
+    b.movePosition = b.moveRotation = false;
+    const btTransform object = ToBt(p, q);
+    if (b.kinematic) {
+        // Only the pose changes: Bullet takes the kinematic velocity from the move.
+        b.body->setWorldTransform(object * b.comOffset);
+        PlaceSatellites(b, object);
+    } else {
+        Teleport(b, Pose{p, q, now.scale});
+    }
+    b.writeTransform = true;
+}
+
+void PhysicsWorld::Impl::StepWheels(float dt) {
+    struct Work {
+        WheelCollider* wheel = nullptr;
+        BodyEntry* body = nullptr;
+        bool grounded = false;
+        RaycastHit hit;
+    };
+    for (auto& b : bodies) b->wheels = 0;
+    std::vector<Work> work;
+    for (WheelCollider* w : wheels) {
+        auto it = bodyIndex.find(w->attachedRigidbody());
+        if (it == bodyIndex.end()) {
+            w->ClearContact();
+            continue;
+        }
+        Work s;
+        s.wheel = w;
+        s.body = it->second;
+        ++s.body->wheels;
+        QueryFilter filter;
+        filter.layers = matrix.CollisionMask(w->gameObject().layer());
+        filter.triggers = false;
+        filter.skipBody = s.body;
+        filter.ignoring = w;
+        filter.matrix = &matrix;
+        const Vector3 origin = w->rayOrigin();
+        const Vector3 down = w->rayDirection();
+        const auto found = Ray(origin, down, w->rayLength(), filter, false);
+        if (!found.empty()) {
+            s.grounded = true;
+            s.hit = ToHit(origin, down, found.front());
+        }
+        work.push_back(s);
+    }
+    for (auto& b : bodies) ApplyActivation(*b);
+    // Automatic sprung masses, per body, and the grounded wheels sharing each body.
+    std::unordered_map<BodyEntry*, std::vector<size_t>> byBody;
+    for (size_t i = 0; i < work.size(); ++i) byBody[work[i].body].push_back(i);
+    std::vector<float> sprung(work.size(), 0);
+    std::vector<int> grounded(work.size(), 0);
+    for (auto& [body, indices] : byBody) {
+        const Pose pose = BodyPose(*body);
+        const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
+        std::vector<Vector3> local;
+        int count = 0;
+        for (size_t i : indices) {
+            local.push_back(toLocal * (work[i].wheel->rayOrigin() - pose.position));
+            count += work[i].grounded ? 1 : 0;
+        }
+        const auto shares = WheelCollider::DistributeMass(local, body->rb->centerOfMass(), body->rb->mass_);
+        for (size_t k = 0; k < indices.size(); ++k) {
+            sprung[indices[k]] = shares[k];
+            grounded[indices[k]] = count;
+        }
+    }
+    for (size_t i = 0; i < work.size(); ++i) {
+        Work& s = work[i];
+        const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, *s.body->rb, grounded[i], sprung[i], g);
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack(const std::vector<bool>& awake) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyEntry& b = *bodies[i];
+        const bool moved = b.kinematic ? b.writeTransform : (awake[i] || b.writeTransform);
+        b.writeTransform = false;
+        if (!moved) continue;
+        const Pose pose = BodyPose(b);
+        Transform& t = b.rb->transform();
+        t.set_position(pose.position);
+        t.set_rotation(pose.rotation);
+        b.lastPose = WorldPose(t);
+        PlaceSatellites(b, b.body->getWorldTransform() * b.comOffset.inverse());
+    }
+}
+
+void PhysicsWorld::Impl::Step() {
+    const float dt = Time::fixedDeltaTime();
+    if (dt <= 0) return;
+    Sync();
+    for (auto& b : bodies) {
+        ApplyMoves(*b);
+        ApplyDamping(*b, dt);
+    }
+    StepWheels(dt);
+    std::vector<bool> awake;
+    awake.reserve(bodies.size());
+    for (auto& b : bodies) {
+        b->stepStartVelocity = b->body->getLinearVelocity();
+        awake.push_back(b->body->isActive());
+    }
+    world->stepSimulation(dt, 0, dt);
+    ++steps;
+    WriteBack(awake);
+    if (matrix.hasIgnoredPairs() && steps % 50 == 0) matrix.ForgetDeadPairs();
+    ContactTracker::Hooks hooks;
+    hooks.resolve = [](const btCollisionObject* o, int index) { return EntryOfObject(o, index); };
+    hooks.interact = [this](const ColliderEntry& a, const ColliderEntry& b) { return MayTouch(a, b); };
+    hooks.registered = [this](const Collider* c) { return colliderIndex.count(c) > 0; };
+    contacts.Update(*dispatcher, hooks);
+}
+
+// ---- PhysicsWorld -----------------------------------------------------------------------
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    static const bool added = (Engine::AddSystem(&world), true);
+    (void)added;
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::PhysicsStep() { impl_->Step(); }
+void PhysicsWorld::OnReset() { impl_->Reset(); }
+
+Vector3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::set_gravity(const Vector3& g) {
+    impl_->gravity = g;
+    impl_->world->setGravity(ToBt(g));
+    for (auto& b : impl_->bodies) impl_->ApplyGravity(*b);
+}
+
+bool PhysicsWorld::queriesHitTriggers() const { return impl_->queriesHitTriggers; }
+void PhysicsWorld::set_queriesHitTriggers(bool on) { impl_->queriesHitTriggers = on; }
+const CollisionMatrix& PhysicsWorld::matrix() const { return impl_->matrix; }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (impl_->matrix.LayersCollide(a, b) == !ignore) return;
+    impl_->matrix.IgnoreLayers(a, b, ignore);
+    impl_->filtersDirty = true;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {
+    if (!a || !b || impl_->matrix.PairIgnored(a, b) == ignore) return;
+    impl_->matrix.IgnorePair(a, b, ignore);
+    impl_->filtersDirty = true;
+}
+
+void PhysicsWorld::SyncTransforms() { impl_->Sync(); }
+int64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+
+void PhysicsWorld::Add(Rigidbody* body) { impl_->AddBody(body); }
+void PhysicsWorld::Remove(Rigidbody* body) { impl_->RemoveBody(body); }
+void PhysicsWorld::Add(Collider* collider) { impl_->AddCollider(collider); }
+void PhysicsWorld::Remove(Collider* collider) { impl_->RemoveCollider(collider); }
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#pragma once
+// Internal to engine/physics: the PhysicsWorld's state, shared by PhysicsWorld.cpp
+// (registration, settings, the step), PhysicsSync.cpp (Bullet's side built from the
+// components and transforms) and PhysicsQueries.cpp (rays, sweeps, overlaps).
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PhysicsEntries.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class WheelCollider;
+
+namespace detail {
+
+Pose Compose(const Pose& parent, const Pose& local);
+Pose LocalPose(const Transform& t);
+
+ColliderEntry* EntryOfShape(const btCollisionShape* shape);
+// The collider of a Bullet object: itself, or a compound body's child `index`.
+ColliderEntry* EntryOfObject(const btCollisionObject* object, int index);
+// The collider behind a wrapper Bullet hands to call-backs: compound children and whole
+// shapes carry their entry; the triangles of a mesh do not, so fall back on the object.
+ColliderEntry* EntryOfWrapper(const btCollisionObjectWrapper* wrap);
+
+// Calls f on the colliders of a Bullet object (one, or a body's solid children) until it
+// returns true.
+template <class F> bool AnyCollider(const btCollisionObject* o, F&& f) {
+    if (!o) return false;
+    if (o->getUserIndex() == kColliderObject) return f(*static_cast<const ColliderEntry*>(o->getUserPointer()));
+    if (o->getUserIndex() == kBodyObject) {
+        for (const ColliderEntry* c : static_cast<const BodyEntry*>(o->getUserPointer())->children)
+            if (c && f(*c)) return true;
+    }
+    return false;
+}
+
+// Which colliders a query (or a wheel's ray) sees.
+struct QueryFilter {
+    uint32_t layers = ~0u;
+    bool triggers = true;
+    const BodyEntry* skipBody = nullptr;   // a wheel's own body
+    const Collider* ignoring = nullptr;    // skip colliders ignored with this one (IgnoreCollision)
+    const CollisionMatrix* matrix = nullptr;
+    bool Accepts(const ColliderEntry& e) const;
+};
+
+// A ray's nearest hit on one collider.
+struct RayFound {
+    ColliderEntry* entry = nullptr;
+    double distance = 0;
+    btVector3 normal{0, 1, 0};
+    int triangle = -1;
+};
+
+} // namespace detail
+
+struct PhysicsWorld::Impl {
+    using BodyEntry = detail::BodyEntry;
+    using ColliderEntry = detail::ColliderEntry;
+    using Pose = detail::Pose;
+
+    // Bullet, in construction order.
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders; // enable order
+    std::unordered_map<const Collider*, ColliderEntry*> colliderIndex;
+    std::vector<std::unique_ptr<BodyEntry>> bodies;
+    std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex;
+    std::vector<WheelCollider*> wheels; // enable order
+    // Entries of colliders removed from a body, kept until the body's compound is rebuilt.
+    std::vector<std::unique_ptr<ColliderEntry>> retired;
+    uint64_t nextOrder = 1;
+    uint64_t bodiesVersion = 1;
+
+    CollisionMatrix matrix;
+    bool filtersDirty = false;
+    Vector3 gravity{0, -9.81f, 0};
+    bool queriesHitTriggers = true;
+    detail::ContactTracker contacts;
+    int64_t steps = 0;
+    bool syncing = false;
+
+    Impl();
+    ~Impl();
+    void CreateWorld();
+    void DestroyAll(bool tellComponents);
+    void Reset();
+
+    // Whether two colliders may touch (contacts or triggers), and two Bullet objects.
+    bool MayTouch(const ColliderEntry& a, const ColliderEntry& b) const;
+    bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) const;
+
+    void AddBody(Rigidbody* rb);
+    void RemoveBody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+
+    // Rigidbody fields to Bullet.
+    void ApplyMassAndFlags(BodyEntry& b);
+    void ApplyActivation(BodyEntry& b);
+    void ApplyGravity(BodyEntry& b);
+    void ApplySettings(BodyEntry& b);
+    void ApplyDamping(BodyEntry& b, float dt);
+
+    // PhysicsSync.cpp
+    float BuildShape(ColliderEntry& e, const Vector3& scale, bool allowConcave);
+    void MakeObject(ColliderEntry& e, const btTransform& where, bool attached);
+    void Snapshot(ColliderEntry& e);
+    bool FieldsChanged(const ColliderEntry& e) const;
+    void UpdateStatic(ColliderEntry& e);
+    BodyEntry* ResolveOwner(ColliderEntry& e);
+    Pose RelativePose(const ColliderEntry& e, const BodyEntry& owner) const;
+    void PlaceSatellites(BodyEntry& b, const btTransform& object);
+    void Teleport(BodyEntry& b, const Pose& pose);
+    void RebuildBody(BodyEntry& b);
+    void Sync();
+
+    // The step.
+    void ApplyMoves(BodyEntry& b);
+    void StepWheels(float dt);
+    void WriteBack(const std::vector<bool>& awake);
+    void Step();
+
+    // PhysicsQueries.cpp
+    detail::QueryFilter Filter(int layerMask, QueryTriggerInteraction triggers) const;
+    // Hits along the ray (unit direction): the nearest only, or the nearest of every collider.
+    std::vector<detail::RayFound> Ray(const Vector3& origin, const Vector3& direction, float length,
+                                      const detail::QueryFilter& filter, bool all) const;
+    static RaycastHit ToHit(const Vector3& origin, const Vector3& direction, const detail::RayFound& found);
+};
+
+namespace detail {
+// The one world, for Bullet's global call-backs and the helpers the components call.
+extern PhysicsWorld::Impl* gPhysics;
+}
+
+} // namespace engine

@@ -1,0 +1,217 @@
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TireModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// 1 / effective mass of the body at `point` along the unit `dir`, as its locks leave it:
+// Σ f_i·dir_i² / m + (r × dir)ᵀ I⁻¹ (r × dir), with the locked world axes taken out.
+float InverseEffectiveMass(const Rigidbody& body, const Vector3& point, const Vector3& dir) {
+    const RigidbodyConstraints locks = body.constraints();
+    auto free = [&](RigidbodyConstraints flag) { return HasFlag(locks, flag) ? 0.0f : 1.0f; };
+    const Vector3 linear(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                         free(RigidbodyConstraints::FreezePositionZ));
+    const Vector3 angular(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                          free(RigidbodyConstraints::FreezeRotationZ));
+    float k = Vector3::Dot(Vector3::Scale(dir, dir), linear) / body.mass();
+    const Vector3 arm = Vector3::Scale(Vector3::Cross(point - body.worldCenterOfMass(), dir), angular);
+    const Vector3 local = Quaternion::Inverse(body.rotation() * body.inertiaTensorRotation()) * arm;
+    const Vector3 inertia = body.inertiaTensor();
+    for (int i = 0; i < 3; ++i)
+        if (inertia[i] > 0) k += local[i] * local[i] / inertia[i];
+    return k;
+}
+}
+
+WheelCollider::WheelCollider() = default;
+
+float WheelCollider::sprungMass() const { return sprungMassSet_ >= 0 ? sprungMassSet_ : autoSprungMass_; }
+
+float WheelCollider::rpm() const { return spin_ * 60 / (2 * Mathf::PI); }
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    hit = grounded_ ? hit_ : WheelHit{};
+    return grounded_;
+}
+
+Vector3 WheelCollider::rayOrigin() const { return transform().TransformPoint(center_); }
+Vector3 WheelCollider::rayDirection() const { return transform().rotation() * Vector3::down; }
+float WheelCollider::rayLength() const { return std::max(suspensionDistance_, 0.0f) + std::max(radius_, 0.0f); }
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    const float travel = std::max(suspensionDistance_, 0.0f);
+    const float extension = simulated_ ? extension_ : travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
+    position = rayOrigin() + rayDirection() * extension;
+    rotation = transform().rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up) *
+               Quaternion::AngleAxis(spinAngle_, Vector3::right);
+}
+
+Bounds WheelCollider::bounds() const {
+    if (!isActiveAndEnabled()) return Bounds();
+    Vector3 position;
+    Quaternion rotation;
+    GetWorldPose(position, rotation);
+    const float r = std::max(radius_, 0.0f);
+    return Bounds(position, Vector3(2 * r, 2 * r, 2 * r));
+}
+
+void WheelCollider::OnDisable() {
+    Collider::OnDisable();
+    ClearContact();
+    simulated_ = false;
+    spin_ = 0;
+}
+
+void WheelCollider::ClearContact() {
+    grounded_ = false;
+    hit_ = WheelHit{};
+}
+
+void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody& body, int groundedWheels,
+                             float autoSprungMass, float gravity) {
+    autoSprungMass_ = autoSprungMass;
+    const Quaternion rotation = transform().rotation();
+    const Vector3 up = rotation * Vector3::up;
+    const Vector3 origin = rayOrigin();
+    const float travel = std::max(suspensionDistance_, 0.0f);
+    const float radius = std::max(radius_, 1e-3f);
+    const float restExtension = travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
+
+    TireModel::Input tyre;
+    tyre.state.spin = spin_;
+    tyre.state.radius = radius;
+    tyre.dt = dt;
+    tyre.inertia = 0.5f * std::max(mass_, 1e-3f) * radius * radius;
+    tyre.motorTorque = motorTorque_;
+    tyre.brakeTorque = brakeTorque_;
+    tyre.dampingRate = wheelDampingRate_;
+
+    if (!ground) {
+        ClearContact();
+        extension_ = travel;
+        spin_ = TireModel::Step(tyre, forwardFriction_, sidewaysFriction_).spin; // no load: spin only
+    } else {
+        const Vector3 point = ground->point;
+        const Vector3 normal = ground->normal;
+        const float compression = travel + radius - ground->distance;
+        extension_ = std::clamp(travel - compression, 0.0f, travel);
+
+        Rigidbody* groundBody = ground->rigidbody();
+        if (groundBody == &body) groundBody = nullptr;
+        Vector3 velocity = body.GetPointVelocity(point);
+        if (groundBody) velocity -= groundBody->GetPointVelocity(point);
+
+        // Suspension.
+        const float compressionSpeed = -Vector3::Dot(velocity, up);
+        const float target = Mathf::Clamp01(suspensionSpring_.targetPosition) * travel;
+        const float load = std::max(0.0f, sprungMass() * gravity + suspensionSpring_.spring * (compression - target) +
+                                              suspensionSpring_.damper * compressionSpeed);
+
+        // Tyre directions on the ground plane.
+        const Vector3 heading = Quaternion::AngleAxis(steerAngle_, up) * (rotation * Vector3::forward);
+        Vector3 forward = Vector3::ProjectOnPlane(heading, normal).normalized();
+        if (forward == Vector3::zero) forward = Vector3::Cross(rotation * Vector3::right, normal).normalized();
+        const Vector3 sideways = Vector3::Cross(normal, forward).normalized();
+
+        tyre.state.load = load;
+        tyre.state.forwardSpeed = Vector3::Dot(velocity, forward);
+        tyre.state.sidewaysSpeed = Vector3::Dot(velocity, sideways);
+        if (!body.isKinematic()) {
+            // This wheel's share of the body: the grounded wheels split its effective mass.
+            const float share = static_cast<float>(std::max(groundedWheels, 1));
+            tyre.inverseForwardMass = InverseEffectiveMass(body, point, forward) * share;
+            tyre.inverseSidewaysMass = InverseEffectiveMass(body, point, sideways) * share;
+        }
+        const TireModel::Output out = TireModel::Step(tyre, forwardFriction_, sidewaysFriction_);
+        spin_ = out.spin;
+
+        const Vector3 force = up * load + forward * out.forces.forwardForce + sideways * out.forces.sidewaysForce;
+        const Vector3 application = origin - up * (restExtension + radius - forceAppPointDistance_);
+        if (!body.isKinematic()) body.AddForceAtPosition(force, application);
+        if (groundBody && !groundBody->isKinematic()) groundBody->AddForceAtPosition(-force, point);
+
+        grounded_ = true;
+        hit_.point = point;
+        hit_.normal = normal;
+        hit_.forwardDir = forward;
+        hit_.sidewaysDir = sideways;
+        hit_.force = load;
+        hit_.forwardSlip = out.forces.forwardSlip;
+        hit_.sidewaysSlip = out.forces.sidewaysSlip;
+        hit_.forwardForce = out.forces.forwardForce;
+        hit_.sidewaysForce = out.forces.sidewaysForce;
+        hit_.collider = ground->collider;
+    }
+    spinAngle_ = Mathf::Repeat(spinAngle_ + spin_ * dt * Mathf::Rad2Deg, 360);
+    simulated_ = true;
+}
+
+std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass) {
+    const size_t n = wheels.size();
+    std::vector<float> shares(n, n ? mass / static_cast<float>(n) : 0);
+    if (n < 2) return shares;
+    // Minimum-norm m with A m = b, A = rows (1, x_i, z_i), b = mass · (1, com.x, com.z):
+    // m = Aᵀ (A Aᵀ)⁻¹ b. Rows without spread (collinear wheels) are dropped.
+    std::vector<std::vector<double>> rows{std::vector<double>(n, 1.0)};
+    std::vector<double> b{mass};
+    double meanX = 0, meanZ = 0;
+    for (const Vector3& w : wheels) {
+        meanX += w.x;
+        meanZ += w.z;
+    }
+    meanX /= n;
+    meanZ /= n;
+    double spreadX = 0, spreadZ = 0;
+    for (const Vector3& w : wheels) {
+        spreadX += (w.x - meanX) * (w.x - meanX);
+        spreadZ += (w.z - meanZ) * (w.z - meanZ);
+    }
+    auto addRow = [&](int axis, double target) {
+        std::vector<double> row(n);
+        for (size_t i = 0; i < n; ++i) row[i] = wheels[i][axis];
+        rows.push_back(std::move(row));
+        b.push_back(mass * target);
+    };
+    if (spreadX > 1e-6) addRow(0, com.x);
+    if (spreadZ > 1e-6) addRow(2, com.z);
+    const size_t k = rows.size();
+    // Gram matrix, solved by Gaussian elimination with partial pivoting.
+    std::vector<std::vector<double>> g(k, std::vector<double>(k + 1));
+    for (size_t i = 0; i < k; ++i) {
+        for (size_t j = 0; j < k; ++j)
+            for (size_t w = 0; w < n; ++w) g[i][j] += rows[i][w] * rows[j][w];
+        g[i][k] = b[i];
+    }
+    for (size_t c = 0; c < k; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < k; ++r)
+            if (std::fabs(g[r][c]) > std::fabs(g[pivot][c])) pivot = r;
+        if (std::fabs(g[pivot][c]) < 1e-9) return shares; // e.g. all wheels in a line: equal shares
+        std::swap(g[c], g[pivot]);
+        for (size_t r = 0; r < k; ++r) {
+            if (r == c) continue;
+            const double f = g[r][c] / g[c][c];
+            for (size_t j = c; j <= k; ++j) g[r][j] -= f * g[c][j];
+        }
+    }
+    double total = 0;
+    for (size_t w = 0; w < n; ++w) {
+        double m = 0;
+        for (size_t i = 0; i < k; ++i) m += rows[i][w] * g[i][k] / g[i][i];
+        shares[w] = static_cast<float>(std::max(m, 0.0));
+        total += shares[w];
+    }
+    if (total <= 0) return std::vector<float>(n, mass / static_cast<float>(n));
+    for (float& s : shares) s = static_cast<float>(s * mass / total);
+    return shares;
+}
+
+} // namespace engine

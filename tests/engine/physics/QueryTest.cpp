@@ -1,0 +1,173 @@
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Queries_ : public PhysicsTest {
+protected:
+    // A static 2 m box centred at `at`.
+    static Collider* Slab(const std::string& name, float y, int layer, bool trigger = false) {
+        GameObject* go = GameObject::Create(name);
+        go->set_layer(layer);
+        go->transform().set_position(Vector3(0, y, 0));
+        auto* box = go->AddComponent<BoxCollider>();
+        box->set_size(Vector3(2, 0.2f, 2));
+        box->set_isTrigger(trigger);
+        return box;
+    }
+    static std::string FirstHit(int mask, QueryTriggerInteraction triggers) {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit, Physics::Infinity, mask, triggers)) return "-";
+        return hit.collider->gameObject().name();
+    }
+};
+
+TEST_F(Queries_, RaycastHonoursTheLayerMaskAndTheTriggerChoice) {
+    Slab("Trigger", 6, 13, true);
+    Slab("Car", 4, 8);
+    Slab("Road", 0, 16);
+    struct Case { int mask; QueryTriggerInteraction triggers; const char* expected; };
+    const Case cases[] = {
+        {Physics::AllLayers, QueryTriggerInteraction::Collide, "Trigger"},
+        {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Trigger"},
+        {Physics::AllLayers, QueryTriggerInteraction::Ignore, "Car"},
+        {-8449, QueryTriggerInteraction::UseGlobal, "Road"},       // all but 8 and 13
+        {1 << 16, QueryTriggerInteraction::Collide, "Road"},
+        {1 << 13, QueryTriggerInteraction::Ignore, "-"},
+        {0, QueryTriggerInteraction::Collide, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        EXPECT_EQ(FirstHit(c.mask, c.triggers), c.expected);
+    }
+    Physics::set_queriesHitTriggers(false);
+    EXPECT_EQ(FirstHit(Physics::AllLayers, QueryTriggerInteraction::UseGlobal), "Car");
+    EXPECT_EQ(FirstHit(Physics::AllLayers, QueryTriggerInteraction::Collide), "Trigger");
+}
+
+TEST_F(Queries_, HitPointNormalDistanceAndLength) {
+    Slab("Road", 0, 16);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0.5f, 5, 0.5f), Vector3(0, -2, 0), hit));
+    EXPECT_NEAR(hit.distance, 4.9f, 1e-3f);
+    EXPECT_EQ(hit.point, Vector3(0.5f, 0.1f, 0.5f));
+    EXPECT_EQ(hit.normal, Vector3::up);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_EQ(hit.transform(), &hit.collider->transform());
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.5f, 5, 0.5f), Vector3::down, 4.8f));
+    EXPECT_TRUE(Physics::Raycast(Vector3(0.5f, 5, 0.5f), Vector3::down, 5.0f));
+    EXPECT_FALSE(Physics::Raycast(Vector3(0.5f, 5, 0.5f), Vector3::zero));
+    // A ray that starts inside the box does not see it.
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 0, 0), Vector3::down, 10));
+}
+
+TEST_F(Queries_, SeesCollidersAddedMovedOrDisabledEarlierInTheSameCall) {
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down));
+    Collider* slab = Slab("New", 2, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 2.1f, 1e-3f);
+    slab->transform().set_position(Vector3(0, 5, 0));
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 5.1f, 1e-3f);
+    EXPECT_NEAR(slab->bounds().center.y, 5, 1e-4f);
+    slab->transform().set_localScale(Vector3(1, 10, 1)); // 2 m tall now
+    ASSERT_TRUE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 6, 1e-3f);
+    EXPECT_NEAR(slab->bounds().size().y, 2, 1e-4f);
+    slab->gameObject().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down));
+    EXPECT_EQ(slab->bounds().size(), Vector3::zero);
+}
+
+TEST_F(Queries_, RaycastAllGivesEachColliderOnceNearestFirst) {
+    Slab("Low", 0, 0);
+    Slab("High", 4, 0);
+    Slab("Trigger", 2, 0, true);
+    auto hits = Physics::RaycastAll(Vector3(0, 10, 0), Vector3::down, 100, Physics::AllLayers,
+                                    QueryTriggerInteraction::Ignore);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].collider->gameObject().name(), "High");
+    EXPECT_EQ(hits[1].collider->gameObject().name(), "Low");
+    EXPECT_EQ(Physics::RaycastAll(Vector3(0, 10, 0), Vector3::down).size(), 3u);
+}
+
+TEST_F(Queries_, RaysHitBodiesAndMeshesAndReportTheTriangle) {
+    GameObject* floor = GameObject::Create("Floor");
+    floor->transform().set_position(Vector3(0, 1, 0));
+    // Two triangles making a 4 × 4 square in the x-z plane.
+    floor->AddComponent<MeshCollider>()->SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3(1, 5, -1.5f), Vector3::down, hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+    EXPECT_EQ(hit.normal, Vector3::up);
+    EXPECT_EQ(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::Raycast(Vector3(-1, 5, 1.5f), Vector3::down, hit));
+    EXPECT_EQ(hit.triangleIndex, 1);
+    // From below, the same face is hit (either side counts) with the normal towards the ray.
+    ASSERT_TRUE(Physics::Raycast(Vector3(-1, -5, 1.5f), Vector3::up, hit));
+    EXPECT_EQ(hit.normal, Vector3::down);
+
+    Rigidbody* crate = Crate(Vector3(5, 3, 0));
+    auto* capsule = GameObject::Create("Arm");
+    capsule->transform().SetParent(&crate->transform(), false);
+    capsule->transform().set_localPosition(Vector3(0, 0, 2));
+    capsule->AddComponent<CapsuleCollider>()->set_direction(2); // 2 m along z, radius 0.5
+    ASSERT_TRUE(Physics::Raycast(Vector3(5, 10, 2.4f), Vector3::down, hit));
+    EXPECT_EQ(hit.collider, capsule->GetComponent<Collider>());
+    EXPECT_EQ(hit.rigidbody(), crate);
+    EXPECT_EQ(hit.transform(), &crate->transform());
+    EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+}
+
+TEST_F(Queries_, OverlapSphereAndSphereCast) {
+    Slab("Car", 0, 8);
+    Slab("Bound", 0.2f, 13, true);
+    Slab("Road", -3, 16);
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject().name());
+        return out;
+    };
+    const int mask = 0x82100; // 8, 13, 19
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.5f, mask)), (std::vector<std::string>{"Car", "Bound"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.5f, mask, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"Car"}));
+    EXPECT_TRUE(Physics::CheckSphere(Vector3(1.5f, 0, 0), 0.55f, mask)); // just reaches the edge at x = 1
+    EXPECT_FALSE(Physics::CheckSphere(Vector3(1.5f, 0, 0), 0.45f, mask));
+    EXPECT_FALSE(Physics::CheckSphere(Vector3(0, -1.5f, 0), 1, mask)); // the road is not in the mask
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast(Vector3(0, 5, 0), 0.5f, Vector3::down, hit, 10, 1 << 8));
+    EXPECT_NEAR(hit.distance, 5 - 0.1f - 0.5f, 0.02f);
+    EXPECT_NEAR(hit.point.y, 0.1f, 0.02f);
+    EXPECT_EQ(hit.collider->gameObject().name(), "Car");
+}
+
+TEST_F(Queries_, BoundsOfEachShapeFollowTheTransform) {
+    GameObject* go = GameObject::Create("Shapes");
+    go->transform().set_position(Vector3(1, 2, 3));
+    go->transform().set_rotation(Quaternion::Euler(0, 90, 0));
+    auto* box = go->AddComponent<BoxCollider>();
+    box->set_size(Vector3(2, 1, 4));
+    box->set_center(Vector3(0, 0, 1)); // forward, which is world +x after the turn
+    EXPECT_EQ(box->bounds().center, Vector3(2, 2, 3));
+    EXPECT_EQ(box->bounds().size(), Vector3(4, 1, 2));
+    auto* sphere = go->AddComponent<SphereCollider>();
+    go->transform().set_localScale(Vector3(1, 3, 1));
+    EXPECT_EQ(sphere->bounds().size(), Vector3(3, 3, 3));
+    auto* capsule = go->AddComponent<CapsuleCollider>();
+    capsule->set_direction(0); // local x: world -z after the turn
+    go->transform().set_localScale(Vector3::one);
+    EXPECT_EQ(capsule->bounds().size(), Vector3(1, 1, 2));
+}
+
+} // namespace

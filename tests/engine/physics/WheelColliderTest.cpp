@@ -1,0 +1,289 @@
+#include "engine/math/Mathf.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/WheelCollider.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+#include <array>
+#include <cmath>
+
+using namespace engine;
+
+namespace {
+
+class Wheels_ : public PhysicsTest {
+protected:
+    static constexpr float kMass = 1000;
+    static constexpr float kRadius = 0.35f;
+    static constexpr float kTravel = 0.3f;
+    static constexpr float kSpring = 35000;
+
+    // A 1000 kg cart: a box body above four wheels at (±0.8, 0, ±1.3), front first.
+    struct Cart {
+        Rigidbody* body = nullptr;
+        std::array<WheelCollider*, 4> wheels{};
+    };
+    static Cart MakeCart(const Vector3& at) {
+        Cart cart;
+        GameObject* root = GameObject::Create("Cart");
+        root->transform().set_position(at);
+        auto* shell = root->AddComponent<BoxCollider>();
+        shell->set_center(Vector3(0, 0.6f, 0));
+        shell->set_size(Vector3(1.8f, 0.5f, 4));
+        cart.body = root->AddComponent<Rigidbody>();
+        cart.body->set_mass(kMass);
+        const Vector3 spots[] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+        for (int i = 0; i < 4; ++i) {
+            GameObject* w = GameObject::Create("Wheel" + std::to_string(i));
+            w->set_layer(12);
+            w->transform().SetParent(&root->transform(), false);
+            w->transform().set_localPosition(spots[i]);
+            WheelCollider* wc = w->AddComponent<WheelCollider>();
+            wc->set_radius(kRadius);
+            wc->set_suspensionDistance(kTravel);
+            wc->set_suspensionSpring({kSpring, 4500, 0.5f});
+            cart.wheels[i] = wc;
+        }
+        return cart;
+    }
+    static float Compression(const WheelCollider& w) {
+        Vector3 p;
+        Quaternion q;
+        w.GetWorldPose(p, q);
+        return kTravel - Vector3::Distance(p, w.transform().position());
+    }
+    static float ForwardSpeed(const Cart& c) { return Vector3::Dot(c.body->velocity(), c.body->transform().forward()); }
+};
+
+TEST_F(Wheels_, RestsWhereTheLoadMeetsTheSpring) {
+    // Compression = target + (load − sprungMass·g) / spring, load = m·g / 4.
+    const float load = kMass * 9.81f / 4;
+    struct Case { const char* name; float sprungMass; float expected; bool meshRoad; };
+    const Case cases[] = {
+        {"automatic sprung mass", -1, 0.15f, false},
+        {"no sprung mass", 0, 0.15f + load / kSpring, false},
+        {"half the sprung mass", kMass / 8, 0.15f + load / 2 / kSpring, false},
+        {"no sprung mass, on a mesh road", 0, 0.15f + load / kSpring, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::Reset();
+        if (c.meshRoad) {
+            GameObject* road = GameObject::Create("Road");
+            road->AddComponent<MeshCollider>()->SetMesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}},
+                                                        {0, 2, 1, 0, 3, 2});
+        } else {
+            Ground(0);
+        }
+        Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+        for (WheelCollider* w : cart.wheels) w->set_sprungMass(c.sprungMass);
+        Steps(200);
+        for (WheelCollider* w : cart.wheels) {
+            EXPECT_TRUE(w->isGrounded());
+            EXPECT_NEAR(Compression(*w), c.expected, 0.004f);
+            WheelHit hit;
+            ASSERT_TRUE(w->GetGroundHit(hit));
+            EXPECT_NEAR(hit.force, load, 0.02f * load);
+            EXPECT_EQ(hit.normal, Vector3::up);
+            EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+        }
+        if (c.sprungMass < 0) {
+            EXPECT_NEAR(cart.wheels[0]->sprungMass(), kMass / 4, 0.01f);
+        }
+        EXPECT_NEAR(cart.body->velocity().magnitude(), 0, 0.01f);
+    }
+}
+
+TEST_F(Wheels_, FreeWheelSpinsUpAtTorqueOverInertia) {
+    Cart cart = MakeCart(Vector3(0, 50, 0));
+    cart.body->set_useGravity(false);
+    WheelCollider* w = cart.wheels[2];
+    w->set_wheelDampingRate(0);
+    w->set_mass(20);
+    w->set_motorTorque(100);
+    Steps(10);
+    const float inertia = 0.5f * 20 * kRadius * kRadius;
+    const float omega = 100 / inertia * 10 * kDt;
+    EXPECT_NEAR(w->rpm(), omega * 60 / (2 * Mathf::PI), 1e-3f);
+    EXPECT_EQ(cart.wheels[3]->rpm(), 0);
+    // The brake slows it by brake·dt/I per step and stops it without reversing.
+    w->set_motorTorque(0);
+    w->set_brakeTorque(50);
+    Steps(1);
+    EXPECT_NEAR(w->rpm(), (omega - 50 / inertia * kDt) * 60 / (2 * Mathf::PI), 1e-3f);
+    Steps(50);
+    EXPECT_EQ(w->rpm(), 0);
+}
+
+TEST_F(Wheels_, InTheAirTheGroundHitIsAllZeros) {
+    Ground(0);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    Steps(20);
+    WheelHit hit;
+    ASSERT_TRUE(cart.wheels[0]->GetGroundHit(hit));
+    EXPECT_NE(hit.collider, nullptr);
+    cart.body->set_position(Vector3(0, 20, 0));
+    Steps(1);
+    hit.forwardSlip = 5;
+    EXPECT_FALSE(cart.wheels[0]->GetGroundHit(hit));
+    EXPECT_FALSE(cart.wheels[0]->isGrounded());
+    EXPECT_EQ(hit.point, Vector3::zero);
+    EXPECT_EQ(hit.normal, Vector3::zero);
+    EXPECT_EQ(hit.forwardDir, Vector3::zero);
+    EXPECT_EQ(hit.force, 0);
+    EXPECT_EQ(hit.forwardSlip, 0);
+    EXPECT_EQ(hit.sidewaysSlip, 0);
+    EXPECT_EQ(hit.collider, nullptr);
+    // Fully extended in the air.
+    EXPECT_NEAR(Compression(*cart.wheels[0]), 0, 1e-4f);
+}
+
+TEST_F(Wheels_, RaysSkipTriggersTheOwnBodyAndIgnoredLayers) {
+    Ground(0, 16);
+    GameObject* mist = GameObject::Create("Mist");
+    mist->transform().set_position(Vector3(0, 0.3f, 0));
+    auto* fog = mist->AddComponent<BoxCollider>();
+    fog->set_size(Vector3(10, 0.2f, 10));
+    fog->set_isTrigger(true);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    Steps(100);
+    WheelHit hit;
+    ASSERT_TRUE(cart.wheels[0]->GetGroundHit(hit));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Ground");
+    Physics::IgnoreLayerCollision(12, 16);
+    Steps(1);
+    EXPECT_FALSE(cart.wheels[0]->isGrounded());
+}
+
+TEST_F(Wheels_, MotorTorqueAcceleratesTheCartAndBrakesStopIt) {
+    Ground(0);
+    Cart cart = MakeCart(Vector3(0, 0.5f, 0));
+    Steps(50);
+    const float torque = 300;
+    cart.wheels[2]->set_motorTorque(torque);
+    cart.wheels[3]->set_motorTorque(torque);
+    Steps(150);
+    // a = F / (m + ΣI/r²), F = 2·T/r (the spinning wheels take their share).
+    const float inertia = 0.5f * 20 * kRadius * kRadius;
+    const float accel = 2 * torque / kRadius / (kMass + 4 * inertia / (kRadius * kRadius));
+    const float speed = ForwardSpeed(cart);
+    EXPECT_NEAR(speed, accel * 3, 0.1f * accel * 3);
+    EXPECT_NEAR(cart.body->velocity().x, 0, 0.01f);
+    // The free wheels roll with the ground (rpm = v / r); the driven ones slip a little ahead.
+    const float rolling = speed / kRadius * 60 / (2 * Mathf::PI);
+    EXPECT_NEAR(cart.wheels[0]->rpm(), rolling, 0.01f * rolling);
+    EXPECT_GT(cart.wheels[2]->rpm(), 1.02f * rolling);
+    EXPECT_LT(cart.wheels[2]->rpm(), 1.2f * rolling);
+    WheelHit hit;
+    cart.wheels[2]->GetGroundHit(hit);
+    EXPECT_LT(hit.forwardSlip, 0); // driving
+    EXPECT_GT(hit.forwardForce, 0);
+
+    for (WheelCollider* w : cart.wheels) {
+        w->set_motorTorque(0);
+        w->set_brakeTorque(1500);
+    }
+    Steps(1);
+    cart.wheels[0]->GetGroundHit(hit);
+    EXPECT_GT(hit.forwardSlip, 0); // braking
+    // It stops and stays: rocking back on the springs moves it by a centimetre or two at most.
+    float furthest = cart.body->position().z;
+    for (int i = 0; i < 200; ++i) {
+        Steps(1);
+        furthest = std::max(furthest, cart.body->position().z);
+    }
+    EXPECT_GT(cart.body->position().z, furthest - 0.03f);
+    EXPECT_NEAR(ForwardSpeed(cart), 0, 0.02f);
+    for (WheelCollider* w : cart.wheels) EXPECT_EQ(w->rpm(), 0);
+}
+
+TEST_F(Wheels_, SidewaysSlideMeetsTheCurveAndTheForceActs) {
+    Ground(0);
+    Cart cart = MakeCart(Vector3(0, 0.5f, 0));
+    Steps(50);
+    cart.body->set_velocity(Vector3(0, 0, 10));
+    Steps(30); // the wheels spin up to the ground speed
+    cart.body->set_velocity(Vector3(1, 0, ForwardSpeed(cart)));
+    Steps(1);
+    float total = 0;
+    for (WheelCollider* w : cart.wheels) {
+        WheelHit hit;
+        ASSERT_TRUE(w->GetGroundHit(hit));
+        // The slip the contact reaches within the step, between none and the start's atan(1/10)...
+        EXPECT_GT(hit.sidewaysSlip, 0.01f);
+        EXPECT_LT(hit.sidewaysSlip, std::atan(1 / 10.0f));
+        // ... with the curve's force against it.
+        EXPECT_NEAR(hit.sidewaysForce, -w->sidewaysFriction().Evaluate(hit.sidewaysSlip) * hit.force, 0.02f * hit.force);
+        EXPECT_NEAR(hit.sidewaysDir.x, 1, 1e-3f);
+        total += hit.sidewaysForce;
+    }
+    // The tyres took that much sideways speed off the body in the step.
+    EXPECT_NEAR(cart.body->velocity().x, 1 + total * kDt / kMass, 0.01f);
+    EXPECT_LT(cart.body->velocity().x, 0.95f);
+    Steps(100);
+    EXPECT_NEAR(cart.body->velocity().x, 0, 0.02f);
+}
+
+TEST_F(Wheels_, SteeredWheelsTurnTheCart) {
+    Ground(0);
+    Cart cart = MakeCart(Vector3(0, 0.5f, 0));
+    Steps(50);
+    cart.body->set_velocity(Vector3(0, 0, 8));
+    cart.wheels[0]->set_steerAngle(15);
+    cart.wheels[1]->set_steerAngle(15);
+    Steps(50);
+    // Positive steer turns to the right: heading swings from +z towards +x.
+    EXPECT_GT(cart.body->transform().forward().x, 0.2f);
+    EXPECT_GT(cart.body->angularVelocity().y, 0.1f);
+    Vector3 p;
+    Quaternion q;
+    cart.wheels[0]->GetWorldPose(p, q);
+    // The pose turns by the steer angle about the wheel's up (its axle is unaffected by the spin).
+    const Transform& car = cart.body->transform();
+    EXPECT_NEAR(Vector3::SignedAngle(car.right(), q * Vector3::right, car.up()), 15, 0.1f);
+}
+
+TEST_F(Wheels_, UnsimulatedPoseIsTheRestPoint) {
+    Cart cart = MakeCart(Vector3(0, 2, 0));
+    EXPECT_NEAR(Compression(*cart.wheels[0]), 0.15f, 1e-5f);
+    EXPECT_EQ(cart.wheels[0]->rpm(), 0);
+    EXPECT_FALSE(cart.wheels[0]->isGrounded());
+}
+
+TEST_F(Wheels_, AScriptedDriveReplaysExactly) {
+    // Yaw locked and turned by MoveRotation, as the cars do; the same inputs twice give the same run.
+    auto drive = [&] {
+        Engine::Reset();
+        Ground(0)->GetComponent<BoxCollider>()->set_size(Vector3(2000, 1, 2000));
+        Cart cart = MakeCart(Vector3(0, 0.5f, 0));
+        cart.body->set_constraints(RigidbodyConstraints::FreezeRotationY);
+        cart.body->set_angularDrag(1);
+        std::vector<Vector3> track;
+        for (int i = 0; i < 800; ++i) {
+            const float steer = i > 200 && i < 400 ? 12.0f : 0.0f;
+            cart.wheels[0]->set_steerAngle(steer);
+            cart.wheels[1]->set_steerAngle(steer);
+            for (int k = 2; k < 4; ++k) cart.wheels[k]->set_motorTorque(i < 450 ? 500.0f : 0.0f);
+            for (WheelCollider* w : cart.wheels) w->set_brakeTorque(i >= 450 ? 2500.0f : 0.0f);
+            if (steer != 0) {
+                const float yaw = kDt * steer * std::min(1 + 0.4f * std::sqrt(std::fabs(ForwardSpeed(cart))), 4.0f);
+                cart.body->MoveRotation(cart.body->rotation() * Quaternion::AngleAxis(yaw, Vector3::up));
+            }
+            Steps(1);
+            track.push_back(cart.body->position());
+        }
+        EXPECT_GT(cart.body->transform().up().y, 0.99f);
+        EXPECT_NEAR(cart.body->velocity().magnitude(), 0, 0.05f);
+        return track;
+    };
+    const std::vector<Vector3> first = drive();
+    const std::vector<Vector3> second = drive();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        ASSERT_EQ(first[i].x, second[i].x) << i;
+        ASSERT_EQ(first[i].z, second[i].z) << i;
+    }
+    EXPECT_GT(first.back().x, 20); // it turned right on the way
+}
+
+} // namespace
