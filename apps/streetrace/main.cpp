@@ -1,14 +1,13 @@
 // The game client. For now it runs headless: frames are stepped on a virtual clock as fast
 // as they compute, which is what tests and the scripted demo need.
-#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/setup/EngineSetup.h"
 #include "game/frame/GameTypes.h"
 
 #include <charconv>
@@ -101,9 +100,7 @@ int main(int argc, char** argv) {
               options.resources.string());
     StoredSettings::Open(options.dataDir / "settings.json");
     Resources::SetRoot(options.resources);
-    RegisterAudioLoaders();
-    RegisterAudioTypes();
-    InputSystem::Install();
+    SetupEngine();
     DevAroridi::RegisterGameTypes();
 
     auto clock = std::make_unique<VirtualClock>();

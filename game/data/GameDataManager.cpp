@@ -2,6 +2,9 @@
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeManager.h"
+#include "game/net/NetHelper.h"
+#include "game/net/NetManager.h"
+#include "game/net/NetMessage.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/Log.h"
@@ -59,19 +62,21 @@ void GameDataManager::NotifyPlayerDataChanged() {
 }
 
 void GameDataManager::RequestPlayerDataFromServer() {
-    // SEAM: request 103 with the login key and `true` (the full data), sent expecting reply 104,
-    // waiting, with the centre wait animation:
-    //     msg = NetManager::CreateMessage(103, true); msg.Write(true);
-    //     NetManager::SendNetMessageToServer(msg, 104, true, true);
-    // The network client is not there yet, so nothing is sent.
-    engine::Log::Debug("Player-data request 103 (full) not sent: no network client yet");
+    // Request 103 with `true` (the full data), waiting for reply 104 with the centre spinner.
+    NetManager* net = NetManager::Instance;
+    if (!net) {
+        engine::Log::Debug("Player-data request 103 (full) not sent: no network manager");
+        return;
+    }
+    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::RequestPlayerData, true);
+    msg.Write(true);
+    net->SendNetMessageToServer(msg, NetMessage::ResponsePlayerData, true, true);
 }
 
 void GameDataManager::PeekPlayerData() {
     if (!MyPlayerHaveCar()) return;
-    // SEAM: NetHelper::RequestPeakPlayerData(), the same request with `false`, sent without
-    // waiting and without the animation. The network client is not there yet.
-    engine::Log::Debug("Player-data request 103 (quiet) not sent: no network client yet");
+    if (!NetHelper::RequestPeakPlayerData())
+        engine::Log::Debug("Player-data request 103 (quiet) not sent: no client, or a request under way");
 }
 
 void GameDataManager::InitCurrentGhostPKData(uint16_t track) {

@@ -4,6 +4,11 @@
 #include "game/frame/GameLoader.h"
 #include "game/frame/LocalizeText.h"
 #include "game/frame/Main.h"
+#include "game/garage/GarageSceneRoot.h"
+#include "game/vehicle/AntiCarRollover.h"
+#include "game/vehicle/BaseCar.h"
+#include "game/vehicle/Car.h"
+#include "game/vehicle/CarSound.h"
 
 namespace DevAroridi {
 
@@ -14,6 +19,13 @@ void RegisterGameTypes() {
         .Field("cameraToDestroy", &GameLoader::cameraToDestroy);
     r.Register<Main>("DevAroridi.Main");
     r.Register<LocalizeText>("DevAroridi.LocalizeText").Field("Key", &LocalizeText::Key);
+    r.Register<GarageSceneRoot>(GarageSceneRoot::RegisteredName); // the garage scene's root marker
+    // The car components are added at run time (no file names them); registered for their
+    // names in logs and the by-name lookup.
+    r.Register<BaseCar>("DevAroridi.BaseCar");
+    r.Register<Car>("DevAroridi.Car");
+    r.Register<AntiCarRollover>("DevAroridi.AntiCarRollover");
+    r.Register<CarSound>("DevAroridi.CarSound");
 }
 
 } // namespace DevAroridi

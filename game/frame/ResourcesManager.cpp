@@ -1,22 +1,14 @@
 #include "game/frame/ResourcesManager.h"
 
-#include "game/data/ConfigFileManager.h"
-
 #include "engine/resources/Resources.h"
+#include "game/data/ConfigFileManager.h"
+#include "game/vehicle/CarBatchingTool.h"
 
 #include <stdexcept>
 
 namespace DevAroridi {
 
 ResourcesManager* ResourcesManager::Instance = nullptr;
-
-namespace {
-
-// Prepares a traffic car for batched drawing. Does nothing yet: the batching
-// (CarBatchingTool::OptimiseNPCCar) arrives with the car renderer.
-void OptimiseNPCCarForBatching(engine::GameObject* /*car*/) {}
-
-} // namespace
 
 void ResourcesManager::Awake() { Instance = this; }
 
@@ -72,7 +64,7 @@ engine::GameObject* ResourcesManager::CreateNPCCarTemplate(const std::string& na
         throw std::runtime_error("Traffic-car model \"" + name + "\" appears twice in Configs/CarConfig/NPCCarConfigs");
     }
     engine::GameObject* carTemplate = CreateGameObjectFromPath("CarPrefab/NPCCar/" + name);
-    OptimiseNPCCarForBatching(carTemplate);
+    CarBatchingTool::OptimiseNPCCar(carTemplate);
     carTemplate->SetActive(false);
     engine::DontDestroyOnLoad(carTemplate);
     npcCarGameObjectTemplates.emplace(name, carTemplate);

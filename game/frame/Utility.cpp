@@ -17,6 +17,14 @@
 #include "game/vehicle/CarManager.h"
 #include "engine/core/World.h"
 #include "game/frame/StringFormat.h"
+#include "game/frame/LayerManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicMaterial.h"
+#include "engine/render/LODGroup.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/TextMesh.h"
 
 #include <cctype>
 #include <charconv>
@@ -77,6 +85,36 @@ const std::string& Utility::IntToString(int32_t n) {
     return it->second;
 }
 
+bool Utility::FindGroundHeight(const engine::Vector3& position, int32_t maxHeight, int layerMask, float& height) {
+    engine::RaycastHit hit;
+    const engine::Vector3 origin = position + engine::Vector3::up * static_cast<float>(maxHeight);
+    if (engine::Physics::Raycast(origin, engine::Vector3::down, hit, engine::Physics::Infinity, layerMask,
+                                 engine::QueryTriggerInteraction::Ignore)) {
+        height = hit.point.y;
+        return true;
+    }
+    height = 0;
+    return false;
+}
+
+float Utility::FindCarGroundHeight(const engine::Vector3& position, int32_t maxHeight) {
+    float height = 0;
+    return FindGroundHeight(position, maxHeight, LayerManager::GroundRayMask, height) ? height : position.y;
+}
+
+float Utility::FindCarGroundHeightAndNormal(const engine::Vector3& position, int32_t maxHeight,
+                                            engine::Vector3& normal) {
+    engine::RaycastHit hit;
+    const engine::Vector3 origin = position + engine::Vector3::up * static_cast<float>(maxHeight);
+    if (engine::Physics::Raycast(origin, engine::Vector3::down, hit, engine::Physics::Infinity,
+                                 LayerManager::GroundRayMask, engine::QueryTriggerInteraction::Ignore)) {
+        normal = hit.normal;
+        return hit.point.y;
+    }
+    normal = engine::Vector3::up;
+    return position.y;
+}
+
 void Utility::SetGameObjectAndChildrenLayer(engine::GameObject* go, int layer) {
     if (!go) return;
     for (engine::GameObject* o : go->SelfAndDescendants(true)) o->set_layer(layer);
@@ -118,6 +156,54 @@ engine::Bounds Utility::CombineBounds(const std::vector<engine::Vector3>& points
     for (const auto& p : points) b.Encapsulate(p);
     b.Expand(expand);
     return b;
+}
+
+void Utility::SetGameObjectRenderQueue(engine::GameObject* go, int queue) {
+    if (!go) return;
+    for (engine::Renderer* renderer : go->GetComponentsInChildren<engine::Renderer>(false))
+        for (const auto& material : renderer->materials())
+            if (material) material->set_renderQueue(queue);
+}
+
+void Utility::AddLodToGameObject(engine::GameObject* go, float SizeToHide) {
+    if (!go || !go->activeInHierarchy()) return;
+    for (engine::Renderer* renderer : go->GetComponentsInChildren<engine::Renderer>(true)) {
+        engine::GameObject& owner = renderer->gameObject();
+        // An object holds one LOD group: a second renderer's call reuses it.
+        engine::LODGroup* group = owner.GetComponent<engine::LODGroup>();
+        if (!group) group = owner.AddComponent<engine::LODGroup>();
+        group->SetLODs({engine::LOD(SizeToHide, {engine::Ref<engine::Renderer>(renderer)})});
+    }
+}
+
+engine::Bounds Utility::GetGameobjectRenderBounds(engine::GameObject* go) {
+    if (!go) return engine::Bounds();
+    const auto renderers = go->GetComponentsInChildren<engine::Renderer>(false);
+    if (renderers.empty()) return engine::Bounds();
+    engine::Bounds bounds = renderers.front()->bounds();
+    for (engine::Renderer* renderer : renderers) bounds.Encapsulate(renderer->bounds());
+    return bounds;
+}
+
+float Utility::GetTextMeshWidth(const engine::TextMesh& text) {
+    const auto& font = text.font();
+    if (!font) return 0;
+    const int size = text.fontSize() > 0 ? text.fontSize() : font->fontSize();
+    float width = 0;
+    for (char32_t ch : engine::Font::DecodeUtf8(text.text())) {
+        engine::CharacterInfo info;
+        font->GetCharacterInfo(ch, size, text.fontStyle(), info);
+        width += static_cast<float>(info.advance);
+    }
+    return width * text.characterSize() * 0.1f;
+}
+
+void Utility::HideWheelOuter(engine::GameObject* wheel) {
+    if (!wheel) return;
+    std::shared_ptr<engine::Shader> noColor = engine::Shader::Find("shader/NoColor");
+    for (engine::Renderer* renderer : wheel->GetComponentsInChildren<engine::Renderer>(false))
+        for (const auto& material : renderer->materials())
+            if (material && !material->HasProperty("_Cube")) material->set_shader(noColor);
 }
 
 engine::Color Utility::ToColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -169,6 +255,23 @@ void Utility::OpenAppStoreUrl() { engine::Application::OpenURL(GetGooglePlayAppU
 void Utility::ConsoleWriteLine(const std::string& text) { engine::Log::Info(text); }
 
 std::string Utility::LoadFile(const std::string& path) { return ConfigFileManager::Instance().loadFile(path); }
+
+namespace {
+template <class T>
+std::shared_ptr<T> LoadMaterialAsset(const std::string& name) {
+    const std::string path = "Material/" + name;
+    if (ResourcesManager::Instance) return ResourcesManager::Instance->LoadAsset<T>(path);
+    return engine::Resources::Load<T>(path);
+}
+}
+
+std::shared_ptr<engine::Material> Utility::LoadMaterial(const std::string& name) {
+    return LoadMaterialAsset<engine::Material>(name);
+}
+
+std::shared_ptr<engine::PhysicMaterial> Utility::LoadPhysicMaterial(const std::string& name) {
+    return LoadMaterialAsset<engine::PhysicMaterial>(name);
+}
 
 void Utility::RestartApp() {
     // 1. Every object of the loaded scenes, persistent ones included, inactive roots too (they

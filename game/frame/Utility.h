@@ -9,8 +9,15 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine {
+class Material;
+class PhysicMaterial;
+class TextMesh;
+}
 
 namespace DevAroridi {
 
@@ -30,6 +37,17 @@ public:
     // The decimal text of n, made once per value; equal numbers give the same text object.
     static const std::string& IntToString(int32_t n);
 
+    // --- Ground height: rays straight down from maxHeight above the point, of unlimited
+    // length, that ignore triggers ---
+    // The hit point's height in `height` and true; 0 and false when nothing is below.
+    static bool FindGroundHeight(const engine::Vector3& position, int32_t maxHeight, int layerMask, float& height);
+    // The ground under a car (every layer but the cars and their bounds); the position's own
+    // height when nothing is below.
+    static float FindCarGroundHeight(const engine::Vector3& position, int32_t maxHeight);
+    // The same, with the surface normal (up when nothing is below).
+    static float FindCarGroundHeightAndNormal(const engine::Vector3& position, int32_t maxHeight,
+                                              engine::Vector3& normal);
+
     // --- Object trees ---
     static void SetGameObjectAndChildrenLayer(engine::GameObject* go, int layer);
     static void SetGameObjectAndChildrenTag(engine::GameObject* go, const std::string& tag);
@@ -39,6 +57,17 @@ public:
     // Re-parents and then restores the child's local position, rotation and scale.
     static void SetGameobjectParent(engine::GameObject* child, engine::GameObject* parent);
     static engine::Bounds CombineBounds(const std::vector<engine::Vector3>& points, float expand);
+    // Every active renderer at or under the object draws its own material instances in `queue`.
+    static void SetGameObjectRenderQueue(engine::GameObject* go, int queue);
+    // For an active object: each renderer at or under it (inactive ones included) gets a
+    // one-level LOD group that hides it below the screen-relative height SizeToHide.
+    static void AddLodToGameObject(engine::GameObject* go, float SizeToHide);
+    // The world box around every active renderer at or under the object; empty without one.
+    static engine::Bounds GetGameobjectRenderBounds(engine::GameObject* go);
+    // Σ font advance of each character × characterSize × 0.1.
+    static float GetTextMeshWidth(const engine::TextMesh& text);
+    // Every material of the wheel without "_Cube" (all but the hub) draws with "shader/NoColor".
+    static void HideWheelOuter(engine::GameObject* wheel);
 
     // --- Colours, random draws ---
     static engine::Color ToColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
@@ -70,6 +99,9 @@ public:
 
     // The text of a resource file, path lower-cased, through the resource cache; raises when missing.
     static std::string LoadFile(const std::string& path);
+    // "Material/" + name through the resource cache; null when missing or of another kind.
+    static std::shared_ptr<engine::Material> LoadMaterial(const std::string& name);
+    static std::shared_ptr<engine::PhysicMaterial> LoadPhysicMaterial(const std::string& name);
 };
 
 template <class G>

@@ -4,4 +4,7 @@ namespace DevAroridi {
 
 GameManager* GameManager::Instance = nullptr;
 
+// The race subsystem fills this in.
+void GameManager::StartGhostPKGame(const StartGameServerData&) { ++startGhostPKGameCalls; }
+
 } // namespace DevAroridi

@@ -1,4 +1,6 @@
 #pragma once
+#include "game/data/StartGameServerData.h"
+
 #include "engine/core/Component.h"
 
 namespace DevAroridi {
@@ -8,6 +10,14 @@ namespace DevAroridi {
 class GameManager : public engine::Component {
 public:
     static GameManager* Instance;
+
+    // The race clock (seconds), read by the finish request.
+    float TotalTime = 0;
+    float LeftTime = 0;
+    int startGhostPKGameCalls = 0;
+
+    // Starts the ghost race of the ticket (reply 112); the race subsystem fills it in.
+    void StartGhostPKGame(const StartGameServerData& data);
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

@@ -1,7 +1,21 @@
 #include "game/race/LevelManager.h"
 
+#include "engine/core/Log.h"
+#include "game/ui/LoadingUI.h"
+
 namespace DevAroridi {
 
 LevelManager* LevelManager::Instance = nullptr;
+
+void LevelManager::Start() {
+    if (!LoadingUI::Instance) {
+        engine::Log::Error("LevelManager: there is no loading screen to wait for");
+        return;
+    }
+    LoadingUI::Instance->AddLoadingEndEvent(this, [this] { OnLoadLevelComplete(); });
+}
+
+// The race subsystem fills it in.
+void LevelManager::OnLoadLevelComplete() {}
 
 } // namespace DevAroridi

@@ -10,6 +10,11 @@ public:
     static LevelManager* Instance;
 
     void Awake() override { Instance = this; }
+    // Subscribes to the loading screen's loading-end event; the UI manager, attached before
+    // it, has set the screens up earlier in the same first frame.
+    void Start() override;
+    // The loading screen's loading-end call-back: builds the track data of the loaded level.
+    void OnLoadLevelComplete();
     void OnDestroy() override {
         if (Instance == this) Instance = nullptr;
     }

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 
+#include <cstdint>
+
 namespace DevAroridi {
 
 // The social-platform manager: sign-in, leaderboard and achievements.
@@ -8,6 +10,13 @@ namespace DevAroridi {
 class SocialManager : public engine::Component {
 public:
     static SocialManager* Instance;
+
+    int signInCalls = 0;
+    int unlockAchievementCalls = 0;
+
+    // Signs in to the platform's games service (the services subsystem fills these in).
+    void SignIn(bool checkServicesAvailable);
+    void UnlockAchievement(int32_t achievementIndex);
 
     void Awake() override { Instance = this; }
     void OnDestroy() override {

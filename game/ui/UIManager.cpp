@@ -1,11 +1,143 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/input/TouchGestures.h"
+#include "engine/ui/CanvasScaler.h"
+#include "game/garage/MeshToTextureGenerator.h"
+#include "game/menus/StartGameUI.h"
+#include "game/net/LoginUI.h"
+#include "game/race/GameResultUI.h"
+#include "game/race/GameUI.h"
+#include "game/ui/BGUI.h"
+#include "game/ui/DialogUI.h"
+#include "game/ui/LoadingAnimationUI.h"
+#include "game/ui/LoadingUI.h"
+#include "game/ui/MessageTextManager.h"
+
 namespace DevAroridi {
 
 UIManager* UIManager::Instance = nullptr;
 
-engine::GameObject* UIManager::GetUIRoot() { return nullptr; }
+engine::GameObject* UIManager::GetUIRoot() { return Instance ? Instance->uiRoot.Get() : nullptr; }
 
-void UIManager::UpdateMyPlayerData() {}
+engine::GameObject& UIManager::RequireUIRoot() {
+    engine::GameObject* root = GetUIRoot();
+    if (!root) throw std::runtime_error("The UI root is not set up yet");
+    return *root;
+}
+
+void UIManager::Start() {
+    Instance = this;
+    engine::GameObject* root = engine::GameObject::FindWithTag(UIRootTag);
+    if (!root) throw std::runtime_error(std::string("No object is tagged \"") + UIRootTag + "\": the UI root is missing");
+    uiRoot = root;
+    root->SetActive(true);
+    root->transform().set_localPosition(engine::Vector3::zero);
+    if (auto* scaler = root->GetComponentInChildren<engine::CanvasScaler>(true))
+        referenceResolution = scaler->referenceResolution();
+    else
+        engine::Log::Warning("The UI root has no canvas scaler; the reference resolution stays zero");
+    engine::DontDestroyOnLoad(root);
+    InitUI();
+    // Touch, swipe and pinch events for the driving input, the garage and the decal editor.
+    gameObject().AddComponent<engine::TouchGestureRecognizer>();
+    MeshToTextureGenerator::CreateInstance();
+}
+
+void UIManager::InitUI() {
+    engine::GameObject& root = RequireUIRoot();
+
+    engine::GameObject& bg = RequireUI("BG", &root);
+    bg.SetActive(true);
+    bg.AddComponent<BGUI>()->Init();
+
+    // Its creation code builds the dot ring; it runs while the object is active.
+    engine::GameObject& loadingAnimation = RequireUI("LoadingAnimation", &root);
+    loadingAnimation.AddComponent<LoadingAnimationUI>();
+    loadingAnimation.SetActive(true);
+    loadingAnimation.SetActive(false);
+
+    engine::GameObject& gameUI = RequireUI("GameUI", &root);
+    gameUI.AddComponent<GameUI>();
+
+    engine::GameObject& startGameUI = RequireUI("StartGameUI", &root);
+    startGameUI.AddComponent<StartGameUI>()->Show(true);
+
+    engine::GameObject& loadingUI = RequireUI("LoadingUI", &root);
+    loadingUI.AddComponent<LoadingUI>();
+
+    engine::GameObject& gameResultUI = RequireUI("GameResultUI", &root);
+    gameResultUI.SetActive(true);
+    gameResultUI.AddComponent<GameResultUI>();
+    gameResultUI.SetActive(false);
+
+    engine::GameObject& loginUI = RequireUI("LoginUI", &root);
+    loginUI.AddComponent<LoginUI>();
+
+    RequireUI("DialogUI", &root).AddComponent<DialogUI>();
+
+    // It activates itself on the first message.
+    engine::GameObject& messageText = RequireUI("MessageTextManager", &root);
+    messageText.AddComponent<MessageTextManager>();
+    messageText.SetActive(false);
+
+    AllUIs = {&startGameUI, &gameUI, &loadingUI, &gameResultUI, &loginUI};
+    FirstInit();
+    ShowUI(UIType::LoginUI);
+}
+
+void UIManager::FirstInit() {
+    for (auto& ui : AllUIs) {
+        if (!ui) continue;
+        ui->SetActive(true);
+        ui->SetActive(false);
+    }
+}
+
+void UIManager::ShowUI(UIType uiType) {
+    for (size_t i = 0; i < AllUIs.size(); ++i)
+        if (AllUIs[i]) AllUIs[i]->SetActive(static_cast<int>(i) == static_cast<int>(uiType));
+}
+
+void UIManager::OnCompleteLoadLevel() { ShowUI(UIType::GameUI); }
+
+void UIManager::UpdateMyPlayerData() {
+    if (StartGameUI::Instance) StartGameUI::Instance->UpdatePlayerInfoUI();
+}
+
+void UIManager::OnToggleAT(bool) {
+    // SEAM: CarManager::MyCar->IsATGears = toggled, once the car manager knows the race car.
+}
+
+void UIManager::OnToggleFixCamera(bool) {
+    // SEAM: CameraManager::FixFollowCamera(toggled), once the race cameras exist.
+}
+
+engine::GameObject* UIManager::FindUIByName(const std::string& uiName, const engine::GameObject* UIParent) {
+    if (!UIParent) return nullptr;
+    if (UIParent->name() == uiName) return const_cast<engine::GameObject*>(UIParent);
+    const auto& children = UIParent->transform().children();
+    if (children.empty()) return nullptr;
+    // Direct children win over anything deeper.
+    for (engine::Transform* child : children)
+        if (!child->gameObject().destroyed() && child->gameObject().name() == uiName) return &child->gameObject();
+    for (engine::Transform* child : children) {
+        if (child->gameObject().destroyed()) continue;
+        for (engine::Transform* grandchild : child->children()) {
+            if (grandchild->gameObject().destroyed()) continue;
+            if (engine::GameObject* found = FindUIByName(uiName, &grandchild->gameObject())) return found;
+        }
+    }
+    return nullptr;
+}
+
+engine::GameObject& UIManager::RequireUI(const std::string& uiName, const engine::GameObject* UIParent) {
+    engine::GameObject* found = FindUIByName(uiName, UIParent);
+    if (!found)
+        throw std::runtime_error("UI template: no \"" + uiName + "\" under \"" +
+                                 (UIParent ? UIParent->name() : std::string("(none)")) + "\"");
+    return *found;
+}
 
 } // namespace DevAroridi

@@ -1,4 +1,3 @@
-#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -6,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
+#include "engine/setup/EngineSetup.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GamePlayServerConfig.h"
 #include "game/frame/GameLoader.h"
@@ -38,8 +38,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
-        engine::RegisterAudioLoaders();
-        engine::RegisterAudioTypes();
+        engine::SetupEngine();
         RegisterGameTypes();
     }
     void TearDown() override {
@@ -56,26 +55,33 @@ protected:
     }
 };
 
-TEST_F(Startup, LoaderAttachesMainWhichAttachesTheManagersInOrder) {
+TEST_F(Startup, LoaderKeepsItselfRemovesItsCameraAndAttachesMain) {
     engine::LogCapture log;
     engine::SceneManager::LoadSceneNow(0);
-    Frames(2);
+    Frames(1);
     ASSERT_EQ(ObjectsWith("GameLoader").size(), 1u);
     GameObject* loader = ObjectsWith("GameLoader")[0];
     EXPECT_EQ(loader->scene(), engine::World::Get().persistentScene());
     EXPECT_TRUE(ObjectsWith("LoaderCamera").empty());
-    ASSERT_NE(loader->GetComponent<Main>(), nullptr);
+    EXPECT_NE(loader->GetComponent<Main>(), nullptr);
+    EXPECT_TRUE(log.Contains("Start-up: main component and managers attached"));
+}
 
+// Checked right after Main's Awake: from the first frame on, the managers' own steps change
+// things (the login screen enables the network manager, the UI adds its gesture component).
+TEST_F(Startup, MainAttachesTheManagersInOrderWithTwoOfThemDisabled) {
+    GameObject* go = GameObject::Create("main");
+    go->AddComponent<Main>();
     std::vector<std::type_index> order;
-    for (engine::Component* c : loader->GetAllComponents()) order.emplace_back(typeid(*c));
+    for (engine::Component* c : go->GetAllComponents()) order.emplace_back(typeid(*c));
     const std::vector<std::type_index> expected = {
-        typeid(engine::Transform), typeid(GameLoader),      typeid(Main),         typeid(SocialManager),
-        typeid(InputManager),      typeid(CarManager),      typeid(NPCCarManager), typeid(GameManager),
-        typeid(ResourcesManager),  typeid(NetManager),      typeid(GarageManager), typeid(SoundManager),
-        typeid(UIManager),         typeid(LevelManager)};
+        typeid(engine::Transform), typeid(Main),          typeid(SocialManager),    typeid(InputManager),
+        typeid(CarManager),        typeid(NPCCarManager), typeid(GameManager),      typeid(ResourcesManager),
+        typeid(NetManager),        typeid(GarageManager), typeid(SoundManager),     typeid(UIManager),
+        typeid(LevelManager)};
     EXPECT_EQ(order, expected);
-    EXPECT_FALSE(loader->GetComponent<NetManager>()->enabled());
-    EXPECT_FALSE(loader->GetComponent<GarageManager>()->enabled());
+    EXPECT_FALSE(go->GetComponent<NetManager>()->enabled());
+    EXPECT_FALSE(go->GetComponent<GarageManager>()->enabled());
     EXPECT_NE(NetManager::Instance, nullptr); // Awake ran although it is disabled
 
     auto cameras = ObjectsWith("CameraManager");
@@ -83,7 +89,6 @@ TEST_F(Startup, LoaderAttachesMainWhichAttachesTheManagersInOrder) {
     EXPECT_EQ(cameras[0]->scene(), engine::World::Get().persistentScene());
     EXPECT_NE(cameras[0]->GetComponent<CameraManager>(), nullptr);
     EXPECT_EQ(engine::Time::targetFrameRate(), 45);
-    EXPECT_TRUE(log.Contains("Start-up: main component and managers attached"));
 }
 
 TEST_F(Startup, MainIsFoundByItsLibraryQualifiedNameOrTheFailureIsLogged) {

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace DevAroridi {
+
+// Marks the garage scene's root object; finding it is how the garage manager finds the root.
+// Placed in the scene file.
+class GarageSceneRoot : public engine::Component {
+public:
+    static GarageSceneRoot* Instance;
+    // Its name in scene files.
+    static constexpr const char* RegisteredName = "DevAroridi.GarageSceneRoot";
+
+    GarageSceneRoot() { Instance = this; }
+    ~GarageSceneRoot() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+} // namespace DevAroridi

@@ -1,0 +1,18 @@
+#include "game/menus/AdVideoDailyRewardUI.h"
+
+#include "game/ui/UIManager.h"
+
+namespace DevAroridi {
+
+AdVideoDailyRewardUI* AdVideoDailyRewardUI::Instance = nullptr;
+
+AdVideoDailyRewardUI* AdVideoDailyRewardUI::GetInstance() {
+    if (!Instance && UIManager::GetUIRoot())
+        Instance = &UIManager::AttachOverlay<AdVideoDailyRewardUI>("AdVideoDailyRewardUI");
+    return Instance;
+}
+
+// The menus subsystem fills this in.
+void AdVideoDailyRewardUI::Refresh() { ++refreshCalls; }
+
+} // namespace DevAroridi

@@ -1,0 +1,13 @@
+#include "game/menus/GhostSelectUI.h"
+
+namespace DevAroridi {
+
+GhostSelectUI* GhostSelectUI::Instance = nullptr;
+
+// The menus subsystem fills these in.
+void GhostSelectUI::SaveGhostRanking(int32_t, int32_t, const std::vector<GhostTrackRecordsAndItem>&) {
+    ++saveGhostRankingCalls;
+}
+void GhostSelectUI::NotifyUnlockTrackSuccess() { ++notifyUnlockTrackCalls; }
+
+} // namespace DevAroridi

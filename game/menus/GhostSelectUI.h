@@ -1,0 +1,34 @@
+#pragma once
+#include "game/data/GhostTrackRecordsAndItem.h"
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace DevAroridi {
+
+// The track and ghost selection, the front end's second sub-screen.
+// The menus subsystem fills it in; until then its reply call-backs only count their calls.
+class GhostSelectUI : public engine::Component {
+public:
+    static GhostSelectUI* Instance;
+
+    int saveGhostRankingCalls = 0;
+    int notifyUnlockTrackCalls = 0;
+
+    // The ghost list of the track asked for (reply 118).
+    void SaveGhostRanking(int32_t myRank, int32_t maxRank, const std::vector<GhostTrackRecordsAndItem>& ghostRecords);
+    // A track was bought (reply 128).
+    void NotifyUnlockTrackSuccess();
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    ~GhostSelectUI() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+} // namespace DevAroridi

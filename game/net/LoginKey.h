@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/net/NetBuffer.h"
+
+#include <cstdint>
+
+namespace DevAroridi {
+
+// The login credential from the login reply, written after the message type into every request
+// but the login request. The values in memory are what requests carry: 0 and 0 until a key is
+// read or received; clearing the stored key leaves them as they were.
+class LoginKey {
+public:
+    static constexpr const char* PlayerIDKey = "LoginKeyPlayerID"; // decimal text
+    static constexpr const char* KeyKey = "LoginKeyKey";           // integer
+
+    uint32_t PlayerID = 0;
+    uint16_t Key = 0;
+    bool IsValid = false; // not sent
+
+    // Both settings stored and well formed: valid with their values. Only one stored: not
+    // valid, the values in memory stay. A stored pair that does not parse counts as no key:
+    // it is deleted (otherwise every start would fail on it) and the values in memory stay.
+    void ReadFromDisk();
+    // Stores both settings (the store writes through at once).
+    void WriteToDisk() const;
+    // Deletes both settings and makes the key invalid; the values in memory stay.
+    void ClearKeyOnDisk();
+
+    void WriteToNetMsg(engine::NetBuffer& msg) const;
+    // Reads uint PlayerID, ushort Key and makes the key valid.
+    void ReadFromNetMsg(engine::NetBuffer& msg);
+};
+
+} // namespace DevAroridi

@@ -1,0 +1,17 @@
+#include "game/net/NotifyLoginKeyErrorHandler.h"
+
+#include "game/net/NetManager.h"
+#include "game/ui/UIManager.h"
+
+namespace DevAroridi {
+
+void NotifyLoginKeyErrorHandler::Execute(engine::NetIncomingMessage& message) {
+    ClientBaseMsgHandler::Execute(message);
+    if (NetManager::Instance) {
+        NetManager::Instance->ForceStopWaitResponse();
+        NetManager::Instance->loginKey.ClearKeyOnDisk();
+    }
+    if (UIManager::Instance) UIManager::Instance->ShowUI(UIType::LoginUI);
+}
+
+} // namespace DevAroridi

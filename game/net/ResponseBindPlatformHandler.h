@@ -1,0 +1,12 @@
+#pragma once
+#include "game/net/BaseMessageHandler.h"
+
+namespace DevAroridi {
+
+// Reply 120: whether the social-platform account was bound to this player.
+class ResponseBindPlatformHandler : public ClientBaseMsgHandler {
+public:
+    void Execute(engine::NetIncomingMessage& message) override;
+};
+
+} // namespace DevAroridi

@@ -1,0 +1,21 @@
+#include "game/net/ResponseTuneEngineHandler.h"
+
+#include "game/data/GameDataManager.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/garage/UpgradeAndTuneCar.h"
+#include "game/net/ReplyNotices.h"
+
+namespace DevAroridi {
+
+void ResponseTuneEngineHandler::Execute(engine::NetIncomingMessage& message) {
+    ClientBaseMsgHandler::Execute(message);
+    if (message.ReadBoolean()) {
+        if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->RefreshUI();
+        return;
+    }
+    // The upgrade screen changed the stored car before asking; the server kept the old values.
+    ReplyNotices::ErrorLine(LocalizeManager::Instance().Translate("upgradeFailed"));
+    GameDataManager::Instance().PeekPlayerData();
+}
+
+} // namespace DevAroridi

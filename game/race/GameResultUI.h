@@ -1,0 +1,32 @@
+#pragma once
+#include "game/data/GameReward.h"
+
+#include "engine/core/Component.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace DevAroridi {
+
+// The race result screen, the top-level screen GameResultUI. Attached by the UI manager to the
+// root's child "GameResultUI"; the race subsystem fills it in.
+class GameResultUI : public engine::Component {
+public:
+    static GameResultUI* Instance;
+
+    int setGhostFinishResultCalls = 0;
+
+    // The ghost race's outcome (reply 116); the race subsystem fills it in.
+    void SetGhostFinishResult(int32_t exp, bool isDoubleExp, bool win, bool levelUp,
+                              const std::optional<GameReward>& reward, uint32_t gold, int32_t rank);
+
+    void Awake() override { Instance = this; }
+    void OnDestroy() override {
+        if (Instance == this) Instance = nullptr;
+    }
+    ~GameResultUI() override {
+        if (Instance == this) Instance = nullptr;
+    }
+};
+
+} // namespace DevAroridi

@@ -1,0 +1,7 @@
+#include "game/race/GameUI.h"
+
+namespace DevAroridi {
+
+GameUI* GameUI::Instance = nullptr;
+
+} // namespace DevAroridi

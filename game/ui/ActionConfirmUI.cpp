@@ -1,0 +1,144 @@
+#include "game/ui/ActionConfirmUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/data/ConfigFileManager.h"
+#include "game/data/GameDataManager.h"
+#include "game/data/TuneType.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/frame/SoundPlayer.h"
+#include "game/menus/StartGameUI.h"
+#include "game/services/AdManager.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UtilityUI.h"
+
+namespace DevAroridi {
+
+ActionConfirmUI* ActionConfirmUI::Instance = nullptr;
+
+ActionConfirmUI::~ActionConfirmUI() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void ActionConfirmUI::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+ActionConfirmUI* ActionConfirmUI::GetInstance() {
+    if (!Instance) Instance = &UIManager::AttachOverlay<ActionConfirmUI>("ActionConfirmUI");
+    return Instance;
+}
+
+void ActionConfirmUI::Init() {
+    if (haveInit) return;
+    engine::GameObject* self = &gameObject();
+    titleText = &UIManager::RequireUI<engine::Text>("TitleText", self);
+    costText = &UIManager::RequireUI<engine::Text>("CostText", self);
+    engine::GameObject& ok = UIManager::RequireUI("OK", self);
+    engine::GameObject& cancel = UIManager::RequireUI("Cancel", self);
+    OkText = &UIManager::RequireUI<engine::Text>("Text", &ok);
+    CancelText = &UIManager::RequireUI<engine::Text>("Text", &cancel);
+    engine::GameObject& video = UIManager::RequireUI("WatchAdVideoButton", self);
+    videoLeftText = &UIManager::RequireUI<engine::Text>("VideoLeft", &video);
+    watchVideoButtonGo = &video;
+    UIManager::RequireUI<engine::Button>("OK", self).onClick.AddListener(this, [this] { OnOK(); });
+    UIManager::RequireUI<engine::Button>("Cancel", self).onClick.AddListener(this, [this] { OnCancel(); });
+    UIManager::RequireUI<engine::Button>("WatchAdVideoButton", self).onClick.AddListener(this, [this] { OnWatchVideo(); });
+    haveInit = true;
+}
+
+void ActionConfirmUI::Show(ActionType type, std::any param, uint32_t coin, Action action, bool HideCurrentUI,
+                           Action closeUIAct) {
+    gameObject().SetActive(true);
+    Init();
+    actType = type;
+    Param = std::move(param);
+    needCoin = coin;
+    act = std::move(action);
+    hideCurrentUI = HideCurrentUI;
+    CloseUIAct = std::move(closeUIAct);
+    // The caller sets it after Show; one left from an earlier tune must not run for this one.
+    WatchVidoDoneAct = nullptr;
+    if (hideCurrentUI && StartGameUI::Instance) StartGameUI::Instance->HideCurrentUI();
+    InitUI();
+    SoundPlayer::PlayClickButtonSoundBig();
+}
+
+std::string ActionConfirmUI::TitleKey(ActionType type, const std::any& param) {
+    switch (type) {
+    case ActionType::UnlockItem: return "unlock2";
+    case ActionType::BuyFuel: return "buyFuel";
+    case ActionType::BuyItem: return "createCar";
+    case ActionType::UpgradeCar: return "upgrade";
+    case ActionType::Tuning: break;
+    }
+    if (type != ActionType::Tuning) return "unlock2";
+    const TuneType* tune = std::any_cast<TuneType>(&param);
+    if (!tune) return "customize";
+    switch (*tune) {
+    case TuneType::Paint:
+    case TuneType::WheelHubPaint:
+    case TuneType::UnderLightColor: return "paint";
+    case TuneType::Decal: return "sticker";
+    // Parts, and the kinds the tuning screen never confirms (gearbox, body).
+    default: return "customize";
+    }
+}
+
+void ActionConfirmUI::InitUI() {
+    const GameDataManager& data = GameDataManager::Instance();
+    std::string title = LocalizeManager::Instance().Translate(TitleKey(actType, Param), true);
+    if (actType == ActionType::BuyFuel) {
+        const int bought = data.PlayerBackground ? data.PlayerBackground->BuyFuelCountToday : 0;
+        title += " (" + std::to_string(bought + 1) + ")";
+    }
+    titleText->set_text(title);
+    UtilityUI::SetPriceText(*costText, needCoin, false);
+
+    watchVideoButtonGo->SetActive(false);
+    if (actType == ActionType::Tuning) {
+        const int watched = data.PlayerBackground ? data.PlayerBackground->LookADNumberTodayForTuning : 0;
+        const int allowed = ConfigFileManager::Instance().GetGamePlayConfig().MaxCountAdForTuning;
+        if (watched < allowed) {
+            watchVideoButtonGo->SetActive(true);
+            videoLeftText->set_text("(" + std::to_string(allowed - watched) + ")");
+        }
+    }
+}
+
+void ActionConfirmUI::OnOK() {
+    if (!GameDataManager::Instance().IsMoneyEnough(needCoin, true)) return;
+    Close();
+    Action run = act;
+    if (run) run();
+    SoundPlayer::PlayClickButtonSoundBig();
+}
+
+void ActionConfirmUI::OnCancel() {
+    Close();
+    SoundPlayer::PlayCancelSound();
+}
+
+void ActionConfirmUI::Close() {
+    gameObject().SetActive(false);
+    if (hideCurrentUI && StartGameUI::Instance) StartGameUI::Instance->ShowCurrentUI();
+    Action run = CloseUIAct;
+    if (run) run();
+}
+
+void ActionConfirmUI::OnWatchVideo() {
+    // SEAM: AdManager::ShowRewardVideo(FinishVideoAct) plays the rewarded video, once the advert
+    // manager exists; until then no video plays and FinishVideoAct is not called.
+    engine::Log::Info("Rewarded video asked for; no advert service yet");
+    Close();
+}
+
+void ActionConfirmUI::FinishVideoAct() {
+    // The next tune or start request carries the flag and clears it.
+    if (AdManager::Instance) AdManager::Instance->HaveFinishedVideoForFree = true;
+    Action run = WatchVidoDoneAct;
+    if (run) run();
+}
+
+} // namespace DevAroridi

@@ -1,0 +1,70 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "game/data/ActionType.h"
+
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace engine {
+class Text;
+}
+
+namespace DevAroridi {
+
+// The dialog that confirms every spending of gold (under the UI root's child "ActionConfirmUI"):
+// a title for the action, the cost coloured by whether the player can pay, OK and Cancel, and
+// for tuning a rewarded video that makes the tune free while the day's videos last. OK runs the
+// caller's action only when the player has the gold.
+class ActionConfirmUI : public engine::Component {
+public:
+    using Action = std::function<void()>;
+
+    static ActionConfirmUI* Instance;
+
+    bool haveInit = false;
+    engine::Ref<engine::Text> titleText;
+    engine::Ref<engine::Text> costText;
+    engine::Ref<engine::Text> OkText;
+    engine::Ref<engine::Text> CancelText;
+    engine::Ref<engine::GameObject> watchVideoButtonGo;
+    engine::Ref<engine::Text> videoLeftText;
+    ActionType actType = ActionType::UnlockItem;
+    // The action's parameter: a TuneType for tuning.
+    std::any Param;
+    uint32_t needCoin = 0;
+    Action act;
+    bool hideCurrentUI = false;
+    // Runs after a rewarded video; the caller sets it after Show.
+    Action WatchVidoDoneAct;
+    // Runs whenever the dialog closes.
+    Action CloseUIAct;
+
+    ~ActionConfirmUI() override;
+
+    // Attached on first use; Init runs on the first Show.
+    static ActionConfirmUI* GetInstance();
+    void Init();
+    void Show(ActionType actType, std::any param, uint32_t needCoin, Action act, bool HideCurrentUI,
+              Action closeUIAct);
+    // Closes and runs the action when the gold suffices; otherwise the shortfall is shown and
+    // the dialog stays open.
+    void OnOK();
+    void OnCancel();
+    void Close();
+    void OnWatchVideo();
+    void FinishVideoAct();
+
+    // The localisation key of the title.
+    static std::string TitleKey(ActionType actType, const std::any& param);
+
+    void OnDestroy() override;
+
+private:
+    void InitUI();
+};
+
+} // namespace DevAroridi

@@ -1,0 +1,77 @@
+#include "game/vehicle/AntiCarRollover.h"
+
+#include "game/frame/Utility.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+
+namespace DevAroridi {
+
+using engine::Vector3;
+
+void AntiCarRollover::Init(const std::vector<engine::Ref<engine::WheelCollider>>& wheels, float carMass) {
+    carWheels = wheels;
+    AntiRoll = carMass * AntiRollPerMass;
+    wheelTravels.assign(carWheels.size(), WheelTravel{});
+}
+
+void AntiCarRollover::Start() { mRigidbody = GetComponent<engine::Rigidbody>(); }
+
+void AntiCarRollover::FixedUpdate() {
+    if (!mRigidbody) mRigidbody = GetComponent<engine::Rigidbody>();
+    if (!mRigidbody || carWheels.size() < 4) return;
+    UpdateWheelTravels();
+    AntiRollover(0, 1);
+    AntiRollover(2, 3);
+    AntiRollover(0, 2);
+    AntiRollover(1, 3);
+    checkTurnOver();
+}
+
+void AntiCarRollover::UpdateWheelTravels() {
+    wheelTravels.resize(carWheels.size());
+    for (size_t i = 0; i < carWheels.size(); ++i) {
+        engine::WheelCollider* wheel = carWheels[i].Get();
+        WheelTravel& t = wheelTravels[i];
+        if (!wheel) {
+            t = WheelTravel{};
+            continue;
+        }
+        engine::Transform& frame = wheel->transform();
+        engine::WheelHit hit;
+        Vector3 p;
+        if (wheel->GetGroundHit(hit)) {
+            p = hit.point;
+            t.hitGround = true;
+        } else {
+            p = frame.position();
+            p.y = Utility::FindCarGroundHeight(p, 0);
+            t.hitGround = false;
+        }
+        const float distance = wheel->suspensionDistance();
+        // A wheel without suspension travel counts as compressed rather than dividing by zero.
+        const float c = distance > 0 ? (-frame.InverseTransformPoint(p).y - wheel->radius()) / distance : 0;
+        t.travel = t.hitGround ? c : c * 0.3f + 0.7f;
+    }
+}
+
+void AntiCarRollover::AntiRollover(int a, int b) {
+    engine::WheelCollider* wa = carWheels[a].Get();
+    engine::WheelCollider* wb = carWheels[b].Get();
+    engine::Rigidbody* body = mRigidbody.Get();
+    if (!wa || !wb || !body) return;
+    if (!wheelTravels[a].hitGround && !wheelTravels[b].hitGround) return;
+    const float force = (wheelTravels[a].travel - wheelTravels[b].travel) * AntiRoll;
+    if (force > 0) body->AddForceAtPosition(wa->transform().up() * -force, wa->transform().position());
+    body->AddForceAtPosition(wb->transform().up() * force, wb->transform().position());
+}
+
+void AntiCarRollover::checkTurnOver() {
+    engine::Rigidbody* body = mRigidbody.Get();
+    if (!body) return;
+    if (transform().up().y >= 0) return;
+    body->set_angularVelocity(Vector3::zero);
+    body->set_rotation(engine::Quaternion::LookRotation(transform().forward(), Vector3::up));
+}
+
+} // namespace DevAroridi
