@@ -1,5 +1,8 @@
 #include "engine/json/Json.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace engine {
 
 namespace {
@@ -29,6 +32,15 @@ Json ParseJson(std::string_view text) {
     } catch (const nlohmann::json::exception& e) {
         throw JsonError(WithoutId(e.what()));
     }
+}
+
+Json ReadJsonFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("the file can't be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("the file can't be read");
+    return ParseJson(text.str());
 }
 
 std::string DumpJson(const Json& tree, bool pretty) { return Dump(tree, pretty); }

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ using Json = nlohmann::json;
 
 // Parses text into a tree; malformed text raises JsonError("... parse error at line L, column C: ...").
 Json ParseJson(std::string_view text);
+// Reads and parses a file; raises std::runtime_error when it can't be read, JsonError when it
+// is not JSON.
+Json ReadJsonFile(const std::filesystem::path& file);
 std::string DumpJson(const Json& tree, bool pretty = false);
 std::string DumpJson(const nlohmann::ordered_json& tree, bool pretty = false);
 

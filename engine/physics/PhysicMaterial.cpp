@@ -1,7 +1,8 @@
 #include "engine/physics/PhysicMaterial.h"
 
+#include "engine/json/Json.h"
+
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 namespace engine {
@@ -61,9 +62,7 @@ std::shared_ptr<PhysicMaterial> PhysicMaterial::FromJson(const nlohmann::json& j
 }
 
 std::shared_ptr<PhysicMaterial> PhysicMaterial::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("the file can't be opened");
-    nlohmann::json json = nlohmann::json::parse(in);
+    nlohmann::json json = ReadJsonFile(file);
     // "road.physmat.json" is the material "road".
     std::string name = file.filename().string();
     if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);

@@ -1,13 +1,13 @@
 #include "engine/render/Cubemap.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/json/MathJson.h"
 #include "engine/render/Texture2D.h"
 #include "engine/resources/Resources.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 namespace engine {
@@ -88,14 +88,7 @@ std::shared_ptr<Cubemap> Cubemap::FromJson(const nlohmann::json& j) {
 }
 
 std::shared_ptr<Cubemap> Cubemap::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("the file can't be opened");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("bad JSON: ") + e.what());
-    }
+    nlohmann::json j = ReadJsonFile(file);
     return FromJson(j);
 }
 

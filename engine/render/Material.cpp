@@ -1,12 +1,12 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Log.h"
+#include "engine/json/Json.h"
 #include "engine/json/MathJson.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
 
-#include <fstream>
 #include <stdexcept>
 
 namespace engine {
@@ -98,14 +98,7 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& j) {
 }
 
 std::shared_ptr<Material> Material::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("the file can't be opened");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("bad JSON: ") + e.what());
-    }
+    nlohmann::json j = ReadJsonFile(file);
     auto material = FromJson(j);
     std::string base = file.filename().string();
     material->set_name(base.substr(0, base.find('.')));

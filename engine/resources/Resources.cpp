@@ -248,7 +248,7 @@ void Resources::Reset() {
 
 std::optional<json> Resources::ReadJson(const fs::path& file) {
     try {
-        return ParseJson(ReadFile(file));
+        return ReadJsonFile(file);
     } catch (const std::exception& e) {
         Log::Error("Can't load " + file.string() + ": " + e.what());
         return std::nullopt;
