@@ -105,7 +105,10 @@ void RegisterAudioTypes() {
         .Field("loop", &AudioSource::loop_)
         .Field("spatialBlend", &AudioSource::spatialBlend_)
         .Field("playOnAwake", &AudioSource::playOnAwake_)
-        .Field("mute", &AudioSource::mute_);
+        .Field("mute", &AudioSource::mute_)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("dopplerLevel", &AudioSource::dopplerLevel);
     TypeRegistry::Get().Register<AudioListener>("AudioListener");
 }
 

@@ -21,6 +21,9 @@ struct VoiceParams {
     bool paused = false;    // the source or the listener is paused
     float spatialBlend = 0; // 0: 2D, 1: fully 3D at `position`
     Vector3 position;
+    float minDistance = 1;  // 3D attenuation range
+    float maxDistance = 500;
+    float dopplerLevel = 1;
 };
 
 // The sound device. The audio system tells it, once per frame after Update, which voices play

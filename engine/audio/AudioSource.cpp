@@ -136,6 +136,9 @@ void AudioSource::Mix(double unscaledDelta, bool listenerPaused, float listenerV
     params.pitch = pitch_;
     params.paused = paused;
     params.spatialBlend = std::clamp(spatialBlend_, 0.0f, 1.0f);
+    params.minDistance = minDistance;
+    params.maxDistance = maxDistance;
+    params.dopplerLevel = dopplerLevel;
     params.position = transform().position();
 
     VoiceParams clipParams = params;

@@ -29,6 +29,11 @@ public:
     // 0: 2D, 1: 3D; clamped to 0..1.
     float spatialBlend() const { return spatialBlend_; }
     void set_spatialBlend(float b);
+    // 3D attenuation: full volume within minDistance, fading out to maxDistance; dopplerLevel
+    // scales the pitch shift of moving sources (kept for the device backend).
+    float minDistance = 1;
+    float maxDistance = 500;
+    float dopplerLevel = 1;
     bool mute() const { return mute_; }
     void set_mute(bool on) { mute_ = on; }
     // Play the clip whenever the source is enabled (default on).

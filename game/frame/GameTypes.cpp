@@ -1,6 +1,7 @@
 #include "game/frame/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/resources/AssetField.h"
 #include "game/frame/GameLoader.h"
 #include "game/frame/LocalizeText.h"
 #include "game/frame/Main.h"
@@ -8,6 +9,7 @@
 #include "game/vehicle/AntiCarRollover.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/Car.h"
+#include "game/vehicle/CarLightsInfo.h"
 #include "game/vehicle/CarSound.h"
 
 namespace DevAroridi {
@@ -26,6 +28,10 @@ void RegisterGameTypes() {
     r.Register<Car>("DevAroridi.Car");
     r.Register<AntiCarRollover>("DevAroridi.AntiCarRollover");
     r.Register<CarSound>("DevAroridi.CarSound");
+    // Car models may carry their brake-light textures (named by resource path).
+    r.Register<CarLightsInfo>("DevAroridi.CarLightsInfo")
+        .Field("BrakeLightOn", &CarLightsInfo::BrakeLightOn)
+        .Field("BrakeLightOff", &CarLightsInfo::BrakeLightOff);
 }
 
 } // namespace DevAroridi

@@ -1,33 +1,91 @@
 #pragma once
 #include "game/data/CarData.h"
+#include "game/vehicle/SoundSynthesis.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace DevAroridi {
 
-// The sounds of a race car: engine, turbo, tyres, shifts, crashes.
-// Attached by Car::InitCar; its sources and mixing are filled in with the car's sound.
+class Car;
+class WhooshSoundDecter;
+
+// The sounds of a race car, all 3D sources on the car: the engine as a crossfade of four
+// looped samples plus an over-rev loop, a turbo whine and blow-off, tyre squeal, crash hits,
+// gear shifts and the afterburner. Attached by Car::InitCar; the sources are made on the
+// first frame. A clip that does not load leaves its source silent.
 class CarSound : public engine::Component {
 public:
-    // Keeps the model's sound set and the car's tyre slips (shared with the car, which
-    // refreshes them each physics step).
-    void Init(const CarSoundData& sound, std::shared_ptr<const std::array<float, 4>> forwardSlips,
-              std::shared_ptr<const std::array<float, 4>> sidewaySlips) {
-        soundData = sound;
-        curForwardSlips = std::move(forwardSlips);
-        curSidewaySlips = std::move(sidewaySlips);
-    }
-    void PlayShiftGearSound() {}
-    void PlayAfterBurnerSound() {}
-    // Silences every source of the car.
-    void ShutDownSound() {}
+    static constexpr float turboTimeMax = 4.0f;
+    static constexpr int EngineSoundCount = 4;
+    static constexpr float normalUpdateRPMRateInterval = 0.1f;
 
-    CarSoundData soundData;
+    // Keeps the model's sound set and the car's tyre slips (shared with the car, which
+    // refreshes them each physics step); the player's car also gets its pass-by detector.
+    void Init(const CarSoundData& sound, std::shared_ptr<const std::array<float, 4>> forwardSlips,
+              std::shared_ptr<const std::array<float, 4>> sidewaySlips);
+    void PlayShiftGearSound();
+    void PlayAfterBurnerSound();
+    // Another car left the pass-by box.
+    void NotifyWooshSound(float speedDelta, float squaredDistance);
+    // Silences every source of the car.
+    void ShutDownSound();
+
+    void Start() override;
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+
+    engine::Ref<Car> MyCar;
+    // The car's CurForwardSlips and CurSidewaySlips.
     std::shared_ptr<const std::array<float, 4>> curForwardSlips;
     std::shared_ptr<const std::array<float, 4>> curSidewaySlips;
+    CarSoundData carSoundData;
+    float skidVolume = 0.6f;
+    engine::Ref<engine::AudioSource> wheelAudioSource, crashAudioSource, shiftGearAudioSource, TurboAudioSource,
+        TurboLeakAudioSource, WhooshSound, AfterBurnerSound;
+    std::vector<float> wheelSkidVolume;
+    float carEngineSoundControl = 0;
+    float accelVolumeControl = 0;
+    float crashSoundFactor = 0;
+    std::vector<engine::Ref<engine::AudioSource>> allAudioSource;
+    float turboTime = 0;
+    std::array<engine::Ref<engine::AudioSource>, EngineSoundCount> NewEngineSound;
+    engine::Ref<engine::AudioSource> OverMaxEngineSound;
+    float UpdateRPMRateInterval = normalUpdateRPMRateInterval;
+    float MaxNormalRPM = 0, MaxRPM = 0, IdleRPM = 0;
+    float smoothRPMRate = 0;
+    float currentRPMRate = 0;
+    float lastRecordRPM = 0;
+    float recordRPMTime = 0;
+    std::optional<SoundSynthesis> EngineSoundSynthesis;
+
+private:
+    void CreatePlainSources();
+    void CreateEngineSources();
+    engine::AudioSource* CreateSource(std::shared_ptr<engine::AudioClip> clip, bool loop, bool play);
+    // A sound-table source: the sound's clip and table volume.
+    engine::AudioSource* CreateTableSource(int index, bool loop, bool play);
+    std::shared_ptr<engine::AudioClip> ClipByName(const std::string& name) const;
+    void UpdateTurbo(float rpm, float dt);
+    void UpdateEngine(float rpm, float dt);
+    void UpdateSkid(float dt);
+    void UpdateTurboLeak(float dt);
+
+    // The records' arrays are read by position; a short one reads as `fallback`.
+    static float At(const std::vector<float>& values, size_t i, float fallback = 0) {
+        return i < values.size() ? values[i] : fallback;
+    }
+    bool sourcesMade = false;
+    // The player's pass-by detector; one per car however often the car is set up.
+    engine::Ref<WhooshSoundDecter> whooshDecter;
 };
 
 } // namespace DevAroridi

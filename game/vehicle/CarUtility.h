@@ -96,6 +96,8 @@ public:
     static BaseCar* CreateShowCar(const CarBaseData& record);
     // The shared default record refilled for a model (the same object every call).
     static CarBaseData& GetDefaultCarBaseData(int32_t carIndex);
+    // Race cars: their effects (CarEffect) and road decals (RoadDecal).
+    static void InitCarEffects(Car* car);
     // Writes the car's name on its "LicenseNumber" text mesh, shrunk to fit a width of 28.5.
     static void ShowCarLicense(BaseCar* car);
     static std::string GetCarName(const CarBaseData& record);

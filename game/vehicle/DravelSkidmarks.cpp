@@ -1,0 +1,127 @@
+#include "game/vehicle/DravelSkidmarks.h"
+
+#include "game/frame/CarConstDefine.h"
+#include "game/frame/LayerManager.h"
+#include "game/frame/Utility.h"
+#include "game/vehicle/DravelWheelSkidmarks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace DevAroridi {
+
+void DravelSkidmarks::Awake() {
+    vertices.assign(maxMarks * 4, engine::Vector3{});
+    normals.assign(maxMarks * 4, engine::Vector3{});
+    tangents.assign(maxMarks * 4, engine::Vector4{});
+    colors.assign(maxMarks * 4, engine::Color(0, 0, 0, 0));
+    uvs.assign(maxMarks * 4, engine::Vector2{});
+    triangles.assign(maxMarks * 6, 0);
+
+    auto* renderer = gameObject().GetComponent<engine::MeshRenderer>();
+    if (renderer == nullptr) renderer = gameObject().AddComponent<engine::MeshRenderer>();
+    if (auto material = Utility::LoadMaterial("Skidmarks")) {
+        material->set_renderQueue(CarConstDefine::RoadRenderQueue);
+        renderer->set_sharedMaterial(material);
+    }
+    auto* filter = gameObject().GetComponent<engine::MeshFilter>();
+    if (filter == nullptr) filter = gameObject().AddComponent<engine::MeshFilter>();
+    mesh = filter->mesh();
+    mesh->MarkDynamic();
+    Utility::SetGameObjectAndChildrenLayer(&gameObject(), LayerManager::EffectLayer);
+}
+
+void DravelSkidmarks::Start() {
+    // The mesh is built in world coordinates.
+    engine::Transform& t = gameObject().transform();
+    t.set_position(engine::Vector3::zero);
+}
+
+void DravelSkidmarks::Init(BaseCar* car, const std::vector<engine::Ref<engine::WheelCollider>>& wheels) {
+    for (const auto& wheel : wheels) {
+        auto* wheelMarks = gameObject().AddComponent<DravelWheelSkidmarks>();
+        wheelMarks->Init(wheel.Get(), this, car);
+    }
+}
+
+int DravelSkidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal, float intensity,
+                                 int lastIndex) {
+    if (intensity > 1) intensity = 1;
+    if (intensity < 0) return -1;
+    markSection& cur = skidmarks[numMarks % maxMarks];
+    cur.pos = pos + normal * groundOffset;
+    cur.normal = normal;
+    cur.intensity = intensity;
+    cur.lastIndex = lastIndex;
+    if (lastIndex != -1) {
+        markSection& last = skidmarks[lastIndex % maxMarks];
+        engine::Vector3 dir = cur.pos - last.pos;
+        engine::Vector3 x = engine::Vector3::Cross(dir, normal).normalized();
+        cur.posl = cur.pos + x * markWidth * 0.5f;
+        cur.posr = cur.pos - x * markWidth * 0.5f;
+        cur.tangent = engine::Vector4(x.x, x.y, x.z, 1);
+        if (last.lastIndex == -1) {
+            last.tangent = cur.tangent;
+            last.posl = cur.pos + x * markWidth * 0.5f;
+            last.posr = cur.pos - x * markWidth * 0.5f;
+        }
+    }
+    ++numMarks;
+    updated = true;
+    return numMarks - 1;
+}
+
+void DravelSkidmarks::LateUpdate() {
+    if (!updated) return;
+    updated = false;
+    RebuildMesh();
+}
+
+void DravelSkidmarks::RebuildMesh() {
+    if (!mesh) return;
+    mesh->Clear();
+    int segment = 0;
+    for (int i = 0; i < numMarks && i < maxMarks; ++i) {
+        const markSection& cur = skidmarks[i];
+        if (cur.lastIndex == -1 || cur.lastIndex <= numMarks - maxMarks) continue;
+        const markSection& last = skidmarks[cur.lastIndex % maxMarks];
+        int b = 4 * segment;
+        vertices[b] = last.posl;
+        vertices[b + 1] = last.posr;
+        vertices[b + 2] = cur.posl;
+        vertices[b + 3] = cur.posr;
+        normals[b] = normals[b + 1] = last.normal;
+        normals[b + 2] = normals[b + 3] = cur.normal;
+        tangents[b] = tangents[b + 1] = last.tangent;
+        tangents[b + 2] = tangents[b + 3] = cur.tangent;
+        colors[b] = colors[b + 1] = engine::Color(0, 0, 0, last.intensity);
+        colors[b + 2] = colors[b + 3] = engine::Color(0, 0, 0, cur.intensity);
+        uvs[b] = engine::Vector2(0, 0);
+        uvs[b + 1] = engine::Vector2(1, 0);
+        uvs[b + 2] = engine::Vector2(0, 1);
+        uvs[b + 3] = engine::Vector2(1, 1);
+        int t = 6 * segment;
+        triangles[t] = b;
+        triangles[t + 1] = b + 2;
+        triangles[t + 2] = b + 1;
+        triangles[t + 3] = b + 2;
+        triangles[t + 4] = b + 3;
+        triangles[t + 5] = b + 1;
+        ++segment;
+    }
+    // Stale quads stay in the arrays but become invisible.
+    for (int s = segment; s < maxMarks; ++s)
+        for (int k = 0; k < 4; ++k) colors[4 * s + k].a = 0;
+    mesh->set_vertices(vertices);
+    mesh->set_normals(normals);
+    mesh->set_tangents(tangents);
+    mesh->set_triangles(triangles);
+    mesh->set_colors(colors);
+    mesh->set_uv(uvs);
+}
+
+} // namespace DevAroridi

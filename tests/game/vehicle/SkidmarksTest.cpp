@@ -1,0 +1,110 @@
+#include "game/vehicle/DravelSkidmarks.h"
+#include "tests/support/EngineFixture.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
+
+#include <gtest/gtest.h>
+
+using namespace DevAroridi;
+using engine::Vector3;
+
+namespace {
+
+class SkidmarksTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        marks = engine::GameObject::Create("skidmarksGameObject")->AddComponent<DravelSkidmarks>();
+    }
+
+    // Lays a straight trail of `count` marks along +z, 0.5 m apart; returns the last number.
+    int Trail(int count, int last = -1, float intensity = 0.5f) {
+        for (int i = 0; i < count; ++i) {
+            last = marks->AddSkidMark(Vector3(0, 0, z), Vector3::up, intensity, last);
+            z += 0.5f;
+        }
+        return last;
+    }
+
+    // Quads drawn: those with some alpha.
+    int VisibleQuads() const {
+        const auto& colors = marks->mesh->colors();
+        int n = 0;
+        for (size_t q = 0; q + 3 < colors.size(); q += 4)
+            if (colors[q].a > 0 || colors[q + 2].a > 0) ++n;
+        return n;
+    }
+
+    DravelSkidmarks* marks = nullptr;
+    float z = 0;
+};
+
+TEST_F(SkidmarksTest, ATrailDrawsOnceItsSecondMarkExistsAndStopsWhenBroken) {
+    Trail(1);
+    Frames(1);
+    EXPECT_EQ(VisibleQuads(), 0);
+    EXPECT_EQ(marks->mesh->vertexCount(), 2000);
+    EXPECT_EQ(marks->mesh->triangles().size(), 3000u);
+
+    marks->numMarks = 0;
+    z = 0;
+    int last = Trail(3);
+    Frames(1);
+    EXPECT_EQ(VisibleQuads(), 2);
+    // The first mark took the second one's edge points: 0.25 m wide across the trail.
+    const auto& v = marks->mesh->vertices();
+    EXPECT_NEAR((v[0] - v[1]).magnitude(), 0.25f, 1e-5f);
+    EXPECT_NEAR(v[0].y, 0.02f, 1e-6f); // lifted off the road
+    EXPECT_EQ(marks->mesh->uv()[3], engine::Vector2(1, 1));
+    EXPECT_NEAR(marks->mesh->colors()[2].a, 0.5f, 1e-6f);
+
+    // The wheel stops slipping: new trails start, nothing joins the old one.
+    Trail(1);       // a lone mark
+    Trail(1, -1);   // another lone mark
+    (void)last;
+    Frames(1);
+    EXPECT_EQ(VisibleQuads(), 2);
+}
+
+TEST_F(SkidmarksTest, IntensityIsClampedAndNegativeMarksAreRejected) {
+    int first = marks->AddSkidMark(Vector3::zero, Vector3::up, 3.0f, -1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(marks->skidmarks[0].intensity, 1.0f);
+    EXPECT_EQ(marks->AddSkidMark(Vector3(0, 0, 1), Vector3::up, -0.1f, first), -1);
+    EXPECT_EQ(marks->numMarks, 1);
+}
+
+TEST_F(SkidmarksTest, OnlyTheLast500MarksAreDrawnAndTheMeshKeepsItsSize) {
+    struct Case {
+        int marks;
+        int quads;
+    };
+    // One long trail: n marks give n − 1 joins. A join is drawn only while its previous mark
+    // is newer than numMarks − 500, so once the ring is full the join to its oldest mark is
+    // dropped as well: never more than 498.
+    for (Case c : {Case{499, 498}, Case{500, 498}, Case{501, 498}, Case{1000, 498}}) {
+        SCOPED_TRACE(c.marks);
+        marks->numMarks = 0;
+        marks->skidmarks = {};
+        z = 0;
+        Trail(c.marks);
+        Frames(1);
+        EXPECT_EQ(VisibleQuads(), c.quads);
+        EXPECT_EQ(marks->mesh->vertexCount(), 4 * DravelSkidmarks::maxMarks);
+        EXPECT_EQ(marks->mesh->triangles().size(), 6u * DravelSkidmarks::maxMarks);
+    }
+}
+
+TEST_F(SkidmarksTest, MeshIsRebuiltOnlyAfterNewMarks) {
+    Trail(2);
+    Frames(1);
+    uint64_t version = marks->mesh->version();
+    Frames(2);
+    EXPECT_EQ(marks->mesh->version(), version);
+    Trail(1, 1);
+    Frames(1);
+    EXPECT_NE(marks->mesh->version(), version);
+}
+
+} // namespace
