@@ -178,22 +178,6 @@ RequestTuneCar RequestTuneCar::Read(engine::NetBuffer& msg) {
     return m;
 }
 
-void ResponseTuneCar::Write(engine::NetBuffer& msg) const {
-    msg.Write(ok);
-    if (!ok) return;
-    WriteJson(car, msg);
-    msg.Write(gold);
-}
-
-ResponseTuneCar ResponseTuneCar::Read(engine::NetBuffer& msg) {
-    ResponseTuneCar m;
-    m.ok = msg.ReadBoolean();
-    if (!m.ok) return m;
-    m.car = ReadJson<CarBaseData>(msg);
-    m.gold = msg.ReadUInt32();
-    return m;
-}
-
 void UseThisCar::Write(engine::NetBuffer& msg) const { msg.Write(carSlot); }
 
 UseThisCar UseThisCar::Read(engine::NetBuffer& msg) {
@@ -211,22 +195,6 @@ RequestUpgradeCar RequestUpgradeCar::Read(engine::NetBuffer& msg) {
     RequestUpgradeCar m;
     m.carSlot = msg.ReadByte();
     m.power = msg.ReadBoolean();
-    return m;
-}
-
-void ResponseUpgradeCar::Write(engine::NetBuffer& msg) const {
-    msg.Write(ok);
-    if (!ok) return;
-    WriteJson(car, msg);
-    msg.Write(gold);
-}
-
-ResponseUpgradeCar ResponseUpgradeCar::Read(engine::NetBuffer& msg) {
-    ResponseUpgradeCar m;
-    m.ok = msg.ReadBoolean();
-    if (!m.ok) return m;
-    m.car = ReadJson<CarBaseData>(msg);
-    m.gold = msg.ReadUInt32();
     return m;
 }
 

@@ -217,14 +217,29 @@ struct RequestTuneCar {
     static RequestTuneCar Read(engine::NetBuffer& msg);
 };
 
-struct ResponseTuneCar {
-    static constexpr std::uint16_t Type = NetMessage::ResponseTuneCar;
+// The replies to a tune (109) and an upgrade (124) have one shape: the changed car and the gold.
+template <std::uint16_t MessageType>
+struct CarAndGoldReply {
+    static constexpr std::uint16_t Type = MessageType;
     bool ok = false;
-    CarBaseData car;        // when ok: the tuned car
+    CarBaseData car;        // when ok: the changed car
     std::uint32_t gold = 0; // when ok: the player's new total
-    void Write(engine::NetBuffer& msg) const;
-    static ResponseTuneCar Read(engine::NetBuffer& msg);
+    void Write(engine::NetBuffer& msg) const {
+        msg.Write(ok);
+        if (!ok) return;
+        ProtoBuffHelper::WriteObjectToNetMsgByProtoBuf(car, msg);
+        msg.Write(gold);
+    }
+    static CarAndGoldReply Read(engine::NetBuffer& msg) {
+        CarAndGoldReply m;
+        m.ok = msg.ReadBoolean();
+        if (!m.ok) return m;
+        m.car = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<CarBaseData>(msg);
+        m.gold = msg.ReadUInt32();
+        return m;
+    }
 };
+using ResponseTuneCar = CarAndGoldReply<NetMessage::ResponseTuneCar>;
 
 struct UseThisCar {
     static constexpr std::uint16_t Type = NetMessage::UseThisCar;
@@ -241,14 +256,7 @@ struct RequestUpgradeCar {
     static RequestUpgradeCar Read(engine::NetBuffer& msg);
 };
 
-struct ResponseUpgradeCar {
-    static constexpr std::uint16_t Type = NetMessage::ResponseUpgradeCar;
-    bool ok = false;
-    CarBaseData car;
-    std::uint32_t gold = 0;
-    void Write(engine::NetBuffer& msg) const;
-    static ResponseUpgradeCar Read(engine::NetBuffer& msg);
-};
+using ResponseUpgradeCar = CarAndGoldReply<NetMessage::ResponseUpgradeCar>;
 
 struct RequestTuneEngine {
     static constexpr std::uint16_t Type = NetMessage::RequestTuneEngine;
