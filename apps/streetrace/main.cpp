@@ -8,7 +8,7 @@
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/setup/EngineSetup.h"
-#include "game/frame/GameTypes.h"
+#include "game/boot/GameTypes.h"
 
 #include <charconv>
 #include <cstdio>

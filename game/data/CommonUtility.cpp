@@ -3,7 +3,7 @@
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameClock.h"
 #include "game/data/RewardType.h"
-#include "game/frame/CarConstDefine.h"
+#include "game/data/CarConstDefine.h"
 
 #include <algorithm>
 #include <chrono>

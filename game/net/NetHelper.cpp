@@ -1,6 +1,6 @@
 #include "game/net/NetHelper.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/MatchType.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"

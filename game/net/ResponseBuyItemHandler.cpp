@@ -1,7 +1,7 @@
 #include "game/net/ResponseBuyItemHandler.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/PlayerCarData.h"
 #include "game/data/RewardType.h"
 #include "game/frame/LocalizeManager.h"

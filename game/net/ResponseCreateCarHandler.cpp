@@ -1,6 +1,6 @@
 #include "game/net/ResponseCreateCarHandler.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/garage/GarageUI.h"
 #include "game/menus/StartGameUI.h"
 #include "game/net/ProtoBuffHelper.h"

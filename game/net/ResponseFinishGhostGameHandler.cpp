@@ -1,6 +1,6 @@
 #include "game/net/ResponseFinishGhostGameHandler.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/PlayerData.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/net/ProtoBuffHelper.h"

@@ -1,6 +1,6 @@
 #include "game/net/ResponseLoginHandler.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/net/LoginKey.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetManager.h"

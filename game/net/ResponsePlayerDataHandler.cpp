@@ -1,7 +1,7 @@
 #include "game/net/ResponsePlayerDataHandler.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/PlayerData.h"
 #include "game/data/ServerPlayerBackground.h"
 #include "game/frame/LocalizeManager.h"

@@ -1,6 +1,6 @@
 #include "game/net/ResponseStartGameHandler.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/MatchType.h"
 #include "game/data/StartGameServerData.h"
 #include "game/net/ProtoBuffHelper.h"

@@ -1,6 +1,6 @@
 #include "game/net/ResponseTuneEngineHandler.h"
 
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/garage/UpgradeAndTuneCar.h"
 #include "game/net/ReplyNotices.h"

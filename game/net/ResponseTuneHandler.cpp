@@ -1,7 +1,7 @@
 #include "game/net/ResponseTuneHandler.h"
 
 #include "game/data/CarBaseData.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/garage/GarageTuneUI.h"

@@ -1,7 +1,7 @@
 #include "game/net/ResponseUnlockAchievementHandler.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/net/ReplyNotices.h"
 #include "game/services/AchievementManager.h"

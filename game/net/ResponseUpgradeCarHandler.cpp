@@ -1,7 +1,7 @@
 #include "game/net/ResponseUpgradeCarHandler.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/StringFormat.h"
 #include "game/garage/UpgradeAndTuneCar.h"

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
 #include "game/net/NetHelper.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/CarBaseData.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/race/CameraManager.h"
 #include "game/ui/BGUI.h"

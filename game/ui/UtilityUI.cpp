@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/ui/UIManager.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "game/vehicle/CarBatchingTool.h"
 
-#include "game/frame/CarConstDefine.h"
+#include "game/data/CarConstDefine.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/BaseCar.h"
 

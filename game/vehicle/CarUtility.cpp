@@ -2,8 +2,8 @@
 
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
-#include "game/frame/CarConstDefine.h"
+#include "game/frame/GameDataManager.h"
+#include "game/data/CarConstDefine.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/ResourcesManager.h"

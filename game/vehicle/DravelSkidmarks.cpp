@@ -1,6 +1,6 @@
 #include "game/vehicle/DravelSkidmarks.h"
 
-#include "game/frame/CarConstDefine.h"
+#include "game/data/CarConstDefine.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/DravelWheelSkidmarks.h"

@@ -7,9 +7,9 @@
 #include "server/ServerStore.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/data/GameServerConfig.h"
-#include "game/frame/GameTypes.h"
+#include "game/boot/GameTypes.h"
 #include "game/menus/StartGameUI.h"
 #include "game/net/LoginKey.h"
 #include "game/net/LoginUI.h"

@@ -1,7 +1,7 @@
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameClock.h"
-#include "tests/game/data/ResourceFolderTest.h"
+#include "tests/game/frame/ResourceFolderTest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "game/data/GameDataManager.h"
-#include "game/frame/CarConstDefine.h"
+#include "game/frame/GameDataManager.h"
+#include "game/data/CarConstDefine.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/BaseCar.h"

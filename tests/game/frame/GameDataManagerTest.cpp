@@ -1,7 +1,7 @@
 #include "game/data/ConfigFileManager.h"
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "tests/game/data/ResourceFolderTest.h"
+#include "tests/game/frame/ResourceFolderTest.h"
 
 #include "engine/core/Log.h"
 

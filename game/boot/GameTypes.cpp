@@ -1,10 +1,10 @@
-#include "game/frame/GameTypes.h"
+#include "game/boot/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/resources/AssetField.h"
-#include "game/frame/GameLoader.h"
+#include "game/boot/GameLoader.h"
 #include "game/frame/LocalizeText.h"
-#include "game/frame/Main.h"
+#include "game/boot/Main.h"
 #include "game/garage/GarageSceneRoot.h"
 #include "game/vehicle/AntiCarRollover.h"
 #include "game/vehicle/BaseCar.h"

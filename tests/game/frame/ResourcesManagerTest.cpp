@@ -1,7 +1,7 @@
 #include "game/frame/ResourcesManager.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "tests/game/data/ResourceFolderTest.h"
+#include "tests/game/frame/ResourceFolderTest.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"

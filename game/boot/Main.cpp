@@ -1,4 +1,4 @@
-#include "game/frame/Main.h"
+#include "game/boot/Main.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -1,4 +1,4 @@
-#include "game/data/GameDataManager.h"
+#include "game/frame/GameDataManager.h"
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeManager.h"

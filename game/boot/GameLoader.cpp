@@ -1,4 +1,4 @@
-#include "game/frame/GameLoader.h"
+#include "game/boot/GameLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
