@@ -46,7 +46,8 @@ public:
     // The server's daily counters and flags; none until the first player-data reply.
     std::optional<ServerPlayerBackground> PlayerBackground;
 
-    // Raised by NotifyPlayerDataChanged, after the UI has refreshed.
+    // Raised by NotifyPlayerDataChanged once the store holds the new data; the info bar and the
+    // open screens refresh on it.
     engine::Event<> PlayerDataChanged;
 
     // The car in use: OwnCars at LastSelectedCar. None without an account, without cars, or
