@@ -20,6 +20,16 @@ namespace {
 
 std::string Name(const engine::GameObject* go) { return go ? "'" + go->name() + "'" : "(none)"; }
 
+// Farther from the centre line, in plan view, than half the road's width and a metre.
+bool OffTheRoad(TrackWaypointCircuit& route, const engine::Vector3& position) {
+    const std::optional<float> progress = route.ProgressDistanceOf(position);
+    if (!progress) return true;
+    const TrackWaypointCircuit::RoutePoint rp = route.GetRoutePoint(*progress);
+    engine::Vector3 d = position - rp.position;
+    d.y = 0;
+    return d.magnitude() > rp.wayWidthLen * 0.5f + 1.0f;
+}
+
 // The checks a scene must pass; the first failure is the message.
 std::string FirstContentError(const LevelInfo* level, const LevelData& row) {
     if (!level) return "the scene has no LevelInfo";
@@ -65,8 +75,8 @@ std::string FirstContentError(const LevelInfo* level, const LevelData& row) {
     TrackWaypointCircuit route;
     route.Init(waypoints, row.IsReverse);
     for (engine::Transform* child : cpRoot->transform().children())
-        if (!route.FindEnclosingSegment(child->position()))
-            return "checkpoint " + Name(&child->gameObject()) + " is not on the road (no segment of the route is beside it)";
+        if (OffTheRoad(route, child->position()))
+            return "checkpoint " + Name(&child->gameObject()) + " is not on the road";
     const float start = *route.ProgressDistanceOf(cpRoot->transform().GetChild(row.GameStartCheckPointIndex)->position());
     const float end = *route.ProgressDistanceOf(cpRoot->transform().GetChild(row.GameEndCheckPointIndex)->position());
     if (!(start < end)) {
@@ -78,7 +88,7 @@ std::string FirstContentError(const LevelInfo* level, const LevelData& row) {
     }
     if (engine::GameObject* obstacles = level->RoadObstacleRoot.Get())
         for (RoadObstacleType* o : obstacles->GetComponentsInChildren<RoadObstacleType>(false))
-            if (!route.FindEnclosingSegment(o->transform().position()))
+            if (OffTheRoad(route, o->transform().position()))
                 return "road obstacle " + Name(&o->gameObject()) + " is not on the road";
     return {};
 }
