@@ -108,6 +108,35 @@ json StadiumTrack::Scene(const std::string& name) const {
                {{"type", "BoxCollider"},
                 {"fields", {{"center", {0, 0.5, 0}}, {"size", {obstacles[i].width, 1, 1}}}}}}}});
     }
+    // The road: one flat mesh under the whole stadium, on the road layer.
+    const float x0 = -radius - 100, x1 = 3 * radius + 100, z0 = -2 * radius, z1 = straight + 2 * radius;
+    json road = {{"name", "Road"},
+                 {"layer", 16},
+                 {"components",
+                  {{{"type", "MeshCollider"},
+                    {"fields",
+                     {{"vertices", {{x0, 0, z0}, {x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}}},
+                      {"triangles", {0, 1, 2, 0, 2, 3}}}}}}}};
+    // Barriers: one box per segment on each side, just outside the road edge.
+    json wallObjects = json::array();
+    if (walls)
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const float a = marks[i], b = i + 1 < marks.size() ? marks[i + 1] : Length();
+            Vector3 d;
+            const Vector3 mid = (At(a) + At(b)) * 0.5f;
+            At((a + b) / 2, &d);
+            const Vector3 along = (At(b) - At(a));
+            const Vector3 right = Vector3::Cross(Vector3::up, along.normalized());
+            const float yaw = std::atan2(along.x, along.z) * 57.29578f;
+            for (float side : {-1.0f, 1.0f})
+                wallObjects.push_back({{"name", "Wall"},
+                                       {"layer", 11},
+                                       {"position", V(mid + right * (side * (width * 0.5f + 0.5f)) + Vector3(0, 0.75f, 0))},
+                                       {"rotation", {0, yaw, 0}},
+                                       {"components",
+                                        {{{"type", "BoxCollider"},
+                                          {"fields", {{"size", {1, 1.5, along.magnitude() + 0.5f}}}}}}}});
+        }
     json level = {
         {"name", name},
         {"id", 1},
@@ -126,14 +155,18 @@ json StadiumTrack::Scene(const std::string& name) const {
             {{{"type", "VodIzorodiTool.WaypointCircuit"}, {"fields", {{"waypointList", {{"items", items}}}}}}}},
            {"children", waypoints}},
           {{"name", "CheckPoints"}, {"id", 3}, {"children", checkpoints}},
-          {{"name", "RoadObstacles"}, {"id", 4}, {"children", obstacleObjects}}}}};
+          {{"name", "RoadObstacles"}, {"id", 4}, {"children", obstacleObjects}},
+          road,
+          {{"name", "Walls"}, {"children", wallObjects}}}}};
     return {{"name", name}, {"objects", json::array({level})}};
 }
 
 void TrackTestGround::SetUp() {
     CarTestGround::SetUp();
-    engine::DestroyImmediate(wall_); // the stadium's back straight runs where it stood
-    wall_ = nullptr;
+    // Track scenes bring their own road.
+    engine::DestroyImmediate(wall_);
+    engine::DestroyImmediate(road_);
+    wall_ = road_ = nullptr;
     RegisterWorld();
     ResetWorldState();
     TrackWaypointCircuit::Instance().Init({}, false);
