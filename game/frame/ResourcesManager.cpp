@@ -8,7 +8,7 @@
 
 namespace DevAroridi {
 
-ResourcesManager* ResourcesManager::Instance = nullptr;
+engine::SingleInstance<ResourcesManager> ResourcesManager::Instance;
 
 void ResourcesManager::Awake() { Instance = this; }
 
@@ -19,7 +19,6 @@ void ResourcesManager::OnDestroy() {
         if (engine::GameObject* go = carTemplate.Get()) engine::Destroy(go);
     }
     npcCarGameObjectTemplates.clear();
-    if (Instance == this) Instance = nullptr;
 }
 
 LoadedResource ResourcesManager::LoadFile(const std::string& path) {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Asset.h"
+#include "engine/core/SingleInstance.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +27,7 @@ struct LoadedResource {
 // Lives on the main object; `Instance` is set while it exists.
 class ResourcesManager : public engine::Component {
 public:
-    static ResourcesManager* Instance;
+    static engine::SingleInstance<ResourcesManager> Instance;
 
     // Loaded resources by path as passed. A path whose load found nothing stays with an empty
     // entry, so it is not looked up again until the cache is cleared.

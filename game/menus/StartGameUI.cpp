@@ -2,7 +2,7 @@
 
 namespace DevAroridi {
 
-StartGameUI* StartGameUI::Instance = nullptr;
+engine::SingleInstance<StartGameUI> StartGameUI::Instance;
 
 // The menus subsystem fills these in.
 void StartGameUI::ShowUI(StartGameUIType type) { currentUIType = type; }

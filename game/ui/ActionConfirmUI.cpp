@@ -15,15 +15,7 @@
 
 namespace DevAroridi {
 
-ActionConfirmUI* ActionConfirmUI::Instance = nullptr;
-
-ActionConfirmUI::~ActionConfirmUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void ActionConfirmUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+engine::SingleInstance<ActionConfirmUI> ActionConfirmUI::Instance;
 
 ActionConfirmUI* ActionConfirmUI::GetInstance() {
     if (!Instance) Instance = &UIManager::AttachOverlay<ActionConfirmUI>("ActionConfirmUI");

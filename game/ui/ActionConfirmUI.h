@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/ActionType.h"
 
 #include <any>
@@ -23,7 +24,7 @@ class ActionConfirmUI : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    static ActionConfirmUI* Instance;
+    static engine::SingleInstance<ActionConfirmUI> Instance;
 
     bool haveInit = false;
     engine::Ref<engine::Text> titleText;
@@ -43,7 +44,6 @@ public:
     // Runs whenever the dialog closes.
     Action CloseUIAct;
 
-    ~ActionConfirmUI() override;
 
     // Attached on first use; Init runs on the first Show.
     static ActionConfirmUI* GetInstance();
@@ -61,7 +61,6 @@ public:
     // The localisation key of the title.
     static std::string TitleKey(ActionType actType, const std::any& param);
 
-    void OnDestroy() override;
 
 private:
     void InitUI();

@@ -16,15 +16,7 @@
 
 namespace DevAroridi {
 
-CommonDialogUI* CommonDialogUI::Instance = nullptr;
-
-CommonDialogUI::~CommonDialogUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void CommonDialogUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+engine::SingleInstance<CommonDialogUI> CommonDialogUI::Instance;
 
 CommonDialogUI* CommonDialogUI::GetInstance() {
     if (!Instance) UIManager::AttachOverlay<CommonDialogUI>("CommonDialogUI").Init();

@@ -17,17 +17,9 @@
 
 namespace DevAroridi {
 
-DialogUI* DialogUI::Instance = nullptr;
+engine::SingleInstance<DialogUI> DialogUI::Instance;
 
 DialogUI::DialogUI() { Instance = this; }
-
-DialogUI::~DialogUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void DialogUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 namespace {
 

@@ -17,17 +17,9 @@
 
 namespace DevAroridi {
 
-LoadingUI* LoadingUI::Instance = nullptr;
+engine::SingleInstance<LoadingUI> LoadingUI::Instance;
 
 LoadingUI::LoadingUI() { Instance = this; }
-
-LoadingUI::~LoadingUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void LoadingUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void LoadingUI::Init() {
     if (!haveInit) {

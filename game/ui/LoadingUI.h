@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class LoadingUI : public engine::Component {
 public:
     using LoadingEndMethod = std::function<void()>;
 
-    static LoadingUI* Instance;
+    static engine::SingleInstance<LoadingUI> Instance;
     // The bar's step per frame, whatever the frame time: it fills in no less than 100 frames.
     static constexpr float SliderStep = 0.01f;
     // A held scene load stops reporting at 0.9; from here on the bar runs to the end.
@@ -44,7 +45,6 @@ public:
     engine::Ref<engine::GameObject> ghostCar;
 
     LoadingUI();
-    ~LoadingUI() override;
 
     // Prepares the versus screen; the level manager calls it right after showing this screen.
     void Init();
@@ -58,7 +58,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void DestroyModels();

@@ -17,7 +17,7 @@
 
 namespace DevAroridi {
 
-UIManager* UIManager::Instance = nullptr;
+engine::SingleInstance<UIManager> UIManager::Instance;
 
 engine::GameObject* UIManager::GetUIRoot() { return Instance ? Instance->uiRoot.Get() : nullptr; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ui/UIType.h"
 
 #include <stdexcept>
@@ -16,7 +17,7 @@ namespace DevAroridi {
 // five top-level screens so that exactly one of them is active.
 class UIManager : public engine::Component {
 public:
-    static UIManager* Instance;
+    static engine::SingleInstance<UIManager> Instance;
     static constexpr const char* UIRootTag = "UIRootTag";
 
     // The five top-level screens, indexed by UIType.
@@ -56,9 +57,6 @@ public:
 
     void Awake() override { Instance = this; }
     void Start() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
 private:
     static engine::GameObject& RequireUIRoot();
