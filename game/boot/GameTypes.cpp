@@ -6,6 +6,7 @@
 #include "game/frame/LocalizeText.h"
 #include "game/boot/Main.h"
 #include "game/garage/GarageSceneRoot.h"
+#include "game/services/RegisterServices.h"
 #include "game/vehicle/AntiCarRollover.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/Car.h"
@@ -15,6 +16,7 @@
 namespace DevAroridi {
 
 void RegisterGameTypes() {
+    RegisterServices();
     auto& r = engine::TypeRegistry::Get();
     r.Register<GameLoader>("DevAroridi.GameLoader")
         .Field("GameLibName", &GameLoader::GameLibName)

@@ -143,6 +143,69 @@ void LoginUI::OnBindOtherPlatform(LoginPlatforms platform, const std::string& gu
     }
 }
 
+void LoginUI::AskSwitchToBoundAccount() {
+    const LoginPlatforms platform = currentRequestPlatform;
+    const std::string guid = currentRequestGuid;
+    // The binding was refused: the request under way is the stored account again.
+    if (!ReadStoredAccount(currentRequestPlatform, currentRequestGuid)) {
+        currentRequestPlatform = LoginPlatforms::Guest;
+        currentRequestGuid.clear();
+    }
+    CommonDialogUI* dialog = UIManager::GetUIRoot() ? CommonDialogUI::GetInstance() : nullptr;
+    if (!dialog) {
+        engine::Log::Warning("The platform account belongs to another game account; no dialog to ask, staying on this one");
+        return;
+    }
+    const LocalizeManager& loc = LocalizeManager::Instance();
+    dialog->Show2Button(loc.Translate("switchAccountAsk"), loc.Translate("switchAccount"), loc.Translate("keepAccount"),
+                        [platform, guid] { SwitchToBoundAccount(platform, guid); },
+                        [] { engine::Log::Info("Kept the current account; the platform account keeps its own"); });
+}
+
+void LoginUI::SwitchToBoundAccount(LoginPlatforms platform, const std::string& guid) {
+    LoginPlatforms stored{};
+    std::string storedId;
+    if (ReadStoredAccount(stored, storedId)) {
+        StoredSettings::SetInt(PreviousPlatformKey, static_cast<int>(stored));
+        StoredSettings::SetString(PreviousUIIDKey, storedId);
+    }
+    engine::Log::Info("have Binded before restart game use it");
+    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
+    currentRequestPlatform = platform;
+    currentRequestGuid = guid;
+    SaveLoginData();
+    Utility::RestartApp();
+}
+
+bool LoginUI::HavePreviousAccount() {
+    return StoredSettings::HasKey(PreviousPlatformKey) && StoredSettings::HasKey(PreviousUIIDKey);
+}
+
+void LoginUI::RestorePreviousAccount() {
+    if (!HavePreviousAccount()) return;
+    const int previous = StoredSettings::GetInt(PreviousPlatformKey, -1);
+    if (previous < static_cast<int>(LoginPlatforms::Guest) || previous > static_cast<int>(LoginPlatforms::SinaWeibo)) {
+        engine::Log::Error("The kept account names no known platform; not restoring it");
+        return;
+    }
+    const std::string previousId = StoredSettings::GetString(PreviousUIIDKey);
+    LoginPlatforms stored{};
+    std::string storedId;
+    if (ReadStoredAccount(stored, storedId)) {
+        StoredSettings::SetInt(PreviousPlatformKey, static_cast<int>(stored));
+        StoredSettings::SetString(PreviousUIIDKey, storedId);
+    } else {
+        StoredSettings::DeleteKey(PreviousPlatformKey);
+        StoredSettings::DeleteKey(PreviousUIIDKey);
+    }
+    engine::Log::Info("Restoring the kept account");
+    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
+    currentRequestPlatform = static_cast<LoginPlatforms>(previous);
+    currentRequestGuid = previousId;
+    SaveLoginData();
+    Utility::RestartApp();
+}
+
 std::string LoginUI::NewGuid() {
     static std::random_device source;
     std::uniform_int_distribution<int> byte(0, 255);

@@ -20,6 +20,10 @@ public:
 
     static constexpr const char* PlatformKey = "PlatformName"; // integer: the LoginPlatforms value
     static constexpr const char* UIIDKey = "UIIDKey";          // the account id
+    // The account a switch to a platform's own game account left behind, kept so the player
+    // can go back to it (a guest has no other way back to its progress).
+    static constexpr const char* PreviousPlatformKey = "PreviousPlatformName";
+    static constexpr const char* PreviousUIIDKey = "PreviousUIIDKey";
     static constexpr int TryCount = 5;
     static constexpr float TryInterval = 0.6f; // seconds between tries to make the client
 
@@ -48,6 +52,16 @@ public:
     static bool HaveBindPlatform(LoginPlatforms loginPlatform, const std::string& userID);
     // Request 119, only with a valid login key.
     static void OnBindOtherPlatform(LoginPlatforms platform, const std::string& guid);
+    // The platform account of the binding under way belongs to another game account (reply 120
+    // refused). Switching would leave this account, so the player is asked first; without a
+    // dialog to ask with, the current account stays.
+    static void AskSwitchToBoundAccount();
+    // Keeps the stored account aside, stores the platform's and restarts into it.
+    static void SwitchToBoundAccount(LoginPlatforms platform, const std::string& guid);
+    // The account a switch left behind, if any; restoring swaps it with the stored one and
+    // restarts (for the settings' account page).
+    static bool HavePreviousAccount();
+    static void RestorePreviousAccount();
 
     // A random identifier in the 36-character form: 32 lower-case hexadecimal digits in groups
     // 8-4-4-4-12.

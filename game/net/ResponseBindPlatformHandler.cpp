@@ -1,8 +1,6 @@
 #include "game/net/ResponseBindPlatformHandler.h"
 
-#include "game/frame/Utility.h"
 #include "game/net/LoginUI.h"
-#include "game/net/NetManager.h"
 
 #include "engine/core/Log.h"
 
@@ -15,11 +13,9 @@ void ResponseBindPlatformHandler::Execute(engine::NetIncomingMessage& message) {
         engine::Log::Info("Bind success");
         return;
     }
-    // The platform account belongs to another player: switch to it by logging in anew.
-    engine::Log::Info("have Binded before restart game use it");
-    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
-    LoginUI::SaveLoginData();
-    Utility::RestartApp();
+    // The platform account belongs to another game account: switch to it only if the player
+    // agrees, keeping this one to come back to.
+    LoginUI::AskSwitchToBoundAccount();
 }
 
 } // namespace DevAroridi

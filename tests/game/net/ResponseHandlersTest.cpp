@@ -30,6 +30,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/platform/LocalSocialPlatform.h"
 #include "engine/net/NetOutgoingMessage.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +55,9 @@ protected:
         ui = main->AddComponent<UIManager>();
         for (int i = 0; i < 5; ++i) ui->AllUIs.emplace_back(engine::GameObject::Create("Screen" + std::to_string(i)));
         start = ui->AllUIs[0]->AddComponent<StartGameUI>();
+        // The desktop's games service, with a player to sign in.
+        engine::SocialPlatform::Install(std::make_shared<engine::LocalSocialPlatform>());
+        engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
         social = main->AddComponent<SocialManager>();
         game = main->AddComponent<GameManager>();
         result = main->AddComponent<GameResultUI>();
@@ -68,6 +72,8 @@ protected:
     }
     void TearDown() override {
         TuneItemButton::CurSelectedTuneItem = nullptr;
+        engine::SocialPlatform::Install(nullptr);
+        AchievementManager::Instance() = AchievementManager{};
         NetTest::TearDown();
     }
 
@@ -117,6 +123,22 @@ protected:
         if (full)
             for (int32_t v : version) m.Write(v);
         return m;
+    }
+    // The achievement table with one threshold changed, set up for the stored player.
+    static void AchievementThreshold(AchievementType type, int32_t number) {
+        std::vector<AchievementConfig> rows = ConfigFileManager::Instance().GetAchievementConfigs();
+        rows[static_cast<size_t>(type)].Number = number;
+        ConfigFileManager::Instance().SetConfig("Configs/AchievementsConfig", rows);
+        AchievementManager::Instance().init();
+    }
+    // The achievement the last request asked the server to unlock (137), if it was one.
+    std::optional<int> UnlockRequested() const {
+        if (net->curSendingMsgData.empty()) return std::nullopt;
+        WireReader r(net->curSendingMsgData);
+        if (r.Buffer().ReadUInt16() != NetMessage::RequestUnlockAchievement) return std::nullopt;
+        r.Buffer().ReadUInt32();
+        r.Buffer().ReadUInt16();
+        return r.Buffer().ReadByte();
     }
     bool FrontEndShown() const { return ui->AllUIs[0]->activeSelf() && !ui->AllUIs[4]->activeSelf(); }
     static std::vector<std::string> Notices(const engine::LogCapture& log) {
@@ -176,14 +198,14 @@ TEST_F(Handlers, TheFullPlayerDataOpensTheFrontEndAndTheQuietOneOnlyReplacesTheD
     ASSERT_TRUE(Handle(PlayerDataReply(false, PlayerWithCars({3}))));
     EXPECT_EQ(Player().OwnCars.size(), 1u);
     EXPECT_EQ(Background().BuyFuelCountToday, 2);
-    EXPECT_EQ(AchievementManager::Instance().initCalls, 1);
+    EXPECT_EQ(AchievementManager::Instance().lockedAchivements.size(), 9u) << "set up for the new data";
     EXPECT_FALSE(FrontEndShown());
-    EXPECT_EQ(social->signInCalls, 0);
+    EXPECT_FALSE(social->HaveSignedIn());
 
     ASSERT_TRUE(Handle(PlayerDataReply(true, PlayerWithCars({3}))));
     EXPECT_TRUE(FrontEndShown());
     EXPECT_EQ(start->currentUIType, StartGameUIType::ModeSelect);
-    EXPECT_EQ(social->signInCalls, 1);
+    EXPECT_TRUE(social->HaveSignedIn());
 
     // A player without a car lands on the garage.
     ui->ShowUI(UIType::LoginUI);
@@ -202,7 +224,7 @@ TEST_F(Handlers, TheServersVersionDecidesWhetherTheFrontEndOpens) {
     ASSERT_TRUE(Handle(PlayerDataReply(true, PlayerWithCars({3}), nullptr, {2, 0, 0})));
     EXPECT_EQ(Player().OwnCars.size(), 1u) << "the data is stored all the same";
     EXPECT_FALSE(FrontEndShown());
-    EXPECT_EQ(social->signInCalls, 0);
+    EXPECT_FALSE(social->HaveSignedIn());
 }
 
 TEST_F(Handlers, DailyNoticesComeOnlyWithACarFuelFirstThenPerCarInSlotOrder) {
@@ -234,7 +256,7 @@ TEST_F(Handlers, TheLoginKeyErrorEndsTheWaitClearsTheKeyAndShowsTheLoginScreen) 
     EXPECT_TRUE(ui->AllUIs[4]->activeSelf());
 }
 
-TEST_F(Handlers, BindingRefusedSwitchesToThePlatformAccountByRestarting) {
+TEST_F(Handlers, ABindingRefusedSwitchesToThePlatformsAccountOnlyOnceThePlayerAgrees) {
     LoginUI::currentRequestPlatform = LoginPlatforms::GooglePlay;
     LoginUI::currentRequestGuid = "g-user";
     NetOutgoingMessage ok = Msg(NetMessage::ResponseBindPlatform);
@@ -244,14 +266,28 @@ TEST_F(Handlers, BindingRefusedSwitchesToThePlatformAccountByRestarting) {
     EXPECT_TRUE(log.Contains("Bind success"));
     EXPECT_TRUE(LoginUI::HaveBindPlatform(LoginPlatforms::GooglePlay, "g-user"));
 
+    // Refused: the platform account has its own game. With no dialog to ask, nothing changes.
+    engine::StoredSettings::SetInt(LoginUI::PlatformKey, static_cast<int>(LoginPlatforms::Guest));
+    engine::StoredSettings::SetString(LoginUI::UIIDKey, "guest-id");
+    LoginUI::currentRequestPlatform = LoginPlatforms::GooglePlay;
+    LoginUI::currentRequestGuid = "g-other";
     net->loginKey.WriteToDisk();
     NetOutgoingMessage refused = Msg(NetMessage::ResponseBindPlatform);
     refused.Write(false);
     engine::Ref<engine::GameObject> mainRef = main;
     ASSERT_TRUE(Handle(refused));
+    EXPECT_TRUE(mainRef) << "no restart";
+    EXPECT_TRUE(engine::StoredSettings::HasKey(LoginKey::PlayerIDKey));
+    EXPECT_TRUE(LoginUI::HaveBindPlatform(LoginPlatforms::Guest, "guest-id"));
+    EXPECT_EQ(LoginUI::currentRequestGuid, "guest-id") << "the request under way is the stored account again";
+
+    // Agreeing keeps the guest aside, drops its key and restarts into the platform's account.
+    LoginUI::SwitchToBoundAccount(LoginPlatforms::GooglePlay, "g-other");
     EXPECT_TRUE(log.Contains("have Binded before restart game use it"));
     EXPECT_FALSE(engine::StoredSettings::HasKey(LoginKey::PlayerIDKey));
-    EXPECT_TRUE(LoginUI::HaveBindPlatform(LoginPlatforms::GooglePlay, "g-user"));
+    EXPECT_TRUE(LoginUI::HaveBindPlatform(LoginPlatforms::GooglePlay, "g-other"));
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::PreviousUIIDKey), "guest-id");
+    EXPECT_EQ(engine::StoredSettings::GetInt(LoginUI::PreviousPlatformKey, -1), 0);
     EXPECT_FALSE(mainRef) << "the game restarted";
 }
 
@@ -297,7 +333,7 @@ TEST_F(Handlers, ATuneReplacesTheCarOfTheSameModelAndAlwaysTellsTheTuningScreen)
     EXPECT_EQ(Player().Gold, 640u);
     EXPECT_EQ(tune->refreshTunedCarCalls, 1);
     EXPECT_TRUE(tune->lastTuneOk);
-    EXPECT_EQ(AchievementManager::Instance().processCustomizeCalls, 1);
+    EXPECT_EQ(engine::StoredSettings::GetInt(AchievementManager::CustomizeNumberkey), 1) << "the tuning counted";
 
     // A model the player does not own: only the gold changes.
     tuned.carIndex = 6;
@@ -344,6 +380,8 @@ TEST_F(Handlers, AnUpgradeShowsWhatRoseAndReplacesTheCar) {
 
     Store(PlayerWithCars({5, 2}));
     Player().OwnCars[1].playerCarBaseData = before;
+    Player().LastSelectedCar = 1;
+    AchievementThreshold(AchievementType::UpgradeCar, 3);
     CarBaseData after = before;
     after.PowerAndHandleLevel = 3;
     NetOutgoingMessage ok = Msg(NetMessage::ResponseUpgradeCar);
@@ -354,7 +392,7 @@ TEST_F(Handlers, AnUpgradeShowsWhatRoseAndReplacesTheCar) {
     EXPECT_EQ(Player().OwnCars[1].playerCarBaseData, after);
     EXPECT_EQ(Player().Gold, 10u);
     EXPECT_EQ(upgrade->refreshUICalls, 1);
-    EXPECT_EQ(AchievementManager::Instance().processUpgradeCalls, 1);
+    EXPECT_EQ(UnlockRequested(), 1) << "upgraded to the threshold";
 }
 
 TEST_F(Handlers, ARefusedEngineTuneAsksForTheTrueCarData) {
@@ -430,6 +468,7 @@ TEST_F(Handlers, AStartTicketStartsTheGhostRaceWithTheRecordTime) {
 
 TEST_F(Handlers, TheFinishReplyAlwaysReachesTheResultScreen) {
     Store(PlayerWithCars({1}));
+    AchievementThreshold(AchievementType::RankingTop10, 10);
     const PlayerData before = Player();
     NetOutgoingMessage ok = Msg(NetMessage::ResponseFinishGhostGame);
     ok.Write(true);
@@ -446,7 +485,7 @@ TEST_F(Handlers, TheFinishReplyAlwaysReachesTheResultScreen) {
     ASSERT_TRUE(Handle(ok));
     EXPECT_EQ(Player(), before);
     EXPECT_EQ(result->setGhostFinishResultCalls, 1);
-    EXPECT_EQ(AchievementManager::Instance().lastRanking, 4);
+    EXPECT_EQ(UnlockRequested(), 7) << "rank 4 is in the top ten";
 
     // Refused or unreadable: the screen still gets a result, so the player can leave it.
     NetOutgoingMessage refused = Msg(NetMessage::ResponseFinishGhostGame);
@@ -461,6 +500,7 @@ TEST_F(Handlers, TheFinishReplyAlwaysReachesTheResultScreen) {
 }
 
 TEST_F(Handlers, RankingsGoToTheirScreens) {
+    AchievementManager::Instance().init();
     NetOutgoingMessage ghostsReply = Msg(NetMessage::ResponseGhostRanking);
     ghostsReply.Write(true);
     ghostsReply.Write(int32_t{2});
@@ -475,7 +515,7 @@ TEST_F(Handlers, RankingsGoToTheirScreens) {
     medalsReply.Write(int32_t{3});
     ASSERT_TRUE(Handle(medalsReply));
     EXPECT_EQ(medals->setRankingDataCalls, 1);
-    EXPECT_EQ(AchievementManager::Instance().processRankingCalls, 0) << "unranked";
+    EXPECT_EQ(UnlockRequested(), std::nullopt) << "unranked";
 }
 
 // --- purchases and rewards ------------------------------------------------------------------------
@@ -556,6 +596,7 @@ TEST_F(Handlers, EachKindOfPurchaseReachesItsScreen) {
 
 TEST_F(Handlers, VideoCoinsAndAchievementsAddGold) {
     Store(PlayerWithCars({1}, 100));
+    social->SignIn(true);
     NetOutgoingMessage video = Msg(NetMessage::ResponseWatchVideoReward);
     video.Write(true);
     video.Write(uint32_t{25});
@@ -575,8 +616,12 @@ TEST_F(Handlers, VideoCoinsAndAchievementsAddGold) {
     ASSERT_TRUE(Handle(achievement(4)));
     EXPECT_EQ(Player().Gold, 225u);
     EXPECT_EQ(Player().achievements, std::vector<uint8_t>{4}) << "won once, listed once";
-    EXPECT_EQ(social->unlockAchievementCalls, 2);
-    EXPECT_EQ(AchievementManager::Instance().initCalls, 2);
+    EXPECT_TRUE(AchievementManager::Instance().GetAchievementInfo(AchievementType::Drift).unlock);
+    std::vector<engine::PlatformAchievement> onPlatform;
+    engine::SocialPlatform::Current().LoadAchievements([&](const auto* list) { onPlatform = *list; });
+    ASSERT_EQ(onPlatform.size(), 1u);
+    EXPECT_EQ(onPlatform[0].id, "CgkIstreetrace_drift");
+    EXPECT_TRUE(onPlatform[0].completed);
 
     const PlayerData before = Player();
     EXPECT_FALSE(Handle(achievement(200))) << "no such achievement";
