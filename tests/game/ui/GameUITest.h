@@ -8,8 +8,7 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/frame/GameDataManager.h"
-#include "game/boot/GameTypes.h"
-#include "game/net/LoginUI.h"
+#include "game/frame/FrameRegistration.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
@@ -25,7 +24,7 @@ protected:
         EngineTest::SetUp();
         engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
         engine::RegisterUITypes();
-        DevAroridi::RegisterGameTypes();
+        DevAroridi::RegisterFrame();
         engine::InputSystem::Install();
         engine::UISystem::Install();
         engine::Screen::SetSize(1280, 720);
@@ -50,9 +49,11 @@ protected:
     }
 
     // The login screen's start sequence (connecting, its own dialogs, the spinner) belongs to the
-    // online client; these tests drive the screen framework alone.
-    static void StopLoginSequence() {
-        if (DevAroridi::LoginUI::Instance) engine::DestroyImmediate(DevAroridi::LoginUI::Instance);
+    // online client; these tests drive the screen framework alone. Tests of the whole game stop
+    // the login screen itself in StopLoginScreen.
+    virtual void StopLoginScreen() {}
+    void StopLoginSequence() {
+        StopLoginScreen();
         if (DevAroridi::LoadingAnimationUI::Instance) DevAroridi::LoadingAnimationUI::Instance->ShowLoadingAnim(false, false);
         if (DevAroridi::CommonDialogUI::Instance) DevAroridi::CommonDialogUI::Instance->gameObject().SetActive(false);
     }
