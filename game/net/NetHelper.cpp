@@ -24,8 +24,8 @@
 #include "game/net/ResponseUnlockAchievementHandler.h"
 #include "game/net/ResponseUpgradeCarHandler.h"
 #include "game/net/ResponseWatchVideoRewardHandler.h"
-#include "game/ui/RewardVideo.h"
 #include "game/race/GameManager.h"
+#include "game/services/AdManager.h"
 
 #include "engine/core/Log.h"
 
@@ -50,11 +50,11 @@ bool Send(const engine::NetOutgoingMessage& msg, uint16_t replyType, bool wait, 
 }
 
 // The video flag a request carries; cleared, and the day's counter raised, once the request is taken.
-bool TakeFreeVideoFlag() { return RewardVideo::HaveFinishedVideoForFree; }
+bool TakeFreeVideoFlag() { return AdManager::Instance && AdManager::Instance->HaveFinishedVideoForFree; }
 
 void ConsumeFreeVideoFlag(int32_t ServerPlayerBackground::*counter) {
     if (!TakeFreeVideoFlag()) return;
-    RewardVideo::HaveFinishedVideoForFree = false;
+    AdManager::Instance->HaveFinishedVideoForFree = false;
     if (auto& background = GameDataManager::Instance().PlayerBackground) ++((*background).*counter);
 }
 
@@ -160,14 +160,14 @@ bool NetHelper::RequestFinishGame(const StartGameServerData& data, bool win) {
     msg.Write(totalTime - leftTime);
     msg.Write(GameDataManager::Instance().GetDriverDistanceKM());
     ProtoBuffHelper::WriteObjectToNetMsgByProtoBuf(data, msg);
-    const bool doubleExp = RewardVideo::HaveFinishedVideoForDoubleExp;
+    const bool doubleExp = AdManager::Instance && AdManager::Instance->HaveFinishedVideoForDoubleExp;
     if (ghostRace) {
         msg.Write(leftTime > 0);
         msg.Write(doubleExp);
     }
     if (!Send(msg, reply, true, false)) return false;
     if (ghostRace && doubleExp) {
-        RewardVideo::HaveFinishedVideoForDoubleExp = false;
+        AdManager::Instance->HaveFinishedVideoForDoubleExp = false;
         if (auto& background = GameDataManager::Instance().PlayerBackground) ++background->LookADDoubleExpNumber;
     }
     return true;

@@ -19,8 +19,8 @@ void AdManager::Awake() {
 }
 
 void AdManager::Init() {
-    RewardVideo::HaveFinishedVideoForFree = false;
-    RewardVideo::HaveFinishedVideoForDoubleExp = false;
+    HaveFinishedVideoForFree = false;
+    HaveFinishedVideoForDoubleExp = false;
     allAdPlatform.clear();
     allAdPlatform.push_back(std::make_unique<AdCorvel>(CorvelADSAndroidGameID, EnableCorvelTestMode));
     allAdPlatform.push_back(std::make_unique<AdChartBoost>());
@@ -63,14 +63,14 @@ void AdManager::PlayRewardVideo(Action onFinished) {
 
 void AdManager::ShowRewardVideoForFree(Action then) {
     PlayRewardVideo([then = std::move(then)] {
-        RewardVideo::HaveFinishedVideoForFree = true;
+        if (Instance) Instance->HaveFinishedVideoForFree = true;
         if (then) then();
     });
 }
 
 void AdManager::ShowRewardVideoForDoubleExp() {
     PlayRewardVideo([] {
-        RewardVideo::HaveFinishedVideoForDoubleExp = true;
+        if (Instance) Instance->HaveFinishedVideoForDoubleExp = true;
         ReplyNotices::Banner(MessageIconType::InformationIcon, LocalizeManager::Instance().Translate("doubleExpNextGame"));
     });
 }

@@ -12,9 +12,9 @@
 namespace DevAroridi {
 
 // Rewarded videos from two advert networks, tried in turn; the caller's action runs once a
-// video has been watched to the end. It lives on the main object from start-up, so every
-// video button finds it. What a watched video paid for is kept in RewardVideo's flags (below
-// this layer, where the request writers read them).
+// video has been watched to the end. It carries the two flags that tell the server, on the
+// next matching request, that a watched video paid for it. It lives on the main object from
+// start-up, so every video button finds it.
 class AdManager : public engine::Component {
 public:
     using Action = std::function<void()>;
@@ -26,6 +26,10 @@ public:
     std::string CorvleADSIosGameID = "1000001";
     std::string CorvelADSAndroidGameID = "1000000";
     bool EnableCorvelTestMode = true;
+    // A video paid for the next race start or tuning (requests 111 and 108 carry it).
+    bool HaveFinishedVideoForFree = false;
+    // A video paid for double experience of the race just finished (request 114 carries it).
+    bool HaveFinishedVideoForDoubleExp = false;
     // The networks in the order they are tried: [AdCorvel, AdChartBoost].
     std::vector<std::unique_ptr<AdPlatformBase>> allAdPlatform;
     // The network to try next.

@@ -3,12 +3,9 @@
 
 namespace DevAroridi {
 
-// Rewarded videos as the screens and request writers below the services layer see them. The
-// advert manager (game/services) installs the player at start-up (RegisterServices); without
-// one, asking for a video shows the "noVideo" line, as when no network has a video.
-//
-// It also holds what a watched video has paid for: the next matching request carries the flag
-// to the server and its writer clears it.
+// Rewarded videos as the screens below the services layer ask for them. The advert manager
+// (game/services) installs the player at start-up (RegisterServices); without one, asking for
+// a video shows the "noVideo" line, as when no network has a video.
 class RewardVideo {
 public:
     using Action = std::function<void()>;
@@ -19,11 +16,6 @@ public:
     static void Show(Action onFinished);
     // The message line "noVideo" (a string-array entry by its translated index).
     static void ShowNoVideoMessage();
-
-    // A video paid for the next race start or tuning (requests 111 and 108).
-    static inline bool HaveFinishedVideoForFree = false;
-    // A video paid for double experience of the race just finished (request 114).
-    static inline bool HaveFinishedVideoForDoubleExp = false;
 
 private:
     static Player& player();

@@ -9,7 +9,7 @@
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
-#include "game/ui/RewardVideo.h"
+#include "game/services/AdManager.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +27,7 @@ protected:
         net->loginKey.PlayerID = 4242;
         net->loginKey.Key = 17;
         game = net->gameObject().AddComponent<GameManager>();
-        RewardVideo::HaveFinishedVideoForFree = false;
-        RewardVideo::HaveFinishedVideoForDoubleExp = false;
+        ads = net->gameObject().AddComponent<AdManager>();
     }
 
     // The request's bytes read by the server's header reader; the manager is made idle again.
@@ -56,6 +55,7 @@ protected:
 
     NetManager* net = nullptr;
     GameManager* game = nullptr;
+    AdManager* ads = nullptr;
 };
 
 TEST_F(Agreement, EveryClientRequestReadsBackThroughTheServersCodec) {
@@ -83,7 +83,7 @@ TEST_F(Agreement, EveryClientRequestReadsBackThroughTheServersCodec) {
     }
     {
         const CarPaint paint{1, 2, 3, 4, 5};
-        RewardVideo::HaveFinishedVideoForFree = true;
+        ads->HaveFinishedVideoForFree = true;
         auto b = Written([&] { return NetHelper::RequestTuneCar(TuneType::WheelHubPaint, 2, paint); }, 108);
         const auto m = srv::RequestTuneCar::Read(b);
         EXPECT_EQ(m.carSlot, 2);
@@ -137,7 +137,7 @@ TEST_F(Agreement, EveryClientRequestReadsBackThroughTheServersCodec) {
     {
         game->TotalTime = 80;
         game->LeftTime = 5;
-        RewardVideo::HaveFinishedVideoForDoubleExp = true;
+        ads->HaveFinishedVideoForDoubleExp = true;
         const StartGameServerData ticket{1, 0, 900, 1, 4, 31337};
         auto b = Written([&] { return NetHelper::RequestFinishGame(ticket, true); }, 114);
         const auto m = srv::RequestFinishGhostGame::Read(b);

@@ -10,7 +10,7 @@
 #include "game/net/NetHelper.h"
 #include "game/net/NetMessage.h"
 #include "game/race/GameManager.h"
-#include "game/ui/RewardVideo.h"
+#include "game/services/AdManager.h"
 
 #include "engine/json/Json.h"
 #include "engine/net/NetOutgoingMessage.h"
@@ -48,8 +48,7 @@ protected:
         StartServer();
         net = &MakeNetManager();
         game = net->gameObject().AddComponent<GameManager>();
-        RewardVideo::HaveFinishedVideoForFree = false;
-        RewardVideo::HaveFinishedVideoForDoubleExp = false;
+        ads = net->gameObject().AddComponent<AdManager>();
         net->loginKey.PlayerID = 7;
         net->loginKey.Key = 9;
         // Connect with a first request so that every later one leaves in the call that hands it over.
@@ -68,6 +67,7 @@ protected:
 
     NetManager* net = nullptr;
     GameManager* game = nullptr;
+    AdManager* ads = nullptr;
 };
 
 TEST_F(Writers, LoginHasNoKeyAndABodylessRequestIsTheTypeAndKeyAlone) {
@@ -159,9 +159,9 @@ TEST_F(Writers, AStartRequestSendsTheCurrentCarAndSpendsTheVideoFlagOnlyWhenTake
 
     // While another request is awaited the start is dropped: the watched video is kept.
     ASSERT_TRUE(NetHelper::RequestMedalRanking(0));
-    RewardVideo::HaveFinishedVideoForFree = true;
+    ads->HaveFinishedVideoForFree = true;
     EXPECT_FALSE(NetHelper::RequestStartGhostPK(77, 2, 5));
-    EXPECT_TRUE(RewardVideo::HaveFinishedVideoForFree);
+    EXPECT_TRUE(ads->HaveFinishedVideoForFree);
     EXPECT_EQ(racing, 0);
     ASSERT_TRUE(ServerReceives());
     net->ForceStopWaitResponse();
@@ -169,7 +169,7 @@ TEST_F(Writers, AStartRequestSendsTheCurrentCarAndSpendsTheVideoFlagOnlyWhenTake
     WireReader reader(Sent([] { return NetHelper::RequestStartGhostPK(77, 2, 5); }));
     reader.Header(111, 7, 9).U8(1).U8(1).Bool(true).U8(2).Bool(true).U32(77).U8(2).U16(5);
     reader.End();
-    EXPECT_FALSE(RewardVideo::HaveFinishedVideoForFree);
+    EXPECT_FALSE(ads->HaveFinishedVideoForFree);
     EXPECT_EQ(racing, 1);
 
     // A tune without the flag sends false and counts nothing.
@@ -187,12 +187,12 @@ TEST_F(Writers, AGhostFinishByTimeOutSendsNoTimeLeftAndSpendsTheDoubleExperience
     GameDataManager::Instance().PlayerBackground = ServerPlayerBackground{};
     game->TotalTime = 60.0f;
     game->LeftTime = 0.0f;
-    RewardVideo::HaveFinishedVideoForDoubleExp = true;
+    ads->HaveFinishedVideoForDoubleExp = true;
     const StartGameServerData ticket{1, 0, 42, 1, 5, 777};
     WireReader reader(Sent([&] { return NetHelper::RequestFinishGame(ticket, false); }));
     reader.Header(114, 7, 9).Bool(false).F32(60.0f).U16(0).Str(engine::ToJson(ticket)).Bool(false).Bool(true);
     reader.End();
-    EXPECT_FALSE(RewardVideo::HaveFinishedVideoForDoubleExp);
+    EXPECT_FALSE(ads->HaveFinishedVideoForDoubleExp);
     EXPECT_EQ(GameDataManager::Instance().PlayerBackground->LookADDoubleExpNumber, 1);
 }
 

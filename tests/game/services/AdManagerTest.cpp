@@ -88,7 +88,7 @@ TEST_F(Adverts, WithoutAnAdvertManagerAVideoButtonSaysNoVideo) {
     EXPECT_EQ(MessageLines(), 2);
     EXPECT_EQ(LastMessageLine(), NoVideoText());
     EXPECT_EQ(rewards, 0);
-    EXPECT_FALSE(RewardVideo::HaveFinishedVideoForDoubleExp);
+    EXPECT_FALSE(ads->HaveFinishedVideoForDoubleExp);
 }
 
 TEST_F(Adverts, TheFreeStartFlagGoesOutWithTheNextRaceStartOnly) {
@@ -98,7 +98,7 @@ TEST_F(Adverts, TheFreeStartFlagGoesOutWithTheNextRaceStartOnly) {
     AdManager::ShowRewardVideoForFree([&] { ++starts; });
     networks.corvel->End(AdShowResult::Skipped);
     EXPECT_EQ(starts, 0);
-    EXPECT_FALSE(RewardVideo::HaveFinishedVideoForFree);
+    EXPECT_FALSE(ads->HaveFinishedVideoForFree);
 
     networks.chartBoost->ready = true;
     AdManager::ShowRewardVideoForFree([&] {
@@ -110,7 +110,7 @@ TEST_F(Adverts, TheFreeStartFlagGoesOutWithTheNextRaceStartOnly) {
     ASSERT_EQ(RequestsSent(), std::vector<uint16_t>{NetMessage::RequestStartGame});
     WireReader start(requests.back());
     start.Header(NetMessage::RequestStartGame, 0, 0).U8(1).U8(0).Bool(false).U8(0).Bool(true); // paid by the video
-    EXPECT_FALSE(RewardVideo::HaveFinishedVideoForFree) << "taken by the request";
+    EXPECT_FALSE(ads->HaveFinishedVideoForFree) << "taken by the request";
     EXPECT_EQ(GameDataManager::Instance().PlayerBackground->LookAdNumberTodayForRacing, 1);
 }
 
