@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/resources/AssetField.h"
 #include "game/boot/GameLoader.h"
+#include "game/boot/LayerHooks.h"
 #include "game/frame/LocalizeText.h"
 #include "game/boot/Main.h"
 #include "game/garage/GarageSceneRoot.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     r.Register<CarLightsInfo>("DevAroridi.CarLightsInfo")
         .Field("BrakeLightOn", &CarLightsInfo::BrakeLightOn)
         .Field("BrakeLightOff", &CarLightsInfo::BrakeLightOff);
+    RegisterLayerHooks();
 }
 
 } // namespace DevAroridi

@@ -4,7 +4,7 @@
 #include "game/frame/LocalizeManager.h"
 #include "game/net/NetHelper.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/core/Log.h"

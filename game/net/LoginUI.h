@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
 #include <string>
 
 namespace DevAroridi {
@@ -26,6 +27,12 @@ public:
     // The login or binding request under way.
     static LoginPlatforms currentRequestPlatform;
     static std::string currentRequestGuid;
+
+    // The garage scene the start sequence loads and waits for before logging in; set at
+    // start-up by the garage layer. Loading does nothing once a load has been started; without
+    // them the sequence waits for a scene that never comes.
+    static std::function<void()> LoadGarageScene;
+    static std::function<bool()> GarageSceneLoaded;
 
     // The "LoginButton" handler. It tries the stored account first, so that a player sent back
     // here by a refused login key keeps the account; only without one is a new guest made.

@@ -1,7 +1,7 @@
 #include "game/net/NetManager.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/net/CommonDefine.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetHelper.h"
 #include "game/ui/DialogUI.h"

@@ -5,7 +5,7 @@
 #include "game/frame/LocalizeManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/net/LoginUI.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/UIManager.h"
 

@@ -18,7 +18,7 @@
 #include "game/frame/GameDataManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/boot/GameTypes.h"
-#include "game/net/CommonDefine.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
 #include "game/ui/DialogUI.h"

@@ -17,7 +17,7 @@
 #include "game/menus/StoreUI.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/net/ResponseBuyItemHandler.h"
 #include "game/net/ResponsePlayerDataHandler.h"
 #include "game/net/ResponseUpgradeCarHandler.h"

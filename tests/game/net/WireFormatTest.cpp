@@ -8,7 +8,7 @@
 #include "game/data/StartGameServerData.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/race/GameManager.h"
 #include "game/services/AdManager.h"
 
