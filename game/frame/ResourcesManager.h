@@ -5,6 +5,7 @@
 #include "engine/resources/Asset.h"
 #include "engine/core/SingleInstance.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -51,6 +52,10 @@ public:
     engine::GameObject* CreateCarWheel(const std::string& name);   // "CarPrefab/Wheels/" + name
     engine::GameObject* CreateCarSpoiler(const std::string& name); // "CarPrefab/Spoiler/" + name
     engine::GameObject* CreateCarHood(const std::string& name);    // "CarPrefab/Hood/" + name
+
+    // Readies a new traffic-car template before it is kept (the car layer registers its mesh
+    // batching here at start-up); none leaves the template as loaded.
+    static std::function<void(engine::GameObject*)> PrepareNPCCarTemplate;
 
     // Makes one template per traffic-car model of "Configs/CarConfig/NPCCarConfigs", once.
     void PreCreateAllNPCCarTemplates();

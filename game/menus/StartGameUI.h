@@ -25,7 +25,7 @@ public:
     // Refreshes the player info bar from the player record.
     void UpdatePlayerInfoUI();
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
 };
 
 } // namespace DevAroridi

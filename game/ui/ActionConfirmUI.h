@@ -44,6 +44,11 @@ public:
     // Runs whenever the dialog closes.
     Action CloseUIAct;
 
+    // Filled in at start-up by the layers above: the front end's open page steps aside while
+    // the dialog is up (true: show it again), and a finished video marks the next tune or race
+    // start free.
+    static std::function<void(bool show)> ShowFrontEndPage;
+    static Action MarkNextRequestFree;
 
     // Attached on first use; Init runs on the first Show.
     static ActionConfirmUI* GetInstance();
@@ -60,7 +65,6 @@ public:
 
     // The localisation key of the title.
     static std::string TitleKey(ActionType actType, const std::any& param);
-
 
 private:
     void InitUI();

@@ -33,7 +33,6 @@ public:
     engine::Ref<engine::Text> coinRewardText;
     bool IsShowQuitGameDialog = false;
 
-
     // Made on first use under the UI root.
     static CommonDialogUI* GetInstance();
     void Init();
@@ -61,7 +60,6 @@ public:
     void NoRate();
     void LaterRate();
     void CloseRate();
-
 
 private:
     // Hides the dialog, then runs the action (a copy: it may show the dialog again).

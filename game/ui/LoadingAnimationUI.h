@@ -39,7 +39,6 @@ public:
     bool isShowingLoadingAnim = false;
     float focusAngle = 0.0f;
 
-
     // Shows the spinner in the centre (with the dim background) or in the corner, or hides it.
     void ShowLoadingAnim(bool show, bool center);
 

@@ -44,6 +44,12 @@ public:
     engine::Ref<engine::GameObject> myCar;
     engine::Ref<engine::GameObject> ghostCar;
 
+    // Filled in at start-up by the layers above: the garage builds a display car for a record,
+    // and the race names the camera that looks at the two models. Unfilled, the screen shows
+    // no models and moves no camera.
+    static std::function<engine::GameObject*(const CarBaseData&)> CreateCarForUI;
+    static std::function<engine::Transform*()> RaceCamera;
+
     LoadingUI();
 
     // Prepares the versus screen; the level manager calls it right after showing this screen.

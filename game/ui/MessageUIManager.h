@@ -40,7 +40,6 @@ public:
     std::vector<Notice> MessageToShow;
     bool isShowingAll = false;
 
-
     // Made on first use under the UI root.
     static MessageUIManager* GetInstance();
     void Init();

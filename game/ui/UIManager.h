@@ -6,6 +6,7 @@
 #include "engine/core/SingleInstance.h"
 #include "game/ui/UIType.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     // The reference resolution of the root's canvas scaler, read once at set-up.
     engine::Vector2 ReferenceResolution() const { return referenceResolution; }
 
+    // How a screen of a layer above attaches its component to its child of the UI root. The
+    // layers register theirs at start-up; the UI manager runs them in its fixed order.
+    using ScreenAttacher = std::function<void(engine::GameObject& screen)>;
+    static void RegisterScreen(const std::string& childName, ScreenAttacher attach);
+    // Runs once the screens are set up (the garage's model-to-image renderer registers here).
+    static std::function<void()> AfterScreensReady;
+
     // Attaches the screens to their children of the root, then shows the login screen.
     void InitUI();
     // Activates and deactivates each top-level screen once, so their creation code has run.
@@ -36,8 +44,6 @@ public:
     void ShowUI(UIType uiType);
     // The race flow's call once the track is ready.
     void OnCompleteLoadLevel();
-    // Refreshes the front end's player info bar after the player record changed.
-    static void UpdateMyPlayerData();
     // For toggles a UI template may bind: the race car's automatic gearbox, the fixed camera.
     void OnToggleAT(bool toggled);
     void OnToggleFixCamera(bool toggled);
@@ -55,7 +61,7 @@ public:
     // (the UI root when none), or returns the T already there. The caller runs its Init.
     template <class T> static T& AttachOverlay(const std::string& childName, engine::GameObject* parent = nullptr);
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
     void Start() override;
 
 private:
