@@ -22,7 +22,7 @@ namespace DevAroridi {
 
 using engine::StoredSettings;
 
-LoginUI* LoginUI::Instance = nullptr;
+engine::SingleInstance<LoginUI> LoginUI::Instance;
 LoginPlatforms LoginUI::currentRequestPlatform = LoginPlatforms::Guest;
 std::string LoginUI::currentRequestGuid;
 std::function<void()> LoginUI::LoadGarageScene;

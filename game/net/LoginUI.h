@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ namespace DevAroridi {
 // Attached by the UI manager to the root's child "LoginUI"; its child "LoginButton" logs in.
 class LoginUI : public engine::Component {
 public:
-    static LoginUI* Instance;
+    static engine::SingleInstance<LoginUI> Instance;
 
     static constexpr const char* PlatformKey = "PlatformName"; // integer: the LoginPlatforms value
     static constexpr const char* UIIDKey = "UIIDKey";          // the account id
@@ -63,12 +64,6 @@ public:
     void Awake() override { Instance = this; }
     // Runs the start sequence once, the first time the screen is active.
     void Start() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~LoginUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
 private:
     engine::Routine StartSequence();

@@ -1,6 +1,7 @@
 // The reply handlers, fed through the dispatcher: each changes the player-data store first and
 // then reaches the screen that asked (the screens of later subsystems count their calls).
-#include "NetTest.h"
+#include "tests/game/net/NetTest.h"
+#include "game/boot/GameTypes.h"
 
 #include "game/data/PlayerData.h"
 #include "game/frame/LocalizeManager.h"
@@ -51,6 +52,7 @@ class Handlers : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        RegisterGameTypes(); // the screens these tests watch live above the online client
         LocalizeManager::Instance().currentLanuage = LanguageType::English;
         AchievementManager::Instance() = AchievementManager{};
         GameMessageManager::Instance() = GameMessageManager{};
