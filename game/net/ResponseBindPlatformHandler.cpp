@@ -1,6 +1,7 @@
 #include "game/net/ResponseBindPlatformHandler.h"
 
 #include "game/net/LoginUI.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
 
@@ -8,7 +9,7 @@ namespace DevAroridi {
 
 void ResponseBindPlatformHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (message.ReadBoolean()) {
+    if (Protocol::ResponseBindPlatform::Read(message).ok) {
         LoginUI::SaveLoginData();
         engine::Log::Info("Bind success");
         return;

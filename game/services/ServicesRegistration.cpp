@@ -1,6 +1,7 @@
 #include "game/services/ServicesRegistration.h"
 
 #include "game/services/AdManager.h"
+#include "game/services/ServiceReplies.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/RewardVideo.h"
 
@@ -12,6 +13,7 @@ void RegisterServices() {
     ActionConfirmUI::MarkNextRequestFree = [] {
         if (AdManager::Instance) AdManager::Instance->HaveFinishedVideoForFree = true;
     };
+    RegisterServiceReplies();
 }
 
 } // namespace DevAroridi

@@ -9,8 +9,9 @@
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/services/AchievementManager.h"
+#include "game/services/ServicesRegistration.h"
 
 #include <optional>
 #include <vector>
@@ -19,6 +20,7 @@ class ServicesTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        DevAroridi::RegisterServices();
         DevAroridi::LocalizeManager::Instance().currentLanuage = DevAroridi::LanguageType::English;
         DevAroridi::AchievementManager::Instance() = DevAroridi::AchievementManager{};
         StartServer();

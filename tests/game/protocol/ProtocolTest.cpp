@@ -1,12 +1,12 @@
 // The wire form of the messages, byte for byte, and the optional parts of the replies.
-#include "server/Protocol.h"
+#include "game/protocol/Protocol.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace streetrace::server {
+namespace DevAroridi::Protocol {
 namespace {
 
 std::vector<std::uint8_t> Bytes(const engine::NetBuffer& msg) {
@@ -136,6 +136,25 @@ TEST(ProtocolTest, AbsentRecordsTravelAsNull) {
     EXPECT_EQ(back.fuel, 60);
 }
 
+// A reply whose record must be there refuses null (it would read as an empty record); one whose
+// record may be missing reads null as absent.
+TEST(ProtocolTest, RequiredRecordsRefuseNullAndOptionalOnesReadItAsAbsent) {
+    engine::NetOutgoingMessage created;
+    created.Write(true);
+    created.Write(std::string("null"));
+    engine::NetBuffer createdIn(Bytes(created));
+    EXPECT_THROW(ResponseCreateCar::Read(createdIn), std::runtime_error);
+
+    engine::NetOutgoingMessage tuned;
+    tuned.Write(true);
+    tuned.Write(std::string("null"));
+    tuned.Write(std::uint32_t{40});
+    engine::NetBuffer tunedIn(Bytes(tuned));
+    const ResponseTuneCar back = ResponseTuneCar::Read(tunedIn);
+    EXPECT_FALSE(back.car.has_value());
+    EXPECT_EQ(back.gold, 40u);
+}
+
 TEST(ProtocolTest, CutShortRequestsRaise) {
     engine::NetBuffer msg(std::vector<std::uint8_t>{0x6f, 0x00, 1, 0, 0, 0, 2, 0, 0x01});
     RequestHeader::Read(msg);
@@ -143,4 +162,4 @@ TEST(ProtocolTest, CutShortRequestsRaise) {
 }
 
 } // namespace
-} // namespace streetrace::server
+} // namespace DevAroridi::Protocol

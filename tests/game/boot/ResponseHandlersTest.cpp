@@ -1,6 +1,7 @@
 // The reply handlers, fed through the dispatcher: each changes the player-data store first and
 // then reaches the screen that asked (the screens of later subsystems count their calls).
-#include "NetTest.h"
+#include "tests/game/net/NetTest.h"
+#include "game/boot/GameTypes.h"
 
 #include "game/data/PlayerData.h"
 #include "game/frame/LocalizeManager.h"
@@ -17,10 +18,18 @@
 #include "game/menus/StoreUI.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/net/ResponseBuyItemHandler.h"
+#include "game/net/ResponseCreateCarHandler.h"
+#include "game/net/ResponseFinishGhostGameHandler.h"
 #include "game/net/ResponsePlayerDataHandler.h"
+#include "game/net/ResponseStartGameHandler.h"
+#include "game/net/ResponseTuneHandler.h"
+#include "game/net/ResponseUnlockAchievementHandler.h"
 #include "game/net/ResponseUpgradeCarHandler.h"
+#include "game/net/ResponseWatchVideoRewardHandler.h"
+#include "game/boot/GameTypes.h"
+#include "game/protocol/Protocol.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameMessageManager.h"
 #include "game/race/GameResultUI.h"
@@ -44,6 +53,7 @@ class Handlers : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        RegisterGameTypes(); // the screens these tests watch live above the online client
         LocalizeManager::Instance().currentLanuage = LanguageType::English;
         AchievementManager::Instance() = AchievementManager{};
         GameMessageManager::Instance() = GameMessageManager{};
@@ -626,6 +636,95 @@ TEST_F(Handlers, VideoCoinsAndAchievementsAddGold) {
     const PlayerData before = Player();
     EXPECT_FALSE(Handle(achievement(200))) << "no such achievement";
     EXPECT_EQ(Player(), before);
+}
+
+// --- the events that reach the higher layers --------------------------------------------------------
+
+// Each event a handler raises for the screens comes after the reply is in the store, so a screen
+// that reads the store on the call-back sees the new values.
+TEST_F(Handlers, EveryReplyEventComesAfterTheStoreChanged) {
+    using namespace Protocol;
+    CarBaseData upgraded;
+    upgraded.carIndex = 4;
+    upgraded.PowerAndHandleLevel = 1;
+    PlayerData created = PlayerWithCars({4, 6});
+    PlayerCarData boughtCar;
+    boughtCar.playerCarBaseData.carIndex = 4;
+    boughtCar.ownCarParts.wheels = {3};
+    ResponsePlayerData data;
+    data.playerData = PlayerWithCars({4, 6}, 77);
+    data.background.BuyFuelCountToday = 5;
+    data.version = {1, 0, 0};
+    ResponseFinishGhostGame finish;
+    finish.ok = true;
+    finish.playerData = PlayerWithCars({4}, 55);
+
+    using Probe = std::function<void()>;
+    struct Case {
+        const char* name;
+        std::function<engine::Subscription(Probe)> listen;
+        engine::NetOutgoingMessage reply;
+        std::function<bool()> stored;
+    };
+    const Case cases[] = {
+        {"104 stored", [](Probe p) { return ResponsePlayerDataHandler::Stored.Subscribe(p); }, MakeReply(data),
+         [] { return Player().Gold == 77 && Background().BuyFuelCountToday == 5; }},
+        {"104 front end", [](Probe p) { return ResponsePlayerDataHandler::FrontEndOpened.Subscribe(p); },
+         MakeReply(data), [this] { return Player().Gold == 77 && ui->AllUIs[0]->activeSelf(); }},
+        {"106", [](Probe p) { return ResponseCreateCarHandler::CarCreated.Subscribe(p); },
+         MakeReply(ResponseCreateCar{true, created}), [] { return Player().OwnCars.size() == 2; }},
+        {"109", [](Probe p) { return ResponseTuneHandler::Tuned.Subscribe(p); },
+         MakeReply(ResponseTuneCar{true, upgraded, 640}), [] { return Player().Gold == 640; }},
+        {"112", [](Probe p) { return ResponseStartGameHandler::GhostRaceReady.Subscribe([p](const auto&) { p(); }); },
+         MakeReply(ResponseStartGame{true, StartGameServerData{1, 0, 42, 1, 3, 9}, 33.5f}),
+         [] { return GameDataManager::Instance().GhostRecordTime == 33.5f; }},
+        {"116", [](Probe p) { return ResponseFinishGhostGameHandler::Finished.Subscribe([p](const auto&) { p(); }); },
+         MakeReply(finish), [] { return Player().Gold == 55; }},
+        {"124", [](Probe p) { return ResponseUpgradeCarHandler::Upgraded.Subscribe(p); },
+         MakeReply(ResponseUpgradeCar{true, upgraded, 10}),
+         [] { return Player().Gold == 10 && Player().OwnCars[0].playerCarBaseData.PowerAndHandleLevel == 1; }},
+        {"128 fuel", [](Probe p) { return ResponseBuyItemHandler::FuelBought.Subscribe(p); },
+         MakeReply(ResponseBuyItem{true, 0, std::nullopt, 300, 60, 2}),
+         [] { return Player().Fuel == 60 && Background().BuyFuelCountToday == 1; }},
+        {"128 part", [](Probe p) { return ResponseBuyItemHandler::PartUnlocked.Subscribe(p); },
+         MakeReply(ResponseBuyItem{true, 0, boughtCar, 300, 0, 4}), [&] { return Player().OwnCars[0] == boughtCar; }},
+        {"132", [](Probe p) { return ResponseWatchVideoRewardHandler::Rewarded.Subscribe(p); },
+         MakeReply(ResponseWatchVideoReward{true, 25}),
+         [] { return Player().Gold == 1025 && Background().LookADRewardToday == 1; }},
+        {"138", [](Probe p) { return ResponseUnlockAchievementHandler::Unlocked.Subscribe([p](uint8_t) { p(); }); },
+         MakeReply(ResponseUnlockAchievement{true, 4, 50}),
+         [] { return Player().achievements == std::vector<uint8_t>{4}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store(PlayerWithCars({4, 6}));
+        ui->ShowUI(UIType::LoginUI);
+        int raised = 0;
+        bool storedFirst = false;
+        engine::Subscription probe = c.listen([&] {
+            ++raised;
+            storedFirst = c.stored();
+        });
+        ASSERT_TRUE(Handle(c.reply));
+        EXPECT_EQ(raised, 1);
+        EXPECT_TRUE(storedFirst);
+    }
+}
+
+// Start-up may run again in one process (a test, a second start): the screens are still called
+// once per reply, and the tuning screen hears the outcome after the achievement was counted.
+TEST_F(Handlers, RegisteringTheLayersAgainReplacesTheEarlierRegistration) {
+    RegisterGameTypes();
+    RegisterGameTypes();
+    Store(PlayerWithCars({4}));
+    int customizedBeforeAnswer = -1;
+    engine::Subscription answered = ResponseTuneHandler::Answered.Subscribe(
+        [&](bool) { customizedBeforeAnswer = AchievementManager::Instance().GetCustomizeNumber(); });
+    ASSERT_TRUE(Handle(Protocol::MakeReply(Protocol::ResponseTuneCar{true, std::nullopt, 5})));
+    EXPECT_EQ(AchievementManager::Instance().GetCustomizeNumber(), 1) << "counted once";
+    EXPECT_EQ(tune->refreshTunedCarCalls, 1);
+    EXPECT_EQ(customizedBeforeAnswer, 1);
+    EXPECT_EQ(Player().Gold, 5u) << "a tune reply without a car changes only the gold";
 }
 
 } // namespace

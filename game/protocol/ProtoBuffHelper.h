@@ -19,6 +19,13 @@ public:
         msg.Write(engine::ToJson(obj));
     }
 
+    // A record that may be absent, written as the record itself would be (its fields in
+    // declaration order), or null.
+    template <class T>
+    static void WriteObjectOrNull(const std::optional<T>& obj, engine::NetBuffer& msg) {
+        msg.Write(obj ? engine::ToJson(*obj) : std::string("null"));
+    }
+
     // Reads one string and parses it as T. Text that does not parse or does not fit T raises
     // engine::JsonError; a truncated message raises engine::NetReadError.
     template <class T>

@@ -1,11 +1,12 @@
 // The login screen's start sequence on the game's UI: making the client, waiting for the garage
 // scene, logging in with the stored account or as a new guest, and binding a platform account.
-#include "NetTest.h"
+#include "tests/game/net/NetTest.h"
+#include "game/boot/GameTypes.h"
 
 #include "game/frame/LocalizeManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/net/LoginUI.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/UIManager.h"
 
@@ -25,6 +26,7 @@ class LoginTest : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        RegisterGameTypes(); // the garage scene the login waits for lives above the online client
         LocalizeManager::Instance().currentLanuage = LanguageType::English;
     }
 

@@ -1,8 +1,8 @@
-#include "server/Protocol.h"
+#include "game/protocol/Protocol.h"
 
 #include <stdexcept>
 
-namespace streetrace::server {
+namespace DevAroridi::Protocol {
 
 namespace {
 
@@ -16,6 +16,12 @@ void WriteJson(const T& record, engine::NetBuffer& msg) {
 template <class T>
 T ReadJson(engine::NetBuffer& msg) {
     return Helper::ReadObjectFromNetMsgByProtoBuf<T>(msg);
+}
+
+// A record the message must carry: null is refused.
+template <class T>
+T ReadRequired(engine::NetBuffer& msg, const char* what) {
+    return Helper::ReadRequiredObject<T>(msg, what);
 }
 
 } // namespace
@@ -104,8 +110,8 @@ ResponsePlayerData ResponsePlayerData::Read(engine::NetBuffer& msg) {
             m.daily->push_back(pair);
         }
     }
-    m.playerData = ReadJson<PlayerData>(msg);
-    m.background = ReadJson<ServerPlayerBackground>(msg);
+    m.playerData = ReadRequired<PlayerData>(msg, "player data");
+    m.background = ReadRequired<ServerPlayerBackground>(msg, "player background");
     if (m.full) {
         for (std::int32_t& v : m.version) v = msg.ReadInt32();
     }
@@ -137,7 +143,7 @@ ResponseBindPlatform ResponseBindPlatform::Read(engine::NetBuffer& msg) {
 void RequestCreateCar::Write(engine::NetBuffer& msg) const {
     msg.Write(carIndex);
     msg.Write(name);
-    WriteJson(carPaint, msg);
+    Helper::WriteObjectOrNull(carPaint, msg);
     msg.Write(flag);
 }
 
@@ -158,7 +164,7 @@ void ResponseCreateCar::Write(engine::NetBuffer& msg) const {
 ResponseCreateCar ResponseCreateCar::Read(engine::NetBuffer& msg) {
     ResponseCreateCar m;
     m.ok = msg.ReadBoolean();
-    if (m.ok) m.playerData = ReadJson<PlayerData>(msg);
+    if (m.ok) m.playerData = ReadRequired<PlayerData>(msg, "player data");
     return m;
 }
 
@@ -313,7 +319,7 @@ void RequestFinishStoryGame::Write(engine::NetBuffer& msg) const {
     msg.Write(win);
     msg.Write(timeUsed);
     msg.Write(km);
-    WriteJson(ticket, msg);
+    Helper::WriteObjectOrNull(ticket, msg);
 }
 
 RequestFinishStoryGame RequestFinishStoryGame::Read(engine::NetBuffer& msg) {
@@ -329,7 +335,7 @@ void RequestFinishGhostGame::Write(engine::NetBuffer& msg) const {
     msg.Write(win);
     msg.Write(timeUsed);
     msg.Write(km);
-    WriteJson(ticket, msg);
+    Helper::WriteObjectOrNull(ticket, msg);
     msg.Write(timeLeft);
     msg.Write(doubleExpByVideo);
 }
@@ -378,7 +384,7 @@ ResponseFinishGhostGame ResponseFinishGhostGame::Read(engine::NetBuffer& msg) {
         reward.RewardParam = msg.ReadInt32();
         m.reward = reward;
     }
-    if (msg.ReadBoolean()) m.playerData = ReadJson<PlayerData>(msg);
+    if (msg.ReadBoolean()) m.playerData = ReadRequired<PlayerData>(msg, "player data");
     m.rank = msg.ReadInt32();
     return m;
 }
@@ -509,4 +515,4 @@ ResponseUnlockAchievement ResponseUnlockAchievement::Read(engine::NetBuffer& msg
     return m;
 }
 
-} // namespace streetrace::server
+} // namespace DevAroridi::Protocol
