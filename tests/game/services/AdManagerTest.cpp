@@ -5,7 +5,10 @@
 
 #include "engine/settings/StoredSettings.h"
 #include "game/frame/LocalizeManager.h"
+#include "game/data/MatchType.h"
+#include "game/data/StartGameServerData.h"
 #include "game/net/NetHelper.h"
+#include "game/protocol/Protocol.h"
 #include "game/services/AdManager.h"
 #include "game/ui/RewardVideo.h"
 
@@ -112,6 +115,32 @@ TEST_F(Adverts, TheFreeStartFlagGoesOutWithTheNextRaceStartOnly) {
     start.Header(NetMessage::RequestStartGame, 0, 0).U8(1).U8(0).Bool(false).U8(0).Bool(true); // paid by the video
     EXPECT_FALSE(ads->HaveFinishedVideoForFree) << "taken by the request";
     EXPECT_EQ(GameDataManager::Instance().PlayerBackground->LookAdNumberTodayForRacing, 1);
+}
+
+TEST_F(Adverts, TheDoubleExperienceVideoRidesOnTheNextGhostRaceFinishOnly) {
+    StorePlayer();
+    StartGameServerData ticket;
+    ticket.matchType = static_cast<uint8_t>(MatchType::GhostPK);
+    auto finishAsksDouble = [&] {
+        requests.clear();
+        EXPECT_TRUE(NetHelper::RequestFinishGame(ticket, true));
+        EXPECT_EQ(RequestsSent(), std::vector<uint16_t>{NetMessage::RequestFinishGhostGame});
+        engine::NetBuffer bytes(requests.back());
+        Protocol::RequestHeader::Read(bytes);
+        return Protocol::RequestFinishGhostGame::Read(bytes).doubleExpByVideo;
+    };
+
+    networks.corvel->ready = true;
+    AdManager::ShowRewardVideoForDoubleExp();
+    networks.corvel->End(AdShowResult::Skipped);
+    EXPECT_FALSE(finishAsksDouble()) << "a skipped video pays nothing";
+
+    networks.chartBoost->ready = true;
+    AdManager::ShowRewardVideoForDoubleExp();
+    networks.chartBoost->End(AdShowResult::Finished);
+    EXPECT_TRUE(finishAsksDouble());
+    EXPECT_EQ(GameDataManager::Instance().PlayerBackground->LookADDoubleExpNumber, 1);
+    EXPECT_FALSE(finishAsksDouble()) << "spent on the first finish";
 }
 
 } // namespace
