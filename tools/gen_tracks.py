@@ -15,7 +15,8 @@ and, shared: the road and palette materials and textures, the build list
 (resources/scenes/build.json: loader, garage, then the tracks by their "scene" index) and the
 track table Configs/MatchConfig/StandardLevelConfig, whose rows come from the descriptions'
 "rows" (the track number is the row's "track"; start and end checkpoint, IsReverse, SceneIndex
-and a Time fitted to the race are filled in here).
+and a Time fitted to the race are filled in here), and the same fields of the story chapters'
+copies of those rows (Configs/MatchConfig/storyconfig).
 
 A description (all lengths in metres, plan coordinates [x, z]: x right, z forward):
   "name", "scene" (build index >= 2), "style" (the scenery: downtown, harbour, coast,
@@ -1718,6 +1719,10 @@ SHARED_MATERIALS = {
 OWNED = ["resources/tracks/meshes", "resources/tracks/props", "resources/tracks/materials", "resources/tracks/textures", "resources/tracks/sky"]
 LEVELS = "resources/configs/matchconfig/standardlevelconfig.json"
 BUILD = "resources/scenes/build.json"
+STORY = "resources/configs/matchconfig/storyconfig.json"
+# The fields of a track row that the generator derives from the scene.
+DERIVED = ["GameStartCheckPointIndex", "IsReverse", "SceneIndex", "IsNight", "GameEndCheckPointIndex", "Time",
+           "npcCarDistribution"]
 
 
 def generate():
@@ -1754,6 +1759,18 @@ def generate():
     if sorted(rows) != list(range(len(rows))):
         fail("the track numbers must run 0, 1, 2, ... without gaps: %s" % sorted(rows))
     files[LEVELS] = (config_dumps([rows[k] for k in sorted(rows)]) + "\n").encode()
+    # The story chapters carry copies of track rows: keep their track fields those of the table.
+    with open(os.path.join(REPO, STORY), encoding="utf-8") as f:
+        stories = json.load(f)
+    for story in stories:
+        level = story.get("levelData", {})
+        match = [r for r in rows.values()
+                 if r["SceneIndex"] == level.get("SceneIndex") and r["IsReverse"] == level.get("IsReverse", False)]
+        if not match:
+            fail("a story chapter drives scene %s, which no track row drives that way" % level.get("SceneIndex"))
+        for field in DERIVED:
+            level[field] = match[0][field]
+    files[STORY] = (config_dumps(stories) + "\n").encode()
     if sorted(scenes) != list(range(2, 2 + len(scenes))):
         fail("the scene indices must run 2, 3, ... without gaps: %s" % sorted(scenes))
     build = ["Scenes/Loader", "Scenes/Garage"] + ["Scenes/" + scenes[k] for k in sorted(scenes)]
