@@ -1243,6 +1243,7 @@ def terrain(track, desc, grid):
     reach = float(t.get("reach", 160))
     hill = float(t.get("hill", 0))
     plateau = float(t.get("plateau", 0))
+    max_fill = float(t.get("maxFill", 1e9))
     nx = int(math.ceil((x1 - x0) / cell)) + 1
     nz = int(math.ceil((z1 - z0) / cell)) + 1
     rng = Rng(desc.get("seed", 1) * 31 + 7)
@@ -1254,7 +1255,7 @@ def terrain(track, desc, grid):
         cut = None
         for sx, sz, sy, h, d in grid.near(x, z, reach + 20):
             dd = math.hypot(x - sx, z - sz) - h - SHOULDER - WALL_THICK - 2
-            fill = max(fill, sy - 0.3 - slope * max(0.0, dd - plateau))
+            fill = max(fill, min(sy - 0.3, max_fill) - slope * max(0.0, dd - plateau))
             if dd < cell * 0.75:
                 cut = sy - 0.3 if cut is None else min(cut, sy - 0.3)
         rise = sum(hill * a * math.exp(-((x - bx) ** 2 + (z - bz) ** 2) / (r * r)) for bx, bz, r, a in bumps)
@@ -1264,6 +1265,20 @@ def terrain(track, desc, grid):
         return hgt
 
     hs = [[height(x0 + i * cell, z0 + j * cell) for i in range(nx)] for j in range(nz)]
+    # Keep every cell under the road (walls included) below it: a cell's triangles lie between
+    # its corners' heights.
+    d = 0.0
+    while d < track.length:
+        p = track.position(d)
+        w = track.wdir[track.segment_at(d)]
+        h = track.width_at(d) / 2 + SHOULDER + WALL_THICK + 1
+        for f in (-1.0, -0.5, 0.0, 0.5, 1.0):
+            x, z = p[0] + w[0] * h * f, p[2] + w[2] * h * f
+            i, j = int(math.floor((x - x0) / cell)), int(math.floor((z - z0) / cell))
+            for a, b in ((i, j), (i + 1, j), (i, j + 1), (i + 1, j + 1)):
+                if 0 <= a < nx and 0 <= b < nz:
+                    hs[b][a] = min(hs[b][a], p[1] - 0.3)
+        d += 2.0
     lo_c, hi_c = [rgb(*c) for c in colors[0:2]] if len(colors) > 1 else (rgb(*colors[0]), rgb(*colors[0]))
     top = max(max(r) for r in hs)
     idx = {}

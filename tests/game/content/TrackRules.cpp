@@ -508,6 +508,12 @@ std::vector<std::string> TrackRules::Row(const LevelData& row, const std::string
             out.push_back(where + "Time " + std::to_string(row.Time) + " s asks for " + Num(speed * 3.6f, 0) + " km/h on average over " +
                           Num(race, 0) + " m (keep 36 to 144 km/h)");
     }
+    // Obstacles inside the race get their warning sign; one outside it would come unannounced.
+    for (int o : obstacles_) {
+        const auto at = r.Progress(scene_.at(o).Position());
+        if (at && !(at->progress > start->progress && at->progress < end->progress))
+            out.push_back(where + "obstacle " + Where(o) + " at " + Num(at->progress, 0) + " m lies outside the race, unannounced");
+    }
     const float lanes = r.Lanes(start->segment + 1);
     if (lanes != 2 && lanes != 3)
         out.push_back(where + "the start checkpoint has " + Num(lanes, 0) + " lanes; the cars start on 2 or 3");

@@ -39,7 +39,8 @@ public:
     std::vector<std::string> Obstacles() const;
     // Sections of 400 m from waypoint 0 and a gate at each border.
     std::vector<std::string> Sections() const;
-    // A row of the track table: checkpoints, driving order, the seam, race length, time, traffic.
+    // A row of the track table: checkpoints, driving order, the seam, race length, time, traffic,
+    // and every obstacle inside the race (where its warning sign is given).
     std::vector<std::string> Row(const DevAroridi::LevelData& row, const std::string& label,
                                  const std::vector<DevAroridi::NpcCarDistribution>& traffic) const;
     // The ground ray from 2 m above the road meets the road first, at the centre line's height;

@@ -151,12 +151,13 @@ TEST(TrackRulesTest, EachFaultIsReportedByItsRuleNamingThePlace) {
     const Rule obstacles = [](const TrackRules& r) { return r.Obstacles(); };
     const Rule clear = [](const TrackRules& r) { return r.RoadIsClear({Row(0, 3)}); };
     const Rule info = [](const TrackRules& r) { return r.LevelInfo(); };
-    auto obstacle = [](CircleTrack& c, float offset, float across) {
-        const float a = c.Angle(80.5f);
+    const Rule row = [](const TrackRules& r) { return r.Row(Row(0, 3), "track 0", Traffic()); };
+    auto obstacle = [](CircleTrack& c, float offset, float across, float at = 80.5f) {
+        const float a = c.Angle(at);
         const float r = c.radius - offset * c.width; // right of the centre line is inwards on a clockwise circle
         c.Obstacles().push_back({{"name", "Block"},
                                  {"position", c.Point(a, r)},
-                                 {"rotation", {0, c.Heading(80.5f), 0}},
+                                 {"rotation", {0, c.Heading(at), 0}},
                                  {"components",
                                   {{{"type", "DevAroridi.RoadObstacleType"}, {"fields", {{"obstacleWidth", across}}}},
                                    {{"type", "BoxCollider"}, {"fields", {{"center", {0, 0.5, 0}}, {"size", {across, 1, 1}}}}}}}});
@@ -179,6 +180,7 @@ TEST(TrackRulesTest, EachFaultIsReportedByItsRuleNamingThePlace) {
          "does not run across the road"},
         {"an obstacle filling the road", [&](CircleTrack& c) { obstacle(c, 0, 7); }, obstacles, "less than a car width"},
         {"an obstacle hanging off the road", [&](CircleTrack& c) { obstacle(c, 0.45f, 2); }, obstacles, "reaches"},
+        {"an obstacle before the start", [&](CircleTrack& c) { obstacle(c, 0.25f, 2, 2.5f); }, row, "outside the race"},
         {"a box over the road", [](CircleTrack& c) {
              c.Root()["children"].push_back({{"name", "Gantry"}, {"layer", 0}, {"position", c.Point(c.Angle(100.5f), c.radius, 1.2f)},
                                              {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {20, 0.5, 2}}}}}}}});
