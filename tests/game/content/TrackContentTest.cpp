@@ -1,13 +1,17 @@
 #include "tests/game/content/ContentFixture.h"
 #include "tests/game/content/TrackRules.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Render.h"
 #include "engine/render/Texture.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/resources/SceneManager.h"
+#include "game/boot/GameTypes.h"
 #include "game/frame/LayerManager.h"
 
 #include <cstdlib>
@@ -210,4 +214,36 @@ TEST(TrackGeneratorTest, RunningTheGeneratorAgainGivesTheCommittedBytes) {
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "python3 is not installed";
     const std::string command = std::string("python3 ") + STREETRACE_SOURCE_DIR + "/tools/gen_tracks.py --check";
     EXPECT_EQ(std::system(command.c_str()), 0) << command << " found files that differ (its output says which)";
+}
+
+// Building each scene with the engine's own loader: every engine component and field it names
+// is read without a complaint. Track components that are not registered yet are the only
+// tolerated messages, so the scenes keep loading cleanly as the track code arrives.
+TEST_F(TrackContentTest, EachSceneBuildsWithTheEnginesComponentsAndFields) {
+    static const bool registered = [] {
+        engine::RegisterPhysicsTypes();
+        engine::RegisterRenderTypes();
+        RegisterGameTypes();
+        return true;
+    }();
+    (void)registered;
+    const int scenes = engine::SceneManager::sceneCountInBuildSettings();
+    ASSERT_GT(scenes, 2);
+    for (int s = 2; s < scenes; ++s) {
+        SCOPED_TRACE("scene " + std::to_string(s));
+        engine::LogCapture log;
+        engine::Scene* scene = engine::SceneManager::LoadSceneNow(s);
+        ASSERT_NE(scene, nullptr);
+        for (const auto& e : log.Entries()) {
+            if (e.level != engine::LogLevel::Warning && e.level != engine::LogLevel::Error) continue;
+            const auto quote = e.message.find("Unknown component type '");
+            if (quote != std::string::npos) {
+                const std::string type = e.message.substr(quote + 24, e.message.find('\'', quote + 24) - quote - 24);
+                const bool trackType = type.rfind("DevAroridi.", 0) == 0 || type.rfind("VodIzorodiTool.", 0) == 0;
+                if (trackType && !engine::TypeRegistry::Get().Find(type)) continue;
+            }
+            ADD_FAILURE() << e.message;
+        }
+    }
+    engine::Engine::Reset();
 }
