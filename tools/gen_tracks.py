@@ -1217,6 +1217,35 @@ def place_style(track, desc, scenery, rng):
                              rgb(180, 90, 60), rng)
 
 
+def landmark(m, kind, x, y, z):
+    """A tall piece that marks a track from afar."""
+    def ring(r, k=8):
+        return [(x + r * math.sin(2 * math.pi * j / k), z + r * math.cos(2 * math.pi * j / k)) for j in range(k)]
+
+    if kind == "lighthouse":
+        if y < 1.5:
+            m.prism(ring(7), 1.5 - y + 0.5, y - 0.5, rgb(110, 104, 96))
+            y = 1.5
+        for k, (h, c) in enumerate(((7, rgb(240, 240, 236)), (3, rgb(200, 40, 40)), (7, rgb(240, 240, 236)),
+                                     (3, rgb(200, 40, 40)))):
+            m.prism(ring(3.2 - 0.3 * k), h, y + sum((7, 3, 7, 3)[:k]), c)
+        m.prism(ring(1.8), 2.5, y + 20, (1, 1, 1), 1)
+        m.prism(ring(2.4), 0.6, y + 22.5, rgb(60, 60, 60))
+    elif kind == "tower":
+        m.prism(ring(2.5, 6), 110, y, rgb(170, 170, 176))
+        m.prism(ring(9, 10), 8, y + 85, rgb(120, 130, 140))
+        m.prism(ring(1.0, 6), 20, y + 110, rgb(200, 60, 50))
+        m.prism(ring(0.6, 6), 1.5, y + 130, (1, 1, 1), 1)
+    elif kind == "neontower":
+        m.box((x, y + 60, z), (28, 120, 28), 0, rgb(30, 30, 40), top_color=rgb(20, 20, 26))
+        for k, sub in enumerate((2, 3, 2, 3)):
+            cx = x + (14.1 if k % 2 == 0 else -14.1) * (1 if k < 2 else 0)
+            cz = z + (14.1 if k % 2 == 0 else -14.1) * (0 if k < 2 else 1)
+            m.box((cx, y + 60, cz), (0.4 if k < 2 else 26, 116, 26 if k < 2 else 0.4), 0, (1, 1, 1), sub)
+    else:
+        fail("no landmark " + kind)
+
+
 # --- Terrain and sky --------------------------------------------------------------------------
 
 def terrain(track, desc, grid):
@@ -1547,6 +1576,13 @@ def build_track(desc, out):
     ground_mesh, ground = terrain(track, desc, grid)
     scenery.ground = ground
     place_style(track, desc, scenery, rng)
+    # Landmarks are seen from afar: they stay out of the sections.
+    marks = Mesh(key + "_landmarks")
+    for lm in desc.get("landmarks", []):
+        x, z = float(lm["at"][0]), float(lm["at"][1])
+        if not scenery.fits(x, z, 16, 4):
+            fail("%s: the %s at %s stands on the road" % (name, lm["kind"], lm["at"]))
+        landmark(marks, lm["kind"], x, ground(x, z), z)
     gates = []
     for k in range(sections):
         d = k * SECTION_LENGTH
@@ -1652,6 +1688,11 @@ def build_track(desc, out):
     ground_node = node(ids, "Terrain", components=[comp("MeshFilter", mesh=MESH_DIR + ground_mesh.name),
                                                    comp("MeshRenderer", materials=[MAT_DIR + "Scenery"])])
     extra = []
+    if not marks.empty():
+        out["resources/tracks/meshes/%s.glb" % marks.name] = marks
+        extra.append(node(ids, "Landmarks", components=[
+            comp("MeshFilter", mesh=MESH_DIR + marks.name),
+            comp("MeshRenderer", materials=[MAT_DIR + GLOW_MATERIALS[s] for s in marks.used_subs()])]))
     water = desc.get("water")
     if water is not None:
         xs = [p[0] for p in track.points]
