@@ -13,9 +13,8 @@
 #include "game/net/NetRegistration.h"
 #include "game/race/RaceRegistration.h"
 #include "game/services/ServicesRegistration.h"
-#include "game/track/NPCCarManager.h"
 #include "game/ui/MutexButton.h"
-#include "game/vehicle/CarManager.h"
+#include "game/ui/UIRegistration.h"
 #include "game/vehicle/WorldRegistration.h"
 
 namespace DevAroridi {
@@ -30,6 +29,7 @@ void RegisterGameTypes() {
     // Bottom up, so that a layer's registration may rely on those below it.
     RegisterFrame();
     RegisterWorld();
+    RegisterUI();
     RegisterNet();
     RegisterServices();
     RegisterGarage();
@@ -45,13 +45,7 @@ void RegisterGameTypes() {
             if (ResourcesManager::Instance) ResourcesManager::Instance->ClearAllLoadedFile();
             engine::Resources::UnloadUnusedAssets();
         },
-        [] {
-            if (CarManager::Instance) CarManager::Instance->ClearAllCars();
-        },
-        [] {
-            if (NPCCarManager::Instance) NPCCarManager::Instance->Clear();
-        },
-        // No race and no level: the race state, the level's checkpoints and the signs.
+        // The cars, the traffic, the race state, the level's checkpoints and the signs.
         [] { ResetWorldState(); },
         [] { MutexButton::ClearCache(); },
     });

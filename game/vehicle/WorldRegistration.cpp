@@ -253,6 +253,9 @@ void RegisterWorld() {
 }
 
 void ResetWorldState() {
+    // The managers lived on the main object: only live ones are asked.
+    if (CarManager::Instance) CarManager::Instance->ClearAllCars();
+    if (NPCCarManager::Instance) NPCCarManager::Instance->Clear();
     RaceState::Instance().Reset();
     TrackLevel::Instance().Clear();
     TrafficSignalManager::Instance().TrafficSignalList.clear();

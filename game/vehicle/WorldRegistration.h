@@ -8,7 +8,8 @@ namespace DevAroridi {
 // player-data store, and the route look-ups of the road decals and the finish-line effect.
 void RegisterWorld();
 
-// Back to no race and no level: what the world layer keeps outside objects (a restart step).
+// Back to no race and no level: the cars and the traffic are cleared and what the world layer
+// keeps outside objects is reset (the restart's step for this layer).
 void ResetWorldState();
 
 } // namespace DevAroridi

@@ -1,6 +1,5 @@
 // Traffic: slots laid along the race from a density row, made real near the player, driven in
 // lane, recycled, and gone after a restart.
-#include "game/boot/GameTypes.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/Utility.h"
@@ -12,6 +11,7 @@
 #include "game/track/TrackLevel.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarManager.h"
+#include "game/vehicle/WorldRegistration.h"
 #include "tests/game/track/TrackTestGround.h"
 
 #include "engine/core/Log.h"
@@ -274,7 +274,7 @@ TEST_F(TrafficTest, ATrafficCarStartsClearOfWhatIsOnTheRoad) {
 }
 
 TEST_F(TrafficTest, ARestartClearsTheTrafficAndTheCars) {
-    RegisterGameTypes(); // the game's restart steps
+    Utility::SetRestartSteps({&ResetWorldState}); // this layer's restart step
     MyCarAI& me = PlayerAt(600);
     for (int i = 0; i < 3; ++i) traffic().allNpcCarCreateList.emplace_back(models()[i], 650 + 60 * i, 0);
     Frames(3);
