@@ -24,7 +24,9 @@ engine::Event<float> MyCarAI::SpeedReached;
 
 void MyCarAI::Go(BaseCar* car, float start, float startWayOffset) {
     CarAI::Go(car, start, startWayOffset);
-    if (engine::Rigidbody* body = car ? car->GetRigidbody() : nullptr) lastPos = body->position();
+    // Where the set-up placed the car: the body takes the new place only at the next physics
+    // sync, and its old place would count as the car having reversed all the way from there.
+    if (car) lastPos = car->transform().position();
     Instance = this;
     // Starts 1 and 2 hold the car until "go".
     if (RaceState::Instance().startType != 0 && car) car->EnableMove(false);

@@ -1,5 +1,6 @@
 // The car manager: the race's cars at the start distance, the registry, stopping and clearing.
 #include "game/frame/GameDataManager.h"
+#include "game/frame/SoundManager.h"
 #include "game/frame/Utility.h"
 #include "game/track/CarAI.h"
 #include "game/track/CarCheckPoint.h"
@@ -110,6 +111,11 @@ TEST_F(CarManagerTest, ThePlayerAndTheRivalStartAtTheStartDistanceInTheirLanes) 
             EXPECT_NEAR(std::fabs(mine->CurCarWayOffset()), 0.25f, 1e-5f);
             EXPECT_NEAR(theirs->CurCarWayOffset(), -mine->CurCarWayOffset(), 1e-5f);
         }
+        // The body colliders slide on walls by the materials of their roles.
+        ASSERT_NE(CarUtility::FindCarMainCollider(me)->material(), nullptr);
+        EXPECT_EQ(CarUtility::FindCarMainCollider(me)->material()->name(), "mycar");
+        ASSERT_NE(CarUtility::FindCarMainCollider(rival)->material(), nullptr);
+        EXPECT_EQ(CarUtility::FindCarMainCollider(rival)->material()->name(), c.pacer ? "ghostcar" : "cpucar");
         // Race cars carry their effects, road decals and checkpoint tracker.
         for (Car* car : {me, rival}) {
             EXPECT_NE(car->GetComponent<CarEffect>(), nullptr);
@@ -159,9 +165,11 @@ TEST_F(CarManagerTest, CollidersLeadToTheirCarAndRivalDistancesFollowTheProgress
 }
 
 TEST_F(CarManagerTest, StoppingLetsGoOfTheControlsAndSilencesTheRaceCars) {
+    main_->AddComponent<SoundManager>();
     LoadStadium(StadiumTrack{});
     Player(3, 60);
     cars().CreateCars();
+    Frames(2); // the engine sounds start on the cars' first frame
     Car* me = cars().MyCar.Get();
     Car* rival = Rival();
     NPCCar* traffic = cars().CreateNPCCar(ConfigFileManager::Instance().GetNPCCarConfigs().at(0), 300, 0);
@@ -175,8 +183,9 @@ TEST_F(CarManagerTest, StoppingLetsGoOfTheControlsAndSilencesTheRaceCars) {
         EXPECT_FALSE(car->TheAI->enabled());
         EXPECT_EQ(car->mAccel, 0);
         EXPECT_EQ(car->mSteer, 0);
-        for (engine::AudioSource* source : car->gameObject().GetComponentsInChildren<engine::AudioSource>(true))
-            EXPECT_FALSE(source->enabled());
+        const auto sources = car->gameObject().GetComponentsInChildren<engine::AudioSource>(true);
+        ASSERT_FALSE(sources.empty());
+        for (engine::AudioSource* source : sources) EXPECT_FALSE(source->enabled());
     }
     EXPECT_TRUE(me->Brake); // the brake and the gear are left as they are
     // Traffic keeps driving.

@@ -45,14 +45,17 @@ protected:
     }
 
     // What a drive showed: the car's centre farthest across the road (as a fraction of the
-    // road's width; 0.5 is the edge), the slowest speed once rolling, the steps.
+    // road's width; 0.5 is the edge), the slowest speed once rolling, the longest time spent
+    // below 5 m/s once rolling (a car sticking on a wall), the steps.
     struct Drive {
         float widestOffset = 0;
         float slowest = 1e9f;
+        float longestSlow = 0;
         int steps = 0;
     };
     Drive DriveUntilFinished(const BaseCarAI& driver, int maxSteps) {
         Drive d;
+        float slow = 0;
         while (!finisher && d.steps < maxSteps) {
             RaceSteps(1);
             ++d.steps;
@@ -60,7 +63,11 @@ protected:
             const auto& rp = driver.CurRoutePoint;
             const float lateral = engine::Vector3::Dot(driver.theCar->transform().position() - rp.position, rp.wayWidthDir);
             d.widestOffset = std::max(d.widestOffset, std::fabs(lateral) / rp.wayWidthLen);
-            if (d.steps > 250) d.slowest = std::min(d.slowest, driver.GetMoveSpeed());
+            if (d.steps > 250) {
+                d.slowest = std::min(d.slowest, driver.GetMoveSpeed());
+                slow = driver.GetMoveSpeed() < 5 ? slow + engine::Time::fixedDeltaTime() : 0;
+                d.longestSlow = std::max(d.longestSlow, slow);
+            }
         }
         return d;
     }
@@ -102,7 +109,7 @@ TEST_F(RaceDriveTest, InTightWalledBendsTheRivalHitsTheWallAndDrivesOn) {
     ASSERT_EQ(finisher, rival) << "stopped at progress " << ai->currentProgressDistance;
     EXPECT_LT(finishTime, 120);
     EXPECT_LT(d.widestOffset, 0.5f);
-    EXPECT_GT(d.slowest, 8.0f);
+    EXPECT_LT(d.longestSlow, 3.0f); // slowed by the wall, never held there
 }
 
 } // namespace

@@ -30,6 +30,7 @@ void TrackTestGround::SetUp() {
     RegisterWorld();
     ResetWorldState();
     TrackWaypointCircuit::Instance().Init({}, false);
+    engine::DontDestroyOnLoad(main_); // as the game's main object: it outlives scene loads
     main_->AddComponent<CarManager>();
     main_->AddComponent<NPCCarManager>();
     engine::Random::InitState(1234);

@@ -13,6 +13,7 @@
 #include "game/vehicle/CarManager.h"
 #include "game/vehicle/CarUtility.h"
 #include "game/vehicle/RoadDecal.h"
+#include "tests/game/track/AutoPilot.h"
 #include "tests/game/track/TrackTestGround.h"
 
 #include "engine/core/Transform.h"
@@ -25,15 +26,6 @@
 using namespace DevAroridi;
 
 namespace {
-
-// The player's tracker with a computer at the wheel: it steers round the traffic and drives at
-// full throttle, as a player would.
-class AutoPilot : public MyCarAI {
-public:
-    engine::Vector3 CalculateDetectingPoint() override { return SmartAI::CalculateDetectingPoint(); }
-    void UpdateSteerAngle() override { BaseCarAI::UpdateSteerAngle(); }
-    void UpdateAIDrive() override { CarAI::UpdateAIDrive(); }
-};
 
 class WholeRaceTest : public TrackTestGround {
 protected:
