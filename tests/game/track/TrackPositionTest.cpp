@@ -6,6 +6,7 @@
 #include "game/track/TrackWaypointCircuit.h"
 #include "game/track/WaypointCircuit.h"
 #include "game/vehicle/BaseCar.h"
+#include "game/vehicle/EffectManager.h"
 #include "tests/game/track/TrackTestGround.h"
 
 #include "engine/core/Log.h"
@@ -229,6 +230,16 @@ TEST_F(TrackPositionTest, ACarsProgressOnlyMovesForwardAndWrapsAtTheLoopLength) 
     EXPECT_NEAR(driver->currentProgressDistance, std::sqrt(25.0f + 9.0f) - 5, 1e-3f);
     EXPECT_EQ(driver->lastPoint, -1);
     EXPECT_EQ(driver->resets, 1);
+}
+
+TEST_F(TrackPositionTest, TheFinishLineEffectStandsAcrossTheRouteAtItsDistance) {
+    EffectManager& effects = EffectManager::Instance();
+    effects.CreateGameEndLineEffect(150);
+    engine::GameObject* line = effects.endLineEffects.Get();
+    ASSERT_NE(line, nullptr);
+    ExpectNear(line->transform().position(), Vector3(0, 0.5f, 150));
+    ExpectNear(line->transform().forward(), Vector3(0, 0, 1));
+    effects.ClearAllCreatedEffects();
 }
 
 } // namespace
