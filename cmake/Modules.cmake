@@ -1,7 +1,8 @@
 # streetrace_module(NAME DIR [DEPS ...]): a static library made of every .cpp in DIR.
-# Each folder of engine/ and game/ is one module, so a module builds on its own.
+# Each folder of engine/ and game/ is one module, so a module builds on its own. A subfolder is
+# a module of its own (audio/openal): the programs link it, headless targets don't.
 function(streetrace_module name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -13,9 +14,10 @@ function(streetrace_module name dir)
   endif()
 endfunction()
 
-# streetrace_test(NAME DIR [DEPS ...]): one GoogleTest binary of every .cpp in DIR, registered with ctest.
+# streetrace_test(NAME DIR [DEPS ...]): one GoogleTest binary of every .cpp in DIR, registered with
+# ctest. Like modules, a subfolder is a test binary of its own.
 function(streetrace_test name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
