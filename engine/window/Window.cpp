@@ -47,6 +47,8 @@ Window::Window(const WindowOptions& options) {
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) fail("no OpenGL 3.3 core context: ");
     fullscreen_ = options.fullscreen;
+    windowedWidth_ = std::max(1, options.width);
+    windowedHeight_ = std::max(1, options.height);
     // Adaptive vsync where there is one, else plain vsync; without either the frame loop paces itself.
     vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     UpdateSize(nullptr);
@@ -73,10 +75,14 @@ int Window::refreshRate() const {
 }
 
 void Window::SetFullscreen(bool on) {
+    if (on == fullscreen_) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("Can't switch the full screen: ") + SDL_GetError());
         return;
     }
+    // Without a window manager nothing gives the window its old size back.
+    if (!on && windowedWidth_ > 0) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     fullscreen_ = on;
     UpdateSize(nullptr);
 }

@@ -56,6 +56,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0; // the size to go back to from the full screen, in points
+    int windowedHeight_ = 0;
     bool vsync_ = false;
     bool closed_ = false;
     int drawableWidth_ = 0;
