@@ -7,6 +7,8 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
+#include <cstdlib>
+
 namespace engine {
 
 namespace {
@@ -21,6 +23,13 @@ bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
 
 Window::Window(const WindowOptions& options) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw WindowUnavailable(std::string("no display: ") + SDL_GetError());
+    // With no display SDL settles for a window nobody can see; only take one when asked to.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_Quit();
+        throw WindowUnavailable("no display: neither DISPLAY nor WAYLAND_DISPLAY names one that can be opened");
+    }
     auto fail = [this](const std::string& what) {
         const std::string reason = what + SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);

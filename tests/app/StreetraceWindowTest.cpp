@@ -232,7 +232,7 @@ TEST(Streetrace, WithoutADisplayItSaysSoAndRunsHeadless) {
         SCOPED_TRACE(run.name);
         std::vector<std::string> arguments = {STREETRACE_CLIENT, "--resources", kResources, "--data-dir", data};
         arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
-        Program game(arguments, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}, work / "game.log");
+        Program game(arguments, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, work / "game.log");
         ASSERT_TRUE(game.started());
         EXPECT_EQ(game.Wait(120s), run.status) << game.Output();
         for (const std::string& text : run.said) EXPECT_NE(game.Output().find(text), std::string::npos) << text << "\n" << game.Output();

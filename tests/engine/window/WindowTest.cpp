@@ -177,15 +177,20 @@ TEST_F(WindowTest, ScreenshotsAreWhatWasDrawnTopRowFirst) {
     std::filesystem::remove_all(file.parent_path());
 }
 
+// SDL would settle for a window nobody sees (its offscreen driver): that is no display either.
 TEST(WindowWithoutDisplay, IsAnErrorThatSaysWhy) {
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    try {
-        Window window;
-        FAIL() << "a window without a display";
-    } catch (const WindowUnavailable& e) {
-        EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+    for (const char* display : {"", ":93"}) {
+        SCOPED_TRACE(display);
+        if (*display) setenv("DISPLAY", display, 1);
+        else unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        try {
+            Window window;
+            ADD_FAILURE() << "a window without a display";
+        } catch (const WindowUnavailable& e) {
+            EXPECT_NE(std::string(e.what()).find("no display"), std::string::npos) << e.what();
+        }
     }
 }
 
