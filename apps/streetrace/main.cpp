@@ -32,6 +32,10 @@
 
 namespace {
 
+// What draws the window each frame: made with the window's context current, RenderFrame(width,
+// height) once a frame, std::runtime_error from the constructor when it can't run there.
+using Renderer = streetrace::StandInRenderer;
+
 struct Screenshot {
     long frame = 0;
     std::filesystem::path file;
@@ -167,7 +171,7 @@ long RunHeadless(const Options& options) {
 }
 
 // The window's frames on the system clock, paced to the display.
-long RunWindowed(Options& options, engine::Window& window, streetrace::StandInRenderer& renderer) {
+long RunWindowed(Options& options, engine::Window& window, Renderer& renderer) {
     using namespace engine;
     std::string audioError;
     if (auto device = OpenALAudioBackend::Open("", audioError)) {
@@ -213,11 +217,11 @@ int main(int argc, char** argv) {
 
     using namespace engine;
     std::unique_ptr<Window> window;
-    std::unique_ptr<streetrace::StandInRenderer> renderer;
+    std::unique_ptr<Renderer> renderer;
     if (!options.headless) {
         try {
             window = std::make_unique<Window>(WindowOptions{"StreetRace", options.width, options.height, options.fullscreen});
-            renderer = std::make_unique<streetrace::StandInRenderer>();
+            renderer = std::make_unique<Renderer>();
         } catch (const WindowUnavailable& e) {
             std::fprintf(stderr, "streetrace: can't open a window (%s); running headless\n", e.what());
         } catch (const std::runtime_error& e) {

@@ -1,8 +1,9 @@
 #include "engine/window/FramePacer.h"
 
-#include <thread>
-
 namespace engine {
+
+FramePacer::FramePacer(std::function<Clock::time_point()> now, std::function<void(Clock::time_point)> sleepUntil)
+    : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
 void FramePacer::SetRate(double framesPerSecond) {
     const Clock::duration period = framesPerSecond > 0
@@ -14,13 +15,13 @@ void FramePacer::SetRate(double framesPerSecond) {
 
 void FramePacer::Wait() {
     if (period_ <= Clock::duration::zero()) return;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     if (!started_ || now >= next_ + period_) {
-        next_ = now + period_; // first frame, or more than a frame late
+        next_ = now + period_; // the first frame, or one more than a frame late
         started_ = true;
         return;
     }
-    if (now < next_) std::this_thread::sleep_until(next_);
+    if (now < next_) sleepUntil_(next_);
     next_ += period_;
 }
 

@@ -9,9 +9,25 @@
 
 #include <cstdlib>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
+// SDL's D-Bus connection keeps a buffer that D-Bus never frees; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace engine {
 
 namespace {
+
+void QuitSdl() {
+#if defined(__SANITIZE_ADDRESS__)
+    // The system's OpenGL driver is unloaded with the display, and what it still holds then
+    // reads as leaked: sanitized builds look for leaks while it is loaded.
+    __lsan_do_leak_check();
+#endif
+    SDL_Quit();
+}
 
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
@@ -34,7 +50,7 @@ Window::Window(const WindowOptions& options) {
         const std::string reason = what + SDL_GetError();
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
+        QuitSdl();
         throw WindowUnavailable(reason);
     };
     // Gamepads are welcome, not needed.
@@ -66,7 +82,7 @@ Window::Window(const WindowOptions& options) {
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_Quit();
+    QuitSdl();
 }
 
 std::string Window::glDescription() const {

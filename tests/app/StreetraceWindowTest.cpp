@@ -140,14 +140,18 @@ protected:
     }
     void TearDown() override { fs::remove_all(work); }
 
-    std::vector<std::string> Display() const { return {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}; }
+    // The test's X server, and OpenAL's drivers: "null" is a sound device that plays nowhere,
+    // "none" (no such driver) leaves no device at all.
+    std::vector<std::string> Environment(const std::string& soundDrivers) const {
+        return {"DISPLAY=" + x.display(), "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "ALSOFT_DRIVERS=" + soundDrivers};
+    }
 
     // The game, windowed, until `frames`, with a screenshot of the last but one.
-    int RunGame(int port, long frames, const fs::path& shot) {
+    int RunGame(int port, long frames, const fs::path& shot, const std::string& soundDrivers) {
         Program game({STREETRACE_CLIENT, "--resources", kResources, "--data-dir", (work / "data").string(), "--server",
                       "127.0.0.1:" + std::to_string(port), "--frames", std::to_string(frames), "--screenshot-at",
                       std::to_string(frames - 1) + ":" + shot.string()},
-                     Display(), work / "game.log");
+                     Environment(soundDrivers), work / "game.log");
         EXPECT_TRUE(game.started());
         const int status = game.Wait(180s);
         output = game.Output();
@@ -163,8 +167,9 @@ TEST_F(StreetraceWindow, TheLoginScreenShowsItsButtonAndTheWaitAnimation) {
     // No server answers: the game stays on the login screen, waiting.
     const fs::path shot = kOutput / "login.png";
     fs::remove(shot);
-    ASSERT_EQ(RunGame(FreeUdpPort(), 121, shot), 0) << output;
+    ASSERT_EQ(RunGame(FreeUdpPort(), 121, shot, "none"), 0) << output;
     EXPECT_NE(output.find("streetrace starting (windowed)"), std::string::npos) << output;
+    EXPECT_NE(output.find("no audio output device; the game plays without sound"), std::string::npos) << output;
     const Picture p = Picture::Load(shot);
     ASSERT_EQ(p.width, 1280) << "no screenshot at " << shot;
     ASSERT_EQ(p.height, 720);
@@ -183,7 +188,8 @@ TEST_F(StreetraceWindow, WithTheServerTheGameLogsInAndLeavesTheLoginScreen) {
 
     const fs::path shot = kOutput / "front-end.png";
     fs::remove(shot);
-    ASSERT_EQ(RunGame(port, 601, shot), 0) << output;
+    ASSERT_EQ(RunGame(port, 601, shot, "null"), 0) << output;
+    EXPECT_NE(output.find("Sound on OpenAL Soft"), std::string::npos) << output;
     const Picture p = Picture::Load(shot);
     ASSERT_EQ(p.width, 1280) << "no screenshot at " << shot;
     EXPECT_FALSE(SomewhereIn(p, kLoginButton)) << "the login screen is closed";
@@ -200,10 +206,21 @@ TEST_F(StreetraceWindow, WithTheServerTheGameLogsInAndLeavesTheLoginScreen) {
 TEST_F(StreetraceWindow, CtrlCEndsTheWindowedGameCleanly) {
     Program game({STREETRACE_CLIENT, "--resources", kResources, "--data-dir", (work / "data").string(), "--server",
                   "127.0.0.1:" + std::to_string(FreeUdpPort())},
-                 Display(), work / "game.log");
+                 Environment("null"), work / "game.log");
     ASSERT_TRUE(game.WaitForOutput("Start-up: main component and managers attached", 60s)) << game.Output();
     EXPECT_EQ(game.Interrupt(60s), 0) << game.Output();
     EXPECT_NE(game.Output().find("streetrace stopped after"), std::string::npos) << game.Output();
+}
+
+// A display whose OpenGL stops short of 3.3 (as an old GPU's would): no window, the headless run.
+TEST_F(StreetraceWindow, WithoutOpenGL33ItSaysSoAndRunsHeadless) {
+    std::vector<std::string> environment = Environment("none");
+    environment.push_back("MESA_GL_VERSION_OVERRIDE=2.1");
+    Program game({STREETRACE_CLIENT, "--resources", kResources, "--data-dir", (work / "data").string(), "--frames", "10"},
+                 environment, work / "game.log");
+    EXPECT_EQ(game.Wait(120s), 0) << game.Output();
+    for (const char* said : {"can't open a window (no OpenGL 3.3 core context", "starting (headless)", "stopped after 10 frames"})
+        EXPECT_NE(game.Output().find(said), std::string::npos) << said << "\n" << game.Output();
 }
 
 // Runs that need no display at all.

@@ -295,10 +295,15 @@ TEST(OpenALNullOutput, TheDefaultDevicePausesAndResumesEveryVoice) {
     Engine::SetClock(std::make_unique<VirtualClock>());
     Engine::Reset();
     Audio::SetBackend(std::move(backend));
-    for (int i = 0; i < 3; ++i) {
+    // The engine loop, a 3D tone and a streamed clip.
+    const std::vector<std::shared_ptr<AudioClip>> clips = {
+        AudioClip::FromWav(STREETRACE_SOURCE_DIR "/resources/sound/enginesound/v8_01.wav"), Tones({{300, 1.0f}}),
+        Tones({{400, 6.0f}})};
+    for (size_t i = 0; i < clips.size(); ++i) {
         auto* source = GameObject::Create("Sound")->AddComponent<AudioSource>();
         source->set_loop(true);
-        source->set_clip(Tones({{300.0f + 100 * i, i == 2 ? 6.0f : 1.0f}}));
+        source->set_spatialBlend(i == 1 ? 1.0f : 0.0f);
+        source->set_clip(clips[i]);
         source->Play();
     }
     auto states = [&] {
