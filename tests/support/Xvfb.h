@@ -9,11 +9,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 class Xvfb {
 public:
@@ -25,20 +23,25 @@ public:
         }
         const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
         const char* argv[] = {"Xvfb", "-displayfd", "3", "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        // The read end first: it may be the very descriptor 3 that Xvfb is told to write to.
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server goes with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            // The read end first: it may be the very descriptor 3 that Xvfb is told to write to.
+            close(fds[0]);
+            dup2(fds[1], 3);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execvp("Xvfb", const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        const bool spawned = pid_ > 0;
         close(fds[1]);
-        if (spawned != 0) {
+        if (!spawned) {
             pid_ = 0;
             close(fds[0]);
-            error_ = "Xvfb is not installed (scripts/setup installs the xvfb package)";
+            error_ = "can't start Xvfb";
             return;
         }
         // Xvfb writes the display number once it takes connections.
@@ -53,7 +56,7 @@ public:
         }
         close(fds[0]);
         if (number.empty()) {
-            error_ = "Xvfb did not start";
+            error_ = "Xvfb did not start (scripts/setup installs the xvfb package)";
             Stop();
             return;
         }
