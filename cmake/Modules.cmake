@@ -1,15 +1,21 @@
-# streetrace_module(NAME DIR [DEPS ...]): a static library made of every .cpp in DIR.
+# streetrace_module(NAME DIR [DEPS ...] [EXCLUDE SUBDIR ...]): a static library made of every
+# .cpp in DIR but those under the EXCLUDE sub-folders (which are modules of their own).
 # Each folder of engine/ and game/ is one module, so a module builds on its own.
 function(streetrace_module name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  set(deps ${arg_UNPARSED_ARGUMENTS})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(sub ${arg_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    target_link_libraries(${name} PUBLIC ${deps})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    target_link_libraries(${name} INTERFACE ${deps})
   endif()
 endfunction()
 
