@@ -252,9 +252,9 @@ void GLSceneRenderer::Sort(std::vector<Item>& items) {
             // Blended draws of an opaque queue (skid marks on the road) go after its solid ones.
             if (a.blended != b.blended) return !a.blended;
             if (!a.blended) {
+                if (a.distance != b.distance) return a.distance < b.distance;
                 if (a.pass->program != b.pass->program) return a.pass->program < b.pass->program;
                 if (a.material != b.material) return a.material < b.material;
-                if (a.distance != b.distance) return a.distance < b.distance;
                 return a.order < b.order;
             }
         } else if (a.sortingOrder != b.sortingOrder) {

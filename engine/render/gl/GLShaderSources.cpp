@@ -98,7 +98,9 @@ void main() {
     vec3 color = base.rgb * diffuse * (1.0 - u_metallic) + specular * specularColor * u_glossiness;
     if (u_reflect) {
         vec3 environment = texture(u_cube, reflect(-v, n)).rgb;
-        color += environment * mix(vec3(1.0), base.rgb, u_metallic) * u_reflectColor * u_reflectAmount;
+        // Stronger at grazing angles (Schlick), so paint keeps its colour where it faces the eye.
+        float fresnel = mix(0.35, 1.0, pow(1.0 - max(dot(n, v), 0.0), 5.0));
+        color += environment * mix(vec3(1.0), base.rgb, u_metallic) * u_reflectColor * u_reflectAmount * fresnel;
     }
     color += u_emission;
     o_color = vec4(ApplyFog(color, eyeDistance, u_fogColor), base.a);
