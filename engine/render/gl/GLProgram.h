@@ -12,7 +12,8 @@
 namespace engine::gl {
 
 // One linked GLSL program with its uniform locations looked up once. Setters skip uniforms
-// the program does not use (location -1), so one set of calls serves every variant.
+// the program does not use (location -1), so one set of calls serves every variant. Names are
+// string literals: the cache is keyed by their address, which stays the same.
 class GLProgram {
 public:
     // Compiles and links; throws std::runtime_error with the compiler's log.
@@ -39,7 +40,7 @@ public:
 private:
     std::string name_;
     GLuint id_ = 0;
-    mutable std::unordered_map<std::string, GLint> locations_;
+    mutable std::unordered_map<const char*, GLint> locations_;
 };
 
 } // namespace engine::gl

@@ -1,19 +1,13 @@
 #include "engine/render/gl/GLRenderSystem.h"
 
-#include "engine/render/Camera.h"
 #include "engine/render/gl/GLRenderer.h"
 
 namespace engine::gl {
 
 GLRenderSystem::GLRenderSystem(std::function<Vector2()> drawableSize)
-    : drawableSize_(std::move(drawableSize)), renderer_(std::make_unique<GLRenderer>()) {
-    Camera::SetScreenSizeSource(drawableSize_);
-}
+    : drawableSize_(std::move(drawableSize)), renderer_(std::make_unique<GLRenderer>()) {}
 
-GLRenderSystem::~GLRenderSystem() {
-    Engine::RemoveSystem(this);
-    Camera::SetScreenSizeSource(nullptr);
-}
+GLRenderSystem::~GLRenderSystem() { Engine::RemoveSystem(this); }
 
 void GLRenderSystem::Render() {
     const Vector2 size = drawableSize_();

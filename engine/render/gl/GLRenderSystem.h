@@ -11,7 +11,8 @@ class GLRenderer;
 
 // Plugs the GL renderer into the frame loop: each frame's render step draws the cameras and
 // the UI into the frame buffer bound at that time, at the size the source gives (the
-// window's drawable size in pixels). Cameras take their screen size from the same source.
+// window's drawable size in pixels, which may be larger than Screen's size on a high-density
+// display: the picture is scaled, the game's screen coordinates stay in Screen's units).
 // Add it after SetupEngine(), so the UI's draw list of the frame is made before it draws.
 class GLRenderSystem : public EngineSystem {
 public:

@@ -75,8 +75,12 @@ GLRenderer::GLRenderer() {
     RequireContext();
     parts_ = std::make_unique<Parts>(drawCalls_);
     Camera::SetRenderHook([this](Camera& camera) {
-        const Vector2 size = Camera::screenSize();
-        RenderCamera(camera, static_cast<int>(size.x), static_cast<int>(size.y));
+        if (lastWidth_ > 0 && lastHeight_ > 0) {
+            RenderCamera(camera, lastWidth_, lastHeight_);
+        } else {
+            const Vector2 size = Camera::screenSize();
+            RenderCamera(camera, static_cast<int>(size.x), static_cast<int>(size.y));
+        }
     });
     // The layout measures with the font the text is drawn in.
     std::shared_ptr<Font> font = Font::Default();
@@ -85,6 +89,9 @@ GLRenderer::GLRenderer() {
         font->GetCharacterInfo(c, std::max(1, static_cast<int>(std::lround(size))), FontStyle::Normal, info);
         return static_cast<float>(info.advance);
     });
+    if (!font->dynamic())
+        Log::Warning(std::string("No TrueType font at ") + Font::kSystemFontFile +
+                     " (package fonts-wqy-microhei): text is measured but not drawn");
     Log::Info("Renderer: " + description());
 }
 
@@ -99,6 +106,8 @@ int GLRenderer::DrawCallsLastFrame() const { return lastDrawCalls_; }
 
 void GLRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
     drawCalls_ = 0;
+    lastWidth_ = drawableWidth;
+    lastHeight_ = drawableHeight;
     const GLuint screen = BoundFramebuffer();
     DefaultState();
     if (drawableWidth > 0 && drawableHeight > 0) {

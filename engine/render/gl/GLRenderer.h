@@ -40,6 +40,7 @@ private:
     std::unique_ptr<Parts> parts_;
     int drawCalls_ = 0;
     int lastDrawCalls_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0; // the drawable of the last frame, for Camera::Render
 };
 
 // Writes RGBA bytes, row 0 at the bottom (what ReadPixels gives), as a PNG file; false, with

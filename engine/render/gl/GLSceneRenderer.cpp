@@ -225,7 +225,7 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
     for (int s = 0; s < subMeshes; ++s) {
         Material* material = materials[static_cast<size_t>(s)].get();
         if (!material || !material->shader() || mesh->GetIndices(s).empty()) continue;
-        const GLShaderPass* pass = GLShaderPass::Find(material->shader()->name());
+        const GLShaderPass* pass = PassFor(material->shader().get());
         if (!pass || !pass->draws() || pass->program == GLProgramKind::Skybox) continue;
         Item item;
         item.pass = pass;
@@ -243,6 +243,12 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
         item.order = items.size();
         items.push_back(std::move(item));
     }
+}
+
+const GLShaderPass* GLSceneRenderer::PassFor(const Shader* shader) {
+    auto it = passes_.find(shader);
+    if (it == passes_.end()) it = passes_.emplace(shader, GLShaderPass::Find(shader->name())).first;
+    return it->second;
 }
 
 void GLSceneRenderer::Sort(std::vector<Item>& items) {

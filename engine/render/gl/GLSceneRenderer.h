@@ -4,6 +4,7 @@
 #include "engine/render/gl/GL.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,7 @@ class Light;
 class Material;
 class Mesh;
 class Renderer;
+class Shader;
 class Texture;
 }
 
@@ -87,6 +89,9 @@ private:
     GLuint whiteTexture_ = 0;
     GLuint blackCube_ = 0;
 
+    const GLShaderPass* PassFor(const Shader* shader);
+
+    std::unordered_map<const Shader*, const GLShaderPass*> passes_; // built-in shaders live for good
     std::vector<Renderer*> renderers_;
     std::vector<LODGroup*> lodGroups_;
     std::vector<Light*> lights_;

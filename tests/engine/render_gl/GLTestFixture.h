@@ -111,6 +111,8 @@ protected:
         return r;
     }
 
+    static engine::gl::GLOffscreenContext& context() { return *context_; }
+
     static constexpr engine::Color kBackground{0, 0, 1, 1};
     static inline const engine::Color32 kBlue{0, 0, 255, 255}, kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
 

@@ -3,9 +3,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
+#include "engine/render/gl/GLRenderSystem.h"
 #include "tests/engine/render_gl/GLTestFixture.h"
 
 #include <filesystem>
@@ -174,6 +178,39 @@ TEST_F(UIRender, SlicedImageKeepsItsBordersThin) {
     EXPECT_TRUE(Near(At(16, 24), kRed));
     Resources::SetRoot({});
     std::filesystem::remove_all(root);
+}
+
+TEST_F(UIRender, RawImageShowsAModelDrawnByCameraRender) {
+    // A camera kept disabled draws a model into a texture once, when asked (the garage's
+    // car pictures); a raw image shows it.
+    auto picture = std::make_shared<RenderTexture>(16, 16, 16);
+    Camera* studio = MakeCamera({50, 0, -3});
+    studio->set_targetTexture(picture);
+    studio->set_backgroundColor(Color::clear);
+    studio->set_enabled(false);
+    MakeObject("Model", MeshPrimitives::Box(), MakeMaterial("Unlit/Color", Color::green), {50, 0, 0});
+    studio->Render();
+    Widget<RawImage>("CarPicture", {32, 32}, {0, 0})->set_texture(picture);
+    DrawUI();
+    EXPECT_TRUE(Near(At(32, 24), kGreen));
+    // Where the picture is clear, the scene behind shows through.
+    EXPECT_TRUE(Near(At(17, 9), kBlue));
+    EXPECT_TRUE(Near(At(10, 24), kBlue));
+}
+
+TEST_F(UIRender, RenderSystemDrawsEachFrameWithThatFramesUIOnTop) {
+    UISystem::Install();
+    gl::GLRenderSystem system([] { return Vector2(kWidth, kHeight); });
+    Engine::AddSystem(&system);
+    Camera* camera = Camera::allCameras().front();
+    MakeObject("Car", MeshPrimitives::Box({2, 2, 2}), MakeMaterial("Unlit/Color", Color::red));
+    Widget<Image>("Badge", {8, 8}, {0, 0})->set_color(Color::green);
+    Frames(1);
+    context().Bind();
+    ASSERT_TRUE(system.renderer().ReadPixels(kWidth, kHeight, pixels));
+    EXPECT_TRUE(Near(At(32, 24), kGreen));
+    EXPECT_TRUE(Near(AtWorld(*camera, {0.8f, 0.8f, -1}), kRed));
+    EXPECT_EQ(system.renderer().DrawCallsLastFrame(), 2);
 }
 
 } // namespace
