@@ -13,7 +13,10 @@ class GLRenderer;
 // the UI into the frame buffer bound at that time, at the size the source gives (the
 // window's drawable size in pixels, which may be larger than Screen's size on a high-density
 // display: the picture is scaled, the game's screen coordinates stay in Screen's units).
-// Add it after SetupEngine(), so the UI's draw list of the frame is made before it draws.
+// Add it after SetupEngine(), so the UI's draw list of the frame is made before it draws:
+//   engine::gl::GLRenderSystem render([window] { int w, h; SDL_GL_GetDrawableSize(window, &w, &h);
+//                                                return engine::Vector2(w, h); });
+//   engine::Engine::AddSystem(&render);   // then each frame: Engine::Frame(); swap buffers
 class GLRenderSystem : public EngineSystem {
 public:
     // Makes the renderer: the GL context must be current (throws std::runtime_error otherwise).

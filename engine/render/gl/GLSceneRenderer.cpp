@@ -252,20 +252,21 @@ const GLShaderPass* GLSceneRenderer::PassFor(const Shader* shader) {
 }
 
 void GLSceneRenderer::Sort(std::vector<Item>& items) {
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    // Solid draws of the opaque queues first, then the blended draws of those queues (skid
+    // marks), so they blend over whatever solid surface is behind them whatever its queue,
+    // then the transparent queues.
+    auto group = [](const Item& i) { return i.queue > kLastOpaqueQueue ? 2 : i.blended ? 1 : 0; };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        const int ga = group(a), gb = group(b);
+        if (ga != gb) return ga < gb;
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue <= kLastOpaqueQueue) {
-            // Blended draws of an opaque queue (skid marks on the road) go after its solid ones.
-            if (a.blended != b.blended) return !a.blended;
-            if (!a.blended) {
-                if (a.distance != b.distance) return a.distance < b.distance;
-                if (a.pass->program != b.pass->program) return a.pass->program < b.pass->program;
-                if (a.material != b.material) return a.material < b.material;
-                return a.order < b.order;
-            }
-        } else if (a.sortingOrder != b.sortingOrder) {
-            return a.sortingOrder < b.sortingOrder;
+        if (ga == 0) {
+            if (a.distance != b.distance) return a.distance < b.distance;
+            if (a.pass->program != b.pass->program) return a.pass->program < b.pass->program;
+            if (a.material != b.material) return a.material < b.material;
+            return a.order < b.order;
         }
+        if (ga == 2 && a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         if (a.distance != b.distance) return a.distance > b.distance;
         return a.order < b.order;
     });

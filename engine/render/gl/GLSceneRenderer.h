@@ -29,9 +29,10 @@ class GLTextureCache;
 struct GLShaderPass;
 
 // Draws what one camera sees: clears its viewport, draws the sky, then every visible
-// renderer's sub-meshes in render-queue order. Opaque queues (up to 2500) draw nearer first,
-// so the depth test rejects hidden pixels before they are shaded (what a software rasteriser
-// spends its time on), then by program and material; later queues draw back to front. A renderer shows when
+// renderer's sub-meshes in render-queue order. Solid draws of the opaque queues (up to 2500)
+// go nearer first, so the depth test rejects hidden pixels before they are shaded (what a
+// software rasteriser spends its time on); blended draws of those queues follow them, and
+// the transparent queues draw back to front. A renderer shows when
 // it is enabled on an active object, its layer is in the camera's culling mask, its LOD group
 // picks it and its world box meets the view frustum.
 class GLSceneRenderer {

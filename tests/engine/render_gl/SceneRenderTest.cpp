@@ -120,6 +120,25 @@ TEST_F(SceneRender, TransparentAndAdditiveDrawsBlendOverWhatIsBehind) {
     }
 }
 
+TEST_F(SceneRender, SkidMarksBlendOverTheRoadWhateverItsQueue) {
+    for (int roadQueue : {1800, 2000}) {
+        Engine::Reset();
+        Camera* camera = MakeCamera();
+        auto asphalt = MakeMaterial("Unlit/Color", {0.6f, 0.6f, 0.6f, 1});
+        asphalt->set_renderQueue(roadQueue);
+        MakeObject("Road", MeshPrimitives::Quad({4, 4}), asphalt, {0, 0, 0.01f});
+        // Black marks at half strength in the vertex alpha, in the skid marks' queue.
+        auto marks = MeshPrimitives::Quad({1, 1});
+        marks->set_colors(std::vector<Color>(marks->vertexCount(), Color(0, 0, 0, 0.5f)));
+        auto skid = MakeMaterial("shader/vertexColorDiffuse", Color::white);
+        skid->set_renderQueue(1800);
+        MakeObject("Skidmarks", marks, skid);
+        Draw();
+        EXPECT_TRUE(Near(AtWorld(*camera, {0, 0, 0}), {77, 77, 77, 255})) << "road queue " << roadQueue;
+        EXPECT_TRUE(Near(AtWorld(*camera, {1.5f, 1.5f, 0}), {153, 153, 153, 255})) << "road queue " << roadQueue;
+    }
+}
+
 TEST_F(SceneRender, GlassDrawsAfterWhatIsBehindItWhateverTheOrder) {
     Camera* camera = MakeCamera();
     // Made first and nearer: a transparent queue still draws it after the wall.
