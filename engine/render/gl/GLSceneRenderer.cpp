@@ -18,6 +18,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "engine/render/gl/Frustum.h"
 #include "engine/render/gl/GLDynamicGeometry.h"
 #include "engine/render/gl/GLGlyphAtlas.h"
@@ -29,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace engine::gl {
@@ -37,10 +40,38 @@ namespace {
 
 constexpr int kLastOpaqueQueue = 2500;
 
-const std::shared_ptr<Material>& DefaultTextMaterial() {
-    static const std::shared_ptr<Material> m = std::make_shared<Material>(Shader::Find("UI/Default"));
+// What draws text, particles and lines whose renderer names no material: their own colours.
+const std::shared_ptr<Material>& DefaultMaterial(const char* shader) {
+    static std::unordered_map<std::string, std::shared_ptr<Material>> materials;
+    auto& m = materials[shader];
+    if (!m) m = std::make_shared<Material>(Shader::Find(shader));
     return m;
 }
+
+// A soft round spot: what particles show when their material has no picture.
+const std::shared_ptr<Texture2D>& SoftSpot() {
+    static const std::shared_ptr<Texture2D> t = [] {
+        constexpr int n = 32;
+        auto spot = std::make_shared<Texture2D>(n, n);
+        spot->set_name("particle");
+        spot->set_wrapMode(TextureWrapMode::Clamp);
+        std::vector<Color32> pixels(n * n);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                // Solid in the middle, fading smoothly over the outer part.
+                const float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) / 0.6f, 0.0f, 1.0f);
+                const float smooth = a * a * (3 - 2 * a);
+                pixels[static_cast<size_t>(y * n + x)] = Color32(255, 255, 255, static_cast<uint8_t>(smooth * 255));
+            }
+        spot->SetPixels32(pixels);
+        spot->Apply();
+        return spot;
+    }();
+    return t;
+}
+
+bool NoMaterial(const std::vector<std::shared_ptr<Material>>& materials) { return materials.empty() || !materials[0]; }
 
 GLuint SolidTexture(GLenum target, const uint8_t rgba[4]) {
     GLuint id = 0;
@@ -190,7 +221,7 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
     std::shared_ptr<Mesh> mesh;
     Matrix4x4 model = Matrix4x4::identity;
     Bounds bounds;
-    bool glyphs = false;
+    bool glyphs = false, particles = false;
     std::vector<std::shared_ptr<Material>> materials = renderer.sharedMaterials();
 
     if (dynamic_cast<MeshRenderer*>(&renderer)) {
@@ -200,7 +231,7 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
             if (!mesh) return;
             bounds = Renderer::TransformBounds(mesh->bounds(), model);
             glyphs = true;
-            if (materials.empty() || !materials[0]) materials = {DefaultTextMaterial()};
+            if (NoMaterial(materials)) materials = {DefaultMaterial("UI/Default")};
         } else {
             const MeshFilter* filter = renderer.GetComponent<MeshFilter>();
             if (!filter || !filter->sharedMesh()) return;
@@ -208,16 +239,19 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
             bounds = renderer.bounds();
         }
         if (!frustum.Intersects(bounds)) return;
-    } else if (auto* particles = dynamic_cast<ParticleSystemRenderer*>(&renderer)) {
+    } else if (auto* particleRenderer = dynamic_cast<ParticleSystemRenderer*>(&renderer)) {
         const ParticleSystem* system = renderer.GetComponent<ParticleSystem>();
         if (!system || system->particleCount() == 0) return;
         bounds = renderer.bounds();
         if (!frustum.Intersects(bounds)) return;
-        mesh = dynamic_.Particles(*particles, *system, camera);
+        mesh = dynamic_.Particles(*particleRenderer, *system, camera);
+        particles = true;
+        if (NoMaterial(materials)) materials = {DefaultMaterial("Particles/Alpha Blended")};
     } else if (auto* line = dynamic_cast<LineRenderer*>(&renderer)) {
         bounds = renderer.bounds();
         if (!frustum.Intersects(bounds)) return;
         mesh = dynamic_.Line(*line, camera);
+        if (NoMaterial(materials)) materials = {DefaultMaterial("Sprites/Default")};
     }
     if (!mesh) return;
 
@@ -240,6 +274,7 @@ void GLSceneRenderer::AddRenderer(Renderer& renderer, const Camera& camera, cons
         item.distance = Vector3::Dot(bounds.center - view.position, view.forward);
         item.blended = pass->BlendFor(item.queue) != GLBlend::Opaque;
         item.glyphs = glyphs;
+        item.particles = particles;
         item.order = items.size();
         items.push_back(std::move(item));
     }
@@ -403,7 +438,9 @@ void GLSceneRenderer::Draw(const Item& item, const View& view) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, atlas_.texture());
     } else {
-        BindTexture(0, pass.texture ? material.mainTexture() : nullptr, GL_TEXTURE_2D);
+        std::shared_ptr<Texture> picture = pass.texture ? material.mainTexture() : nullptr;
+        if (!picture && item.particles) picture = SoftSpot();
+        BindTexture(0, picture, GL_TEXTURE_2D);
     }
 
     if (pass.program == GLProgramKind::Lit) {

@@ -61,7 +61,8 @@ private:
         int sortingOrder = 0;
         float distance = 0;
         bool blended = false;
-        bool glyphs = false; // textured by the glyph atlas
+        bool glyphs = false;    // textured by the glyph atlas
+        bool particles = false; // a soft spot where the material has no picture
         size_t order = 0;    // collection order, for stable ties
     };
     struct View {

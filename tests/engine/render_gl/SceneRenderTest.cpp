@@ -286,8 +286,11 @@ TEST_F(SceneRender, ParticlesAndTextMeshesShow) {
     text->set_color(Color::green);
     plate->AddComponent<MeshRenderer>();
     Draw();
-    // White added to blue.
-    EXPECT_TRUE(Near(AtWorld(*camera, {-1, 0, 0}), {255, 255, 255, 255}));
+    // White added to blue (a soft spot without a picture of its own), only near the particle.
+    const Color32 spot = AtWorld(*camera, {-1, 0, 0});
+    EXPECT_GT(spot.r, 200);
+    EXPECT_GT(spot.g, 200);
+    EXPECT_TRUE(Near(AtWorld(*camera, {-1.7f, 0, 0}), kBlue));
     // Somewhere on the digit, green; beside it, the background.
     int green = 0;
     for (int x = kWidth / 2 + 1; x < kWidth; ++x)
