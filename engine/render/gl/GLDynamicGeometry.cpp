@@ -161,7 +161,9 @@ std::shared_ptr<Mesh> GLDynamicGeometry::Text(const TextMesh& text) {
     const float lineHeight = static_cast<float>(font.lineHeight(size)) * text.lineSpacing() * unit;
     float ascent = 0, descent = 0;
     font.VerticalMetrics(size, ascent, descent);
-    const float alignFraction = text.alignment() == TextAlignment::Left ? 0 : text.alignment() == TextAlignment::Center ? 0.5f : 1;
+    const float alignFraction = text.alignment() == TextAlignment::Left     ? 0.0f
+                                : text.alignment() == TextAlignment::Center ? 0.5f
+                                                                            : 1.0f;
     QuadBuilder q;
     size_t line = 0;
     float penX = block.x + (block.width - widths[0]) * alignFraction;

@@ -163,8 +163,10 @@ Vector4 GLUIRenderer::BorderFor(const std::string& sprite) {
 void GLUIRenderer::Begin(GLuint texture, const UIDrawCommand& c) {
     std::array<int, 4> clip{};
     if (c.clipped) {
-        const int x0 = static_cast<int>(std::floor(c.clip.xMin() * scaleX_)), y0 = static_cast<int>(std::floor(c.clip.yMin() * scaleY_));
-        const int x1 = static_cast<int>(std::ceil(c.clip.xMax() * scaleX_)), y1 = static_cast<int>(std::ceil(c.clip.yMax() * scaleY_));
+        const int x0 = static_cast<int>(std::floor(c.clip.xMin() * scaleX_));
+        const int y0 = static_cast<int>(std::floor(c.clip.yMin() * scaleY_));
+        const int x1 = static_cast<int>(std::ceil(c.clip.xMax() * scaleX_));
+        const int y1 = static_cast<int>(std::ceil(c.clip.yMax() * scaleY_));
         clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     }
     if (!batches_.empty()) {

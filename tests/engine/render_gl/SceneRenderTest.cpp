@@ -176,6 +176,29 @@ TEST_F(SceneRender, SkyIsTheSceneReflectionMapWithoutASkyMaterial) {
     EXPECT_TRUE(Near(At(5, 5), kBlue));
 }
 
+TEST_F(SceneRender, FogFadesTowardsItsColourByDistance) {
+    struct Case {
+        FogMode mode;
+        Color32 expected; // red 5 m away in white fog
+    } cases[] = {{FogMode::Linear, {255, 128, 128, 255}},            // halfway from 0 to 10 m
+                 {FogMode::Exponential, {255, 100, 100, 255}},       // e^-(0.1 × 5) red
+                 {FogMode::ExponentialSquared, {255, 56, 56, 255}}}; // e^-(0.1 × 5)² red
+    for (const Case& c : cases) {
+        Engine::Reset();
+        RenderSettings::Reset();
+        Camera* camera = MakeCamera();
+        RenderSettings::set_fog(true);
+        RenderSettings::set_fogMode(c.mode);
+        RenderSettings::set_fogColor(Color::white);
+        RenderSettings::set_fogDensity(0.1f);
+        RenderSettings::set_fogStartDistance(0);
+        RenderSettings::set_fogEndDistance(10);
+        MakeObject("Wall", MeshPrimitives::Quad({1, 1}), MakeMaterial("Unlit/Color", Color::red));
+        Draw();
+        EXPECT_TRUE(Near(AtWorld(*camera, {0, 0, 0}), c.expected)) << static_cast<int>(c.mode);
+    }
+}
+
 TEST_F(SceneRender, SunAndPointLightsLightWhatFacesThem) {
     Camera* camera = MakeCamera();
     RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
