@@ -1,8 +1,6 @@
 // The game client. It opens a window (SDL2, OpenGL 3.3) with sound on OpenAL, or with
 // --headless, or when no window can be had, runs without either: frames are stepped on a
 // virtual clock as fast as they compute, which is what tests and the scripted demo need.
-#include "StandInRenderer.h"
-
 #include "engine/audio/Audio.h"
 #include "engine/audio/openal/OpenALAudioBackend.h"
 #include "engine/clipboard/ClipboardShareSheet.h"
@@ -12,6 +10,7 @@
 #include "engine/platform/LocalSocialPlatform.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
+#include "engine/render/gl/GLRenderer.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/setup/EngineSetup.h"
@@ -36,7 +35,7 @@ namespace {
 
 // What draws the window each frame: made with the window's context current, RenderFrame(width,
 // height) once a frame, std::runtime_error from the constructor when it can't run there.
-using Renderer = streetrace::StandInRenderer;
+using Renderer = engine::gl::GLRenderer;
 
 struct Screenshot {
     long frame = 0;
