@@ -15,6 +15,7 @@ void ResponseTuneEngineHandler::Execute(engine::NetIncomingMessage& message) {
     }
     // The upgrade screen changed the stored car before asking; the server kept the old values.
     ReplyNotices::ErrorLine(LocalizeManager::Instance().Translate("upgradeFailed"));
+    if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->OnTuneEngineRefused();
     GameDataManager::Instance().PeekPlayerData();
 }
 
