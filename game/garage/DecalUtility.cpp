@@ -108,8 +108,11 @@ std::shared_ptr<engine::Texture> DecalUtility::LoadDecalPicture(int groupIndex, 
     if (!group || pictureIndex < 0 || static_cast<size_t>(pictureIndex) >= group->DecalList.size() ||
         !ResourcesManager::Instance)
         return nullptr;
-    return std::dynamic_pointer_cast<engine::Texture>(
+    auto texture = std::dynamic_pointer_cast<engine::Texture>(
         ResourcesManager::Instance->LoadDecalTexture(group->DecalList[static_cast<size_t>(pictureIndex)]));
+    // A decal's triangles reach past its rectangle: the picture must not repeat there.
+    if (texture) texture->set_wrapMode(engine::TextureWrapMode::Clamp);
+    return texture;
 }
 
 float DecalUtility::GetDecalApsect(int groupIndex, int pictureIndex) {
