@@ -35,46 +35,12 @@ class CarSlotsTest : public GarageTest {
 protected:
     void SetUp() override {
         GarageTest::SetUp();
-        GarageFrontEnd::ShowReturnButtonHook = [this](bool show, GarageFrontEnd::Action action) {
-            returnShown = show;
-            returnAction = std::move(action);
-        };
         MakeNet();
     }
-    void Open(const PlayerData& player, GarageUIType screen) {
-        Store(player);
-        SetUpGarageUI();
-        LoadGarage();
-        UIManager::Instance->ShowUI(UIType::StartUI);
-        garageUI->gameObject().SetActive(true); // the front end's garage page
-        garageUI->Show(screen);
-    }
-    GameObject* AllCars() const { return UI("AllCars", &garageUI->gameObject()); }
-    GameObject* Dealer() const { return UI("CreateCarUI", &garageUI->gameObject()); }
-    static std::string TextOf(GameObject* parent, const char* name) {
-        return UIManager::FindUIByName(name, parent)->GetComponent<engine::Text>()->text();
-    }
-    static void Press(GameObject* go) { go->GetComponent<engine::Button>()->Press(); }
+    GameObject* AllCars() const { return Screen("AllCars"); }
+    GameObject* Dealer() const { return Screen("CreateCarUI"); }
     GarageCarSlot* Slot(size_t i) const { return GarageAllCarsUI::Instance->allCarSlots.at(i)->GetComponent<GarageCarSlot>(); }
-    int ShownModel() const { return garage->thisCar ? garage->thisCar->GetCarBaseData().carIndex : -1; }
-    static bool Visible(GameObject* go) { return go && go->activeInHierarchy(); }
-
-    bool returnShown = false;
-    GarageFrontEnd::Action returnAction;
 };
-
-struct Header {
-    uint16_t type;
-    engine::NetBuffer body;
-};
-
-Header Read(const std::vector<uint8_t>& bytes) {
-    Header h{0, engine::NetBuffer(bytes)};
-    h.type = h.body.ReadUInt16();
-    h.body.ReadUInt32(); // the login key
-    h.body.ReadUInt16();
-    return h;
-}
 
 TEST_F(CarSlotsTest, ACarOwnedIsOneSlotSelectedAndInUseWithTheAddTileAfterIt) {
     Open(PlayerWithCars({0}), GarageUIType::AllCars);
@@ -123,7 +89,7 @@ TEST_F(CarSlotsTest, SelectingShowsACarAndOnlyUseMakesItTheDrivenOne) {
     EXPECT_FALSE(Slot(0)->usedMark->activeSelf());
     auto request = TakeRequest();
     ASSERT_TRUE(request);
-    Header h = Read(*request);
+    Request h = Read(*request);
     EXPECT_EQ(h.type, NetMessage::UseThisCar);
     EXPECT_EQ(h.body.ReadByte(), 1);
 
@@ -212,7 +178,7 @@ TEST_F(CarSlotsTest, TheFirstCarIsBoughtAtOnceInThePaintChosenAndWithoutTheTyped
     EXPECT_FALSE(ActionConfirmUI::Instance && ActionConfirmUI::Instance->gameObject().activeSelf()) << "no confirmation";
     auto request = TakeRequest();
     ASSERT_TRUE(request);
-    Header h = Read(*request);
+    Request h = Read(*request);
     EXPECT_EQ(h.type, NetMessage::RequestCreateCar);
     EXPECT_EQ(h.body.ReadUInt16(), 0);
     EXPECT_EQ(h.body.ReadString(), "") << "the typed name is not sent";
@@ -238,7 +204,7 @@ TEST_F(CarSlotsTest, ALaterCarIsBoughtThroughTheSpendingConfirmation) {
     ActionConfirmUI::Instance->OnOK();
     auto request = TakeRequest();
     ASSERT_TRUE(request);
-    Header h = Read(*request);
+    Request h = Read(*request);
     EXPECT_EQ(h.type, NetMessage::RequestCreateCar);
     EXPECT_EQ(h.body.ReadUInt16(), 1);
 }

@@ -22,7 +22,10 @@
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
 #include "game/ui/MutexButton.h"
+#include "game/vehicle/BaseCar.h"
 #include "game/vehicle/CarUtility.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 using namespace DevAroridi;
 using engine::Vector3;
@@ -92,6 +95,10 @@ void GarageTest::SetUp() {
     DecalSystem::Instance().Reset();
     GarageFrontEnd::Clear();
     MutexButton::ClearCache();
+    GarageFrontEnd::ShowReturnButtonHook = [this](bool show, GarageFrontEnd::Action action) {
+        returnShown = show;
+        returnAction = std::move(action);
+    };
     orbit = std::make_unique<TestOrbitCamera>();
     main = engine::GameObject::Create("GarageMain");
     engine::DontDestroyOnLoad(main);
@@ -183,3 +190,37 @@ engine::NetOutgoingMessage GarageTest::ReplyMessage(uint16_t type) {
     m.Write(type);
     return m;
 }
+
+GarageTest::Request GarageTest::Read(const std::vector<uint8_t>& bytes) {
+    Request r{0, engine::NetBuffer(bytes)};
+    r.type = r.body.ReadUInt16();
+    r.body.ReadUInt32(); // the login key
+    r.body.ReadUInt16();
+    return r;
+}
+
+void GarageTest::Open(const DevAroridi::PlayerData& player, DevAroridi::GarageUIType screen) {
+    Store(player);
+    SetUpGarageUI();
+    LoadGarage();
+    UIManager::Instance->ShowUI(UIType::StartUI);
+    garageUI->gameObject().SetActive(true); // the front end's garage page
+    garageUI->Show(screen);
+}
+
+void GarageTest::Press(engine::GameObject* go) {
+    ASSERT_NE(go, nullptr);
+    auto* button = go->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr) << go->name();
+    button->Press();
+}
+
+std::string GarageTest::TextOf(const engine::GameObject* parent, const char* name) {
+    engine::GameObject* go = UIManager::FindUIByName(name, parent);
+    auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : "<no text " + std::string(name) + ">";
+}
+
+engine::GameObject* GarageTest::Screen(const char* name) const { return UI(name, &garageUI->gameObject()); }
+
+int GarageTest::ShownModel() const { return garage->thisCar ? garage->thisCar->GetCarBaseData().carIndex : -1; }

@@ -8,7 +8,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/net/NetBuffer.h"
 #include "game/data/PlayerData.h"
+#include "game/garage/GarageFrontEnd.h"
 #include "game/garage/GarageOrbitCamera.h"
+#include "game/garage/GarageUIType.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -75,6 +77,26 @@ protected:
     // Hands a reply to the reply handlers, as the network manager would.
     static bool Reply(const engine::NetOutgoingMessage& message);
     static engine::NetOutgoingMessage ReplyMessage(uint16_t type);
+
+    // A request read up to its body: its type, the login key skipped.
+    struct Request {
+        uint16_t type = 0;
+        engine::NetBuffer body;
+    };
+    static Request Read(const std::vector<uint8_t>& bytes);
+
+    // The player stored, the garage UI and scene up, the front end's garage page showing `screen`.
+    void Open(const DevAroridi::PlayerData& player, DevAroridi::GarageUIType screen);
+    static void Press(engine::GameObject* go);
+    static bool Visible(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+    static std::string TextOf(const engine::GameObject* parent, const char* name);
+    engine::GameObject* Screen(const char* name) const;
+    // The model of the show car, -1 without one.
+    int ShownModel() const;
+
+    // What the garage last asked of the front end's Return button.
+    bool returnShown = false;
+    DevAroridi::GarageFrontEnd::Action returnAction;
 
     DevAroridi::GarageManager* garage = nullptr;
     DevAroridi::GarageUI* garageUI = nullptr;
