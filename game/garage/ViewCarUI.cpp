@@ -50,6 +50,8 @@ void ViewCarUI::Show(const CarBaseData& baseData, Action returnCallBack) {
 
 void ViewCarUI::Return() {
     gameObject().SetActive(false);
+    // Leaving twice must not throw away the player's own car.
+    if (!showing_) return;
     GarageOrbitCamera* camera = GarageOrbitCamera::TheLookCarCamera();
     if (camera) camera->SetLookAtHeightOffset(GarageOrbitCamera::originalHeightOffset);
     if (GarageManager::Instance) GarageManager::Instance->RestoreHideCar();
@@ -57,7 +59,7 @@ void ViewCarUI::Return() {
     Action run = ReturnCallBack;
     if (run) run();
     GarageFrontEnd::ShowPlayerInfoPanel(true);
-    if (camera && showing_) camera->set_EnableCameraAnimForUI(EnableCameraAnimForUIBefore);
+    if (camera) camera->set_EnableCameraAnimForUI(EnableCameraAnimForUIBefore);
     showing_ = false;
 }
 
