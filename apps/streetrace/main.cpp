@@ -1,8 +1,10 @@
 // The game client. For now it runs headless: frames are stepped on a virtual clock as fast
 // as they compute, which is what tests and the scripted demo need.
+#include "engine/clipboard/ClipboardShareSheet.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/LocalSocialPlatform.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/settings/DataDirectory.h"
@@ -13,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
     Log::Info("streetrace starting (headless), data in " + options.dataDir.string() + ", resources in " +
               options.resources.string());
     StoredSettings::Open(options.dataDir / "settings.json");
+    // The desktop's outside services: the games service's records beside the settings, the
+    // share sheet through the clipboard where there is a desktop.
+    SocialPlatform::Install(std::make_shared<LocalSocialPlatform>(options.dataDir / LocalSocialPlatform::DefaultFileName));
+    ShareSheet::Install(std::make_shared<ClipboardShareSheet>());
     Resources::SetRoot(options.resources);
     SetupEngine();
     DevAroridi::RegisterGameTypes();
@@ -117,6 +124,8 @@ int main(int argc, char** argv) {
     }
     Log::Info("streetrace stopped after " + std::to_string(frame) + " frames");
     Engine::Reset();
+    SocialPlatform::Install(nullptr);
+    ShareSheet::Install(nullptr);
     StoredSettings::Close();
     return 0;
 }

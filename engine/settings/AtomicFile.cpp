@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -68,6 +69,28 @@ bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes
         return false;
     }
     SyncFolder(folder);
+    return true;
+}
+
+bool AtomicFile::MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+    namespace fs = std::filesystem;
+    aside.clear();
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(file, ec))) return true; // gone meanwhile: nothing to keep
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    fs::path candidate = base;
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = base + "-" + std::to_string(n);
+    fs::rename(file, candidate, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    aside = candidate;
     return true;
 }
 

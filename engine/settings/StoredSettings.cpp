@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <map>
@@ -190,30 +189,15 @@ void Load(Store& store) {
     store.keepUnreadableFile = true;
 }
 
-fs::path AsideName(const fs::path& file) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = file.string() + ".corrupt-" + stamp;
-    fs::path candidate = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(fs::symlink_status(candidate, ec)); ++n) candidate = base + "-" + std::to_string(n);
-    return candidate;
-}
-
 bool MoveUnreadableFileAside(const fs::path& file) {
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(file, ec))) return true; // gone meanwhile: nothing to keep
-    const fs::path aside = AsideName(file);
-    fs::rename(file, aside, ec);
-    if (ec) {
-        Log::Error("StoredSettings: cannot move the unreadable " + Quoted(file) + " aside to " + Quoted(aside) +
-                   " (" + ec.message() + "); not writing over it, the change is kept in memory only");
+    fs::path aside;
+    std::string error;
+    if (!AtomicFile::MoveAside(file, aside, error)) {
+        Log::Error("StoredSettings: cannot move the unreadable " + Quoted(file) + " aside (" + error +
+                   "); not writing over it, the change is kept in memory only");
         return false;
     }
-    Log::Warning("StoredSettings: moved the unreadable " + Quoted(file) + " to " + Quoted(aside));
+    if (!aside.empty()) Log::Warning("StoredSettings: moved the unreadable " + Quoted(file) + " to " + Quoted(aside));
     return true;
 }
 

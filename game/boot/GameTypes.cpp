@@ -15,6 +15,7 @@
 #include "game/services/ServicesRegistration.h"
 #include "game/track/NPCCarManager.h"
 #include "game/ui/MutexButton.h"
+#include "game/ui/UIRegistration.h"
 #include "game/vehicle/CarManager.h"
 #include "game/vehicle/WorldRegistration.h"
 
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     // Bottom up, so that a layer's registration may rely on those below it.
     RegisterFrame();
     RegisterWorld();
+    RegisterUI();
     RegisterNet();
     RegisterServices();
     RegisterGarage();

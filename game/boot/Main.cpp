@@ -13,6 +13,7 @@
 #include "game/race/GameManager.h"
 #include "game/race/InputManager.h"
 #include "game/race/LevelManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/SocialManager.h"
 #include "game/track/NPCCarManager.h"
 #include "game/ui/UIManager.h"
@@ -40,6 +41,8 @@ void Main::Awake() {
     go.AddComponent<SoundManager>();
     go.AddComponent<UIManager>();
     go.AddComponent<LevelManager>();
+    // Every video button from the front end on asks it; no scene carries one.
+    go.AddComponent<AdManager>();
 
     engine::Time::set_targetFrameRate(45);
     engine::Log::Info("Start-up: main component and managers attached");

@@ -12,6 +12,8 @@
 
 namespace DevAroridi {
 
+std::function<void(const std::string&)> GameDataManager::ShowErrorLine;
+
 GameDataManager& GameDataManager::Instance() {
     static GameDataManager instance;
     return instance;
@@ -41,9 +43,8 @@ bool GameDataManager::IsMoneyEnough(uint32_t money, bool ShowBuyGoldUI) {
     if (!enough && ShowBuyGoldUI) {
         const std::string line =
             LocalizeManager::Instance().Translate("lackCoin", true) + ": " + std::to_string(money - gold);
-        // SEAM: the red message line (MessageTextManager::ShowErrorMessage) comes with the
-        // notifications of the screen framework; until then the line goes to the log.
-        engine::Log::Warning(line);
+        if (ShowErrorLine) ShowErrorLine(line);
+        else engine::Log::Warning(line);
     }
     return enough;
 }

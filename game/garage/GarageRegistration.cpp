@@ -7,6 +7,7 @@
 #include "game/garage/GarageAllCarsUI.h"
 #include "game/garage/GarageCreateCarUI.h"
 #include "game/garage/GarageManager.h"
+#include "game/garage/GarageReplies.h"
 #include "game/garage/GarageSceneRoot.h"
 #include "game/garage/GarageTuneUI.h"
 #include "game/garage/GarageUI.h"
@@ -54,6 +55,7 @@ void RegisterGarage() {
         return car ? &car->gameObject() : nullptr;
     };
     UIManager::AfterScreensReady = [] { MeshToTextureGenerator::CreateInstance(); };
+    RegisterGarageReplies();
 }
 
 } // namespace DevAroridi

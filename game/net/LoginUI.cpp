@@ -2,10 +2,10 @@
 
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
-#include "game/garage/GarageManager.h"
 #include "game/net/NetHelper.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
+#include "game/protocol/Protocol.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
@@ -22,9 +22,11 @@ namespace DevAroridi {
 
 using engine::StoredSettings;
 
-LoginUI* LoginUI::Instance = nullptr;
+engine::SingleInstance<LoginUI> LoginUI::Instance;
 LoginPlatforms LoginUI::currentRequestPlatform = LoginPlatforms::Guest;
 std::string LoginUI::currentRequestGuid;
+std::function<void()> LoginUI::LoadGarageScene;
+std::function<bool()> LoginUI::GarageSceneLoaded;
 
 void LoginUI::Start() { StartCoroutine(StartSequence()); }
 
@@ -53,8 +55,8 @@ engine::Routine LoginUI::StartSequence() {
         co_await engine::WaitUntil([] { return NetManager::Instance && NetManager::Instance->GetClient(); });
     }
 
-    if (GarageManager::Instance) GarageManager::Instance->LoadGarageScene();
-    co_await engine::WaitUntil([] { return GarageManager::Instance && GarageManager::Instance->GetGarageSceneRoot(); });
+    if (LoadGarageScene) LoadGarageScene();
+    co_await engine::WaitUntil([] { return GarageSceneLoaded && GarageSceneLoaded(); });
 
     if (LoadingAnimationUI::Instance) LoadingAnimationUI::Instance->ShowLoadingAnim(false, true);
     CheckLoginKey();
@@ -90,9 +92,9 @@ void LoginUI::OnPlatformLogin(LoginPlatforms platform, const std::string& guid) 
 bool LoginUI::SendAskLoginMessage(LoginPlatforms platform, const std::string& guid) {
     NetManager* net = NetManager::Instance;
     if (!net) return false;
-    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::AskLogin, false);
-    msg.Write(static_cast<uint8_t>(platform));
-    msg.Write(guid);
+    const Protocol::AskLogin request{static_cast<uint8_t>(platform), guid};
+    engine::NetOutgoingMessage msg = net->CreateMessage(Protocol::AskLogin::Type, false);
+    request.Write(msg);
     return net->SendNetMessageToServer(msg, NetMessage::ReplyLogin, true, true);
 }
 
@@ -141,6 +143,69 @@ void LoginUI::OnBindOtherPlatform(LoginPlatforms platform, const std::string& gu
         currentRequestPlatform = previousPlatform;
         currentRequestGuid = std::move(previousGuid);
     }
+}
+
+void LoginUI::AskSwitchToBoundAccount() {
+    const LoginPlatforms platform = currentRequestPlatform;
+    const std::string guid = currentRequestGuid;
+    // The binding was refused: the request under way is the stored account again.
+    if (!ReadStoredAccount(currentRequestPlatform, currentRequestGuid)) {
+        currentRequestPlatform = LoginPlatforms::Guest;
+        currentRequestGuid.clear();
+    }
+    CommonDialogUI* dialog = UIManager::GetUIRoot() ? CommonDialogUI::GetInstance() : nullptr;
+    if (!dialog) {
+        engine::Log::Warning("The platform account belongs to another game account; no dialog to ask, staying on this one");
+        return;
+    }
+    const LocalizeManager& loc = LocalizeManager::Instance();
+    dialog->Show2Button(loc.Translate("switchAccountAsk"), loc.Translate("switchAccount"), loc.Translate("keepAccount"),
+                        [platform, guid] { SwitchToBoundAccount(platform, guid); },
+                        [] { engine::Log::Info("Kept the current account; the platform account keeps its own"); });
+}
+
+void LoginUI::SwitchToBoundAccount(LoginPlatforms platform, const std::string& guid) {
+    LoginPlatforms stored{};
+    std::string storedId;
+    if (ReadStoredAccount(stored, storedId)) {
+        StoredSettings::SetInt(PreviousPlatformKey, static_cast<int>(stored));
+        StoredSettings::SetString(PreviousUIIDKey, storedId);
+    }
+    engine::Log::Info("have Binded before restart game use it");
+    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
+    currentRequestPlatform = platform;
+    currentRequestGuid = guid;
+    SaveLoginData();
+    Utility::RestartApp();
+}
+
+bool LoginUI::HavePreviousAccount() {
+    return StoredSettings::HasKey(PreviousPlatformKey) && StoredSettings::HasKey(PreviousUIIDKey);
+}
+
+void LoginUI::RestorePreviousAccount() {
+    if (!HavePreviousAccount()) return;
+    const int previous = StoredSettings::GetInt(PreviousPlatformKey, -1);
+    if (previous < static_cast<int>(LoginPlatforms::Guest) || previous > static_cast<int>(LoginPlatforms::SinaWeibo)) {
+        engine::Log::Error("The kept account names no known platform; not restoring it");
+        return;
+    }
+    const std::string previousId = StoredSettings::GetString(PreviousUIIDKey);
+    LoginPlatforms stored{};
+    std::string storedId;
+    if (ReadStoredAccount(stored, storedId)) {
+        StoredSettings::SetInt(PreviousPlatformKey, static_cast<int>(stored));
+        StoredSettings::SetString(PreviousUIIDKey, storedId);
+    } else {
+        StoredSettings::DeleteKey(PreviousPlatformKey);
+        StoredSettings::DeleteKey(PreviousUIIDKey);
+    }
+    engine::Log::Info("Restoring the kept account");
+    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
+    currentRequestPlatform = static_cast<LoginPlatforms>(previous);
+    currentRequestGuid = previousId;
+    SaveLoginData();
+    Utility::RestartApp();
 }
 
 std::string LoginUI::NewGuid() {

@@ -3,7 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 
+#include <functional>
 #include <string>
 
 namespace DevAroridi {
@@ -16,16 +18,26 @@ namespace DevAroridi {
 // Attached by the UI manager to the root's child "LoginUI"; its child "LoginButton" logs in.
 class LoginUI : public engine::Component {
 public:
-    static LoginUI* Instance;
+    static engine::SingleInstance<LoginUI> Instance;
 
     static constexpr const char* PlatformKey = "PlatformName"; // integer: the LoginPlatforms value
     static constexpr const char* UIIDKey = "UIIDKey";          // the account id
+    // The account a switch to a platform's own game account left behind, kept so the player
+    // can go back to it (a guest has no other way back to its progress).
+    static constexpr const char* PreviousPlatformKey = "PreviousPlatformName";
+    static constexpr const char* PreviousUIIDKey = "PreviousUIIDKey";
     static constexpr int TryCount = 5;
     static constexpr float TryInterval = 0.6f; // seconds between tries to make the client
 
     // The login or binding request under way.
     static LoginPlatforms currentRequestPlatform;
     static std::string currentRequestGuid;
+
+    // The garage scene the start sequence loads and waits for before logging in; set at
+    // start-up by the garage layer. Loading does nothing once a load has been started; without
+    // them the sequence waits for a scene that never comes.
+    static std::function<void()> LoadGarageScene;
+    static std::function<bool()> GarageSceneLoaded;
 
     // The "LoginButton" handler. It tries the stored account first, so that a player sent back
     // here by a refused login key keeps the account; only without one is a new guest made.
@@ -48,6 +60,16 @@ public:
     static bool HaveBindPlatform(LoginPlatforms loginPlatform, const std::string& userID);
     // Request 119, only with a valid login key.
     static void OnBindOtherPlatform(LoginPlatforms platform, const std::string& guid);
+    // The platform account of the binding under way belongs to another game account (reply 120
+    // refused). Switching would leave this account, so the player is asked first; without a
+    // dialog to ask with, the current account stays.
+    static void AskSwitchToBoundAccount();
+    // Keeps the stored account aside, stores the platform's and restarts into it.
+    static void SwitchToBoundAccount(LoginPlatforms platform, const std::string& guid);
+    // The account a switch left behind, if any; restoring swaps it with the stored one and
+    // restarts (for the settings' account page).
+    static bool HavePreviousAccount();
+    static void RestorePreviousAccount();
 
     // A random identifier in the 36-character form: 32 lower-case hexadecimal digits in groups
     // 8-4-4-4-12.
@@ -56,12 +78,6 @@ public:
     void Awake() override { Instance = this; }
     // Runs the start sequence once, the first time the screen is active.
     void Start() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~LoginUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
 private:
     engine::Routine StartSequence();

@@ -1,8 +1,7 @@
 #include "game/net/ResponseBindPlatformHandler.h"
 
-#include "game/frame/Utility.h"
 #include "game/net/LoginUI.h"
-#include "game/net/NetManager.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
 
@@ -10,16 +9,14 @@ namespace DevAroridi {
 
 void ResponseBindPlatformHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (message.ReadBoolean()) {
+    if (Protocol::ResponseBindPlatform::Read(message).ok) {
         LoginUI::SaveLoginData();
         engine::Log::Info("Bind success");
         return;
     }
-    // The platform account belongs to another player: switch to it by logging in anew.
-    engine::Log::Info("have Binded before restart game use it");
-    if (NetManager::Instance) NetManager::Instance->loginKey.ClearKeyOnDisk();
-    LoginUI::SaveLoginData();
-    Utility::RestartApp();
+    // The platform account belongs to another game account: switch to it only if the player
+    // agrees, keeping this one to come back to.
+    LoginUI::AskSwitchToBoundAccount();
 }
 
 } // namespace DevAroridi

@@ -2,7 +2,9 @@
 
 namespace DevAroridi {
 
-// Lets the spending confirmation's finished video mark the next request free.
+// Wires the services into the layers below at start-up: the screens' rewarded videos play
+// through the advert manager, and the spending confirmation's finished video marks the next
+// request free.
 void RegisterServices();
 
 } // namespace DevAroridi

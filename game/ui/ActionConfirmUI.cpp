@@ -8,6 +8,7 @@
 #include "game/data/TuneType.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
+#include "game/ui/RewardVideo.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UtilityUI.h"
 
@@ -120,17 +121,15 @@ void ActionConfirmUI::Close() {
 }
 
 void ActionConfirmUI::OnWatchVideo() {
-    // SEAM: AdManager::ShowRewardVideo(FinishVideoAct) plays the rewarded video, once the advert
-    // manager exists; until then no video plays and FinishVideoAct is not called.
-    engine::Log::Info("Rewarded video asked for; no advert service yet");
+    // The action is taken now: by the time the video ends the dialog may be showing another.
+    RewardVideo::Show([done = WatchVidoDoneAct] { FinishVideoAct(done); });
     Close();
 }
 
-void ActionConfirmUI::FinishVideoAct() {
+void ActionConfirmUI::FinishVideoAct(const Action& watchVideoDone) {
     // The next tune or start request carries the flag and clears it.
     if (MarkNextRequestFree) MarkNextRequestFree();
-    Action run = WatchVidoDoneAct;
-    if (run) run();
+    if (watchVideoDone) watchVideoDone();
 }
 
 } // namespace DevAroridi

@@ -60,8 +60,9 @@ public:
     void OnOK();
     void OnCancel();
     void Close();
+    // A rewarded video; once watched to the end, FinishVideoAct with the WatchVidoDoneAct of now.
     void OnWatchVideo();
-    void FinishVideoAct();
+    static void FinishVideoAct(const Action& watchVideoDone);
 
     // The localisation key of the title.
     static std::string TitleKey(ActionType actType, const std::any& param);

@@ -8,6 +8,7 @@
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
+#include "game/frame/LocalizeManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/boot/GameTypes.h"
 #include "game/menus/StartGameUI.h"
@@ -16,6 +17,7 @@
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
 #include "game/services/SocialManager.h"
+#include "game/ui/CommonDialogUI.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
@@ -25,6 +27,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetServer.h"
+#include "engine/platform/LocalSocialPlatform.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
@@ -67,6 +70,7 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::StoredSettings::Open(folder / "settings.json");
+        InstallSocialPlatform();
         GameDataManager::Instance().Reset();
         MessageHandlerManager::Instance().Clear();
 
@@ -93,6 +97,7 @@ protected:
         GameDataManager::Instance().Reset();
         rules.reset();
         ConfigFileManager::Instance().Clear();
+        engine::SocialPlatform::Install(nullptr);
         engine::StoredSettings::Close();
         std::filesystem::remove_all(folder);
     }
@@ -139,6 +144,11 @@ protected:
         GameDataManager::Instance().Reset();
         engine::StoredSettings::Close();
         engine::StoredSettings::Open(folder / "settings.json");
+        InstallSocialPlatform();
+    }
+    // The desktop's games service of this run, keeping its file in the data folder.
+    void InstallSocialPlatform() {
+        engine::SocialPlatform::Install(std::make_shared<engine::LocalSocialPlatform>(folder / "social-platform.json"));
     }
 
     // Frames a little real time apart, so that both socket threads and the server get to run.
@@ -182,7 +192,7 @@ TEST_F(EndToEnd, ANewGuestLogsInAndTheNextRunIsTheSamePlayer) {
     EXPECT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::GarageUI);
     EXPECT_TRUE(GameDataManager::Instance().MyPlayer->OwnCars.empty());
     EXPECT_TRUE(GameDataManager::Instance().PlayerBackground.has_value());
-    EXPECT_EQ(SocialManager::Instance->signInCalls, 1);
+    EXPECT_FALSE(SocialManager::Instance->HaveSignedIn()) << "no player named for the games service";
     const LoginKey first = NetManager::Instance->loginKey;
     EXPECT_TRUE(first.IsValid);
     EXPECT_NE(first.PlayerID, 0u);
@@ -196,6 +206,68 @@ TEST_F(EndToEnd, ANewGuestLogsInAndTheNextRunIsTheSamePlayer) {
     ASSERT_TRUE(StepUntil(FrontEndOpen));
     EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, first.PlayerID) << "the stored account logs in again";
     EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), account);
+}
+
+TEST_F(EndToEnd, APlayerSignedInToTheGamesServiceIsBoundAndTheNextRunLogsInWithThatAccount) {
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return FrontEndOpen() && engine::StoredSettings::GetInt(LoginUI::PlatformKey) == 1; }));
+    EXPECT_TRUE(SocialManager::Instance->HaveSignedIn());
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Mira");
+    const uint32_t player = NetManager::Instance->loginKey.PlayerID;
+
+    QuitGame();
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, player) << "the games account logs in";
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Mira");
+}
+
+TEST_F(EndToEnd, ASignInThatWouldSwitchToAnotherGameAccountAsksFirstAndKeepsTheGuestToComeBackTo) {
+    auto dialogShown = [] { return CommonDialogUI::Instance && CommonDialogUI::Instance->gameObject().activeSelf(); };
+    auto loggedInAs = [](uint32_t player) {
+        return [player] { return FrontEndOpen() && NetManager::Instance->loginKey.PlayerID == player; };
+    };
+    // Mira's games account already has a game.
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return FrontEndOpen() && engine::StoredSettings::GetInt(LoginUI::PlatformKey) == 1; }));
+    const uint32_t miras = NetManager::Instance->loginKey.PlayerID;
+
+    // A new install plays as a guest, then signs in with Mira's account.
+    QuitGame();
+    engine::StoredSettings::DeleteAll();
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
+    StartGame();
+    ASSERT_TRUE(StepUntil(dialogShown));
+    const uint32_t guest = NetManager::Instance->loginKey.PlayerID;
+    ASSERT_NE(guest, miras);
+    const std::string guestId = engine::StoredSettings::GetString(LoginUI::UIIDKey);
+    EXPECT_EQ(CommonDialogUI::Instance->titleText->text(), LocalizeManager::Instance().Translate("switchAccountAsk"));
+    EXPECT_EQ(engine::StoredSettings::GetInt(LoginUI::PlatformKey, -1), 0) << "nothing switched before the answer";
+
+    // Keeping this one changes nothing.
+    CommonDialogUI::Instance->OnCancel();
+    Frames(10);
+    EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, guest);
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), guestId);
+    EXPECT_FALSE(LoginUI::HavePreviousAccount());
+
+    // Next run the player agrees: Mira's game loads, the guest is kept.
+    QuitGame();
+    StartGame();
+    ASSERT_TRUE(StepUntil(dialogShown));
+    CommonDialogUI::Instance->OnOk();
+    ASSERT_TRUE(StepUntil(loggedInAs(miras)));
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Mira");
+    ASSERT_TRUE(LoginUI::HavePreviousAccount());
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::PreviousUIIDKey), guestId);
+
+    // And can go back to the guest's game.
+    LoginUI::RestorePreviousAccount();
+    ASSERT_TRUE(StepUntil(loggedInAs(guest)));
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), guestId);
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::PreviousUIIDKey), "local:Mira");
 }
 
 TEST_F(EndToEnd, AServerThatStopsMidRequestTimesOutAndRetrySucceedsOnceItIsBack) {

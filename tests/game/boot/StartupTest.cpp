@@ -20,6 +20,7 @@
 #include "game/race/GameManager.h"
 #include "game/race/InputManager.h"
 #include "game/race/LevelManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/SocialManager.h"
 #include "game/track/NPCCarManager.h"
 #include "game/ui/UIManager.h"
@@ -78,7 +79,7 @@ TEST_F(Startup, MainAttachesTheManagersInOrderWithTwoOfThemDisabled) {
         typeid(engine::Transform), typeid(Main),          typeid(SocialManager),    typeid(InputManager),
         typeid(CarManager),        typeid(NPCCarManager), typeid(GameManager),      typeid(ResourcesManager),
         typeid(NetManager),        typeid(GarageManager), typeid(SoundManager),     typeid(UIManager),
-        typeid(LevelManager)};
+        typeid(LevelManager),      typeid(AdManager)};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(go->GetComponent<NetManager>()->enabled());
     EXPECT_FALSE(go->GetComponent<GarageManager>()->enabled());

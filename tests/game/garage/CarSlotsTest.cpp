@@ -19,7 +19,6 @@
 #include "game/garage/GarageFrontEnd.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageUI.h"
-#include "game/menus/StartGameUI.h"
 #include "game/net/NetMessage.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/MessageTextManager.h"
@@ -207,23 +206,6 @@ TEST_F(CarSlotsTest, ALaterCarIsBoughtThroughTheSpendingConfirmation) {
     Request h = Read(*request);
     EXPECT_EQ(h.type, NetMessage::RequestCreateCar);
     EXPECT_EQ(h.body.ReadUInt16(), 1);
-}
-
-TEST_F(CarSlotsTest, TheCreateReplyOpensTheMainMenuForAFirstCarAndTheSlotsOtherwise) {
-    Open(PlayerWithCars({}, 5000), GarageUIType::CreateCar);
-    engine::NetOutgoingMessage first = ReplyMessage(NetMessage::ResponseCreateCar);
-    first.Write(true);
-    first.Write(engine::ToJson(PlayerWithCars({0})));
-    ASSERT_TRUE(Reply(first));
-    EXPECT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::ModeSelect);
-
-    garageUI->Show(GarageUIType::CreateCar);
-    engine::NetOutgoingMessage second = ReplyMessage(NetMessage::ResponseCreateCar);
-    second.Write(true);
-    second.Write(engine::ToJson(PlayerWithCars({0, 1})));
-    ASSERT_TRUE(Reply(second));
-    EXPECT_TRUE(Visible(AllCars()));
-    EXPECT_EQ(GarageAllCarsUI::Instance->allCarSlots.size(), 2u);
 }
 
 } // namespace

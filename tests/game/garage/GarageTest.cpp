@@ -10,7 +10,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Render.h"
 #include "engine/settings/StoredSettings.h"
-#include "game/boot/GameTypes.h"
+#include "game/garage/GarageRegistration.h"
+#include "game/net/NetRegistration.h"
+#include "game/services/ServicesRegistration.h"
+#include "game/vehicle/WorldRegistration.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/frame/ResourcesManager.h"
@@ -88,7 +91,11 @@ void GarageTest::SetUp() {
     engine::RegisterRenderTypes();
     engine::RegisterRenderLoaders();
     engine::PhysicsWorld::Get();
-    RegisterGameTypes();
+    // The garage's layer and those below it, as start-up registers them (the frame's is done).
+    RegisterWorld();
+    RegisterNet();
+    RegisterServices();
+    RegisterGarage();
     engine::StoredSettings::Close();
     ConfigFileManager::Instance().Clear();
     MessageHandlerManager::Instance().Clear();

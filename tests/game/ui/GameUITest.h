@@ -5,10 +5,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/FrameRegistration.h"
+#include "game/ui/MessageTextManager.h"
+#include "game/ui/UIRegistration.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
@@ -25,6 +28,7 @@ protected:
         engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
         engine::RegisterUITypes();
         DevAroridi::RegisterFrame();
+        DevAroridi::RegisterUI();
         engine::InputSystem::Install();
         engine::UISystem::Install();
         engine::Screen::SetSize(1280, 720);
@@ -60,6 +64,14 @@ protected:
 
     static engine::GameObject* UI(const std::string& name, const engine::GameObject* parent = nullptr) {
         return DevAroridi::UIManager::FindUIByName(name, parent ? parent : DevAroridi::UIManager::GetUIRoot());
+    }
+
+    // The newest message line on screen, empty when none shows.
+    static std::string LastMessageLine() {
+        auto* lines = DevAroridi::MessageTextManager::Instance.Get();
+        if (!lines || lines->allShowedMsg.empty() || !lines->allShowedMsg.back().first) return {};
+        auto* text = lines->allShowedMsg.back().first->GetComponent<engine::Text>();
+        return text ? text->text() : std::string();
     }
 
     // Clicks the object through the event system, as a player's tap would.
