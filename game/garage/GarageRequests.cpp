@@ -1,36 +1,43 @@
 #include "game/garage/GarageRequests.h"
 
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
-#include "engine/json/Json.h"
 
 namespace DevAroridi {
 
-bool GarageRequests::RequestCreateCar(uint16_t carIndex, const std::string& carName, const CarPaint& paint) {
+namespace {
+
+// The request in its one described layout, with the login key; false when it was not taken.
+template <class Request>
+bool Send(const Request& request, uint16_t replyType, bool wait, bool center) {
     NetManager* net = NetManager::Instance;
     if (!net) {
-        engine::Log::Warning("Request 105 not sent: there is no network manager");
+        engine::Log::Warning("Request " + std::to_string(Request::Type) + " not sent: there is no network manager");
         return false;
     }
-    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::RequestCreateCar, true);
-    msg.Write(carIndex);
-    msg.Write(carName);
-    msg.Write(engine::ToJson(paint));
-    msg.Write(true);
-    return net->SendNetMessageToServer(msg, NetMessage::ResponseCreateCar, true, true);
+    engine::NetOutgoingMessage msg = net->CreateMessage(Request::Type, true);
+    request.Write(msg);
+    return net->SendNetMessageToServer(msg, replyType, wait, center);
+}
+
+} // namespace
+
+bool GarageRequests::RequestCreateCar(uint16_t carIndex, const std::string& carName, const CarPaint& paint) {
+    Protocol::RequestCreateCar request;
+    request.carIndex = carIndex;
+    request.name = carName;
+    request.carPaint = paint;
+    request.flag = true;
+    return Send(request, NetMessage::ResponseCreateCar, true, true);
 }
 
 bool GarageRequests::UseThisCar(uint8_t carPosIndex) {
-    NetManager* net = NetManager::Instance;
-    if (!net) {
-        engine::Log::Warning("Request 110 not sent: there is no network manager");
-        return false;
-    }
-    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::UseThisCar, true);
-    msg.Write(carPosIndex);
-    return net->SendNetMessageToServer(msg, 0, false, false);
+    Protocol::UseThisCar request;
+    request.carSlot = carPosIndex;
+    return Send(request, 0, false, false);
 }
 
 } // namespace DevAroridi

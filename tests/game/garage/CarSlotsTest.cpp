@@ -19,7 +19,7 @@
 #include "game/garage/GarageFrontEnd.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageUI.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/vehicle/BaseCar.h"
@@ -187,11 +187,11 @@ TEST_F(CarSlotsTest, TheFirstCarIsBoughtAtOnceInThePaintChosenAndWithoutTheTyped
 
 TEST_F(CarSlotsTest, AFirstCarBeyondTheGoldSendsNothingAndSaysSo) {
     Open(PlayerWithCars({}, 100), GarageUIType::CreateCar);
-    engine::LogCapture log;
     Press(UI("CreateCar", Dealer()));
     EXPECT_FALSE(TakeRequest());
-    // The player-data store reports the shortfall (its message line is still a log line).
-    EXPECT_TRUE(log.Contains("Not enough gold: 1900"));
+    const auto& lines = MessageTextManager::Instance->allShowedMsg;
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().first->GetComponent<engine::Text>()->text(), "Not enough gold: 1900");
 }
 
 TEST_F(CarSlotsTest, ALaterCarIsBoughtThroughTheSpendingConfirmation) {

@@ -25,7 +25,7 @@
 #include "game/garage/GarageAllCarsUI.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageTuneUI.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/vehicle/BaseCar.h"

@@ -16,7 +16,7 @@
 #include "game/garage/GarageTuneUI.h"
 #include "game/garage/GarageUI.h"
 #include "game/garage/TuneItemButton.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/CarUtility.h"

@@ -11,7 +11,7 @@
 #include "game/garage/GarageAllCarsUI.h"
 #include "game/garage/GarageTuneUI.h"
 #include "game/garage/UpgradeAndTuneCar.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/MessageTextManager.h"
 

@@ -7,7 +7,7 @@
 #include "game/garage/GarageManager.h"
 #include "game/garage/ViewCarUI.h"
 #include "game/garage/ViewGarage.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 #include "game/ui/BGUI.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/CarUtility.h"
