@@ -17,6 +17,7 @@
 #include "game/frame/Utility.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageUI.h"
+#include "game/ui/LoadingUI.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/CarUtility.h"
 
@@ -284,6 +285,24 @@ TEST_F(GarageSceneTest, TheGarageScreenListsOwnedAndBuyableModelsAndSendsANewPla
     EXPECT_TRUE(UI("CreateCarUI", &garageUI->gameObject())->activeSelf());
     EXPECT_FALSE(UI("AllCars", &garageUI->gameObject())->activeSelf());
     EXPECT_TRUE(garage->mCanSwipeCar);
+}
+
+TEST_F(GarageSceneTest, TheVersusLoadingScreenShowsBothCarsAsDisplayCars) {
+    SetUpGarageUI();
+    Store(PlayerWithCars({2}));
+    GameDataManager::Instance().CurrentGhostPlayerCarData = CarUtility::GetDefaultCarBaseData(6);
+    ASSERT_NE(LoadingUI::Instance, nullptr);
+    UIManager::Instance->ShowUI(UIType::LoadingUI);
+    LoadingUI::Instance->Init();
+    ASSERT_TRUE(LoadingUI::Instance->myCar && LoadingUI::Instance->ghostCar);
+    for (GameObject* model : {LoadingUI::Instance->myCar.Get(), LoadingUI::Instance->ghostCar.Get()}) {
+        BaseCar* car = model->GetComponent<BaseCar>();
+        ASSERT_NE(car, nullptr);
+        EXPECT_FALSE(car->enabled());
+        EXPECT_TRUE(car->GetRigidbody()->isKinematic()) << "a display car does not fall";
+    }
+    EXPECT_EQ(LoadingUI::Instance->myCar->GetComponent<BaseCar>()->GetCarBaseData().carIndex, 2);
+    EXPECT_EQ(LoadingUI::Instance->ghostCar->GetComponent<BaseCar>()->GetCarBaseData().carIndex, 6);
 }
 
 } // namespace
