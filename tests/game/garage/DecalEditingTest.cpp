@@ -157,6 +157,32 @@ TEST_F(DecalEditingTest, ATapSelectsTheTopDecalUnderTheFingerOnlyWhenItStartsAnd
     EXPECT_EQ(Decals().currentDecal, second);
 }
 
+TEST_F(DecalEditingTest, TouchesOnTheScreenReachTheDecalsButNotThroughTheUI) {
+    OpenEditor();
+    auto decal = Decals().AddDecal(0, kCircle);
+    Decals().DoneCurrentDecal();
+    // The middle of the screen is where the view's centre meets the car.
+    engine::Gesture g;
+    g.position = {engine::Screen::width() / 2.0f, engine::Screen::height() / 2.0f};
+    g.isOverGui = true;
+    engine::TouchGestures::onTouchStart.Invoke(g);
+    engine::TouchGestures::onTouchUp.Invoke(g);
+    EXPECT_EQ(Decals().currentDecal, nullptr) << "a touch that began on the UI picks nothing";
+    g.isOverGui = false;
+    engine::TouchGestures::onTouchStart.Invoke(g);
+    EXPECT_TRUE(orbit->locked) << "the touch began on the decal";
+    engine::TouchGestures::onTouchUp.Invoke(g);
+    EXPECT_EQ(Decals().currentDecal, decal);
+    EXPECT_FALSE(orbit->locked);
+    EXPECT_TRUE(Visible(UI("DecalEditTools", Screen("DecalUI"))));
+
+    // Leaving the panel unhooks the touches.
+    returnAction();
+    Decals().currentDecal.reset();
+    engine::TouchGestures::onTouchStart.Invoke(g);
+    EXPECT_FALSE(orbit->locked);
+}
+
 TEST_F(DecalEditingTest, ADragMovesTheSelectedDecalOrPansOrOrbitsByWhereItStarts) {
     OpenEditor();
     auto decal = Decals().AddDecal(0, kCircle);
