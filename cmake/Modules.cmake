@@ -28,10 +28,11 @@ function(streetrace_check_includes name)
 endfunction()
 
 # streetrace_module(NAME DIR [DEPS ...]): one engine folder as a static library (an interface
-# library when the folder has no .cpp yet).
+# library when the folder has no .cpp yet). A subfolder is a module of its own (audio/openal):
+# the programs link it, headless targets don't.
 function(streetrace_module name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
-  file(GLOB_RECURSE hdrs CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inl)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB hdrs CONFIGURE_DEPENDS ${dir}/*.h ${dir}/*.inl)
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
   streetrace_check_includes(${name} FOLDERS ${folder} USES ${ARGN} FILES ${srcs} ${hdrs})
   if(srcs)
@@ -45,9 +46,10 @@ function(streetrace_module name dir)
   endif()
 endfunction()
 
-# streetrace_test(NAME DIR [DEPS ...]): one GoogleTest binary of every .cpp in DIR, registered with ctest.
+# streetrace_test(NAME DIR [DEPS ...]): one GoogleTest binary of every .cpp in DIR, registered with
+# ctest. Like modules, a subfolder is a test binary of its own.
 function(streetrace_test name dir)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()

@@ -29,8 +29,8 @@ public:
     // 0: 2D, 1: 3D; clamped to 0..1.
     float spatialBlend() const { return spatialBlend_; }
     void set_spatialBlend(float b);
-    // 3D attenuation: full volume within minDistance, fading out to maxDistance; dopplerLevel
-    // scales the pitch shift of moving sources (kept for the device backend).
+    // 3D attenuation: full volume within minDistance, then minDistance / distance, which stops
+    // falling at maxDistance. dopplerLevel is kept for files; the device applies no Doppler shift.
     float minDistance = 1;
     float maxDistance = 500;
     float dopplerLevel = 1;

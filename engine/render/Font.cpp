@@ -136,6 +136,40 @@ bool Font::GetCharacterInfo(char32_t ch, int size, FontStyle style, CharacterInf
     return true;
 }
 
+void Font::VerticalMetrics(int size, float& ascent, float& descent) const {
+    if (size <= 0) size = fontSize();
+    const float s = static_cast<float>(size);
+    if (!face_) {
+        ascent = 0.8f * s;
+        descent = -0.2f * s;
+        return;
+    }
+    int a = 0, d = 0, gap = 0;
+    stbtt_GetFontVMetrics(&face_->info, &a, &d, &gap);
+    float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, s);
+    ascent = static_cast<float>(a) * scale;
+    descent = static_cast<float>(d) * scale;
+}
+
+bool Font::RasterizeGlyph(char32_t ch, int size, GlyphBitmap& out) const {
+    out = GlyphBitmap{};
+    if (!face_) return false;
+    if (size <= 0) size = fontSize();
+    int glyph = stbtt_FindGlyphIndex(&face_->info, static_cast<int>(ch));
+    if (glyph == 0) return false;
+    float scale = stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(size));
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&face_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+    if (x1 <= x0 || y1 <= y0) return true;
+    out.width = x1 - x0;
+    out.height = y1 - y0;
+    out.left = x0;
+    out.top = -y0; // stb's boxes run y down from the baseline
+    out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0);
+    stbtt_MakeGlyphBitmap(&face_->info, out.pixels.data(), out.width, out.height, out.width, scale, scale, glyph);
+    return true;
+}
+
 std::u32string Font::DecodeUtf8(std::string_view text) {
     std::u32string out;
     size_t i = 0;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -19,6 +20,14 @@ struct CharacterInfo {
     int minX = 0, maxX = 0, minY = 0, maxY = 0; // the glyph's box around the origin, y up
     int glyphWidth() const { return maxX - minX; }
     int glyphHeight() const { return maxY - minY; }
+};
+
+// A glyph's coverage, one byte a pixel, top row first, for a renderer's glyph atlas. `left`
+// and `top` place its top-left corner from the pen on the baseline, in pixels (y up).
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int left = 0, top = 0;
+    std::vector<unsigned char> pixels;
 };
 
 // A font for 3D text (and for measuring text). A font read from a TrueType file gives that
@@ -46,6 +55,12 @@ public:
     // False (and `info` zeroed but for index, size and style) when the font has no glyph for
     // `ch`; the built-in font has every character.
     bool GetCharacterInfo(char32_t ch, int size, FontStyle style, CharacterInfo& info) const;
+    // Above and below the baseline at `size` pixels (descent negative).
+    void VerticalMetrics(int size, float& ascent, float& descent) const;
+    // The glyph drawn at `size` pixels; false when the font has no glyph for `ch` or no file
+    // to draw from (the built-in font only measures). A blank glyph (space) gives true and
+    // an empty bitmap.
+    bool RasterizeGlyph(char32_t ch, int size, GlyphBitmap& out) const;
     // Kept for code written against engines that rasterise on demand: metrics need no request here.
     void RequestCharactersInTexture(std::string_view, int = 0, FontStyle = FontStyle::Normal) const {}
 

@@ -36,6 +36,9 @@ void RegisterGarageReplies() {
     subscriptions.push_back(ResponseTuneEngineHandler::Kept.Subscribe([] {
         if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->RefreshUI();
     }));
+    subscriptions.push_back(ResponseTuneEngineHandler::Refused.Subscribe([] {
+        if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->OnTuneEngineRefused();
+    }));
     subscriptions.push_back(ResponseBuyItemHandler::DecalGroupUnlocked.Subscribe([] {
         if (DecalPaintUI::Instance) DecalPaintUI::Instance->OnUnlockDecalGroupSuccess();
     }));

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,17 +8,11 @@ namespace DevAroridi {
 // Placed in the scene file.
 class GarageSceneRoot : public engine::Component {
 public:
-    static GarageSceneRoot* Instance;
+    static engine::SingleInstance<GarageSceneRoot> Instance;
     // Its name in scene files.
     static constexpr const char* RegisteredName = "DevAroridi.GarageSceneRoot";
 
     GarageSceneRoot() { Instance = this; }
-    ~GarageSceneRoot() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

@@ -8,6 +8,7 @@
 namespace DevAroridi {
 
 engine::Event<> ResponseTuneEngineHandler::Kept;
+engine::Event<> ResponseTuneEngineHandler::Refused;
 
 void ResponseTuneEngineHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
@@ -17,6 +18,7 @@ void ResponseTuneEngineHandler::Execute(engine::NetIncomingMessage& message) {
     }
     // The upgrade screen changed the stored car before asking; the server kept the old values.
     ReplyNotices::ErrorLine(LocalizeManager::Instance().Translate("upgradeFailed"));
+    Refused.Invoke();
     GameDataManager::Instance().PeekPlayerData();
 }
 

@@ -10,6 +10,8 @@ class ResponseTuneEngineHandler : public ClientBaseMsgHandler {
 public:
     // Raised when the server kept the change (already in the store): the upgrade panel redraws.
     static engine::Event<> Kept;
+    // Raised when the server refused it: the upgrade panel puts the stored car back.
+    static engine::Event<> Refused;
 
     void Execute(engine::NetIncomingMessage& message) override;
 };

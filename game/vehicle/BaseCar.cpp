@@ -109,7 +109,8 @@ void BaseCar::InitCar(CarType type, const CarData& carConfig, const CarBaseData&
     CreateUnderLightIfNeed();
     CarUtility::SetCarMaterial(mCarBaseData.carPaint, this);
 
-    // 13. The decals are projected by the decal system once it is part of the game.
+    // 13. The decals of the record, projected by the garage's decal system (registered at start-up).
+    if (ProjectDecals) ProjectDecals(*this);
     // 14. The scene's reflection on every car material.
     MaterialManager::SetMaterialCubeMapEvnForGameObject(&gameObject());
 }

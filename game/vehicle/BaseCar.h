@@ -14,6 +14,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,6 +48,10 @@ public:
         engine::RigidbodyConstraints::FreezeRotationY;
 
     BaseCar();
+
+    // Decorates a car with the decals of its record at the end of InitCar; the garage sets it at
+    // start-up (the decal system lives above the cars).
+    static inline std::function<void(BaseCar&)> ProjectDecals;
 
     // --- Assembly ---
     // Builds the car on this object from its model configuration and record.

@@ -311,15 +311,14 @@ TEST_F(Handlers, ACreatedCarOpensTheMainMenuForTheFirstCarAndTheGarageOtherwise)
     EXPECT_EQ(Player().OwnCars.size(), 1u);
     EXPECT_TRUE(FrontEndShown());
     EXPECT_EQ(start->currentUIType, StartGameUIType::ModeSelect);
-    EXPECT_EQ(garage->showCalls, 0);
+    EXPECT_TRUE(garage->ownedCarIndex.empty()) << "the garage screen was not opened";
 
     NetOutgoingMessage second = Msg(NetMessage::ResponseCreateCar);
     second.Write(true);
     Json(second, PlayerWithCars({2, 4}));
     ASSERT_TRUE(Handle(second));
     EXPECT_EQ(start->currentUIType, StartGameUIType::GarageUI);
-    EXPECT_EQ(garage->showCalls, 1);
-    EXPECT_EQ(garage->shownType, GarageUIType::AllCars);
+    EXPECT_EQ(garage->ownedCarIndex, (std::vector<uint16_t>{2, 4})) << "the garage screen shows the new car list";
 
     engine::LogCapture log;
     NetOutgoingMessage refused = Msg(NetMessage::ResponseCreateCar);
@@ -338,11 +337,11 @@ TEST_F(Handlers, ATuneReplacesTheCarOfTheSameModelAndAlwaysTellsTheTuningScreen)
     ok.Write(true);
     Json(ok, tuned);
     ok.Write(uint32_t{640});
+    tune->canTune = true;
     ASSERT_TRUE(Handle(ok));
     EXPECT_EQ(Player().OwnCars[1].playerCarBaseData, tuned);
     EXPECT_EQ(Player().Gold, 640u);
-    EXPECT_EQ(tune->refreshTunedCarCalls, 1);
-    EXPECT_TRUE(tune->lastTuneOk);
+    EXPECT_FALSE(tune->canTune) << "the tuning screen has no pending change left";
     EXPECT_EQ(engine::StoredSettings::GetInt(AchievementManager::CustomizeNumberkey), 1) << "the tuning counted";
 
     // A model the player does not own: only the gold changes.
@@ -361,8 +360,7 @@ TEST_F(Handlers, ATuneReplacesTheCarOfTheSameModelAndAlwaysTellsTheTuningScreen)
     refused.Write(false);
     ASSERT_TRUE(Handle(refused));
     EXPECT_EQ(Notices(log), std::vector<std::string>{"Error line: Tune Failed"});
-    EXPECT_EQ(tune->refreshTunedCarCalls, 3);
-    EXPECT_FALSE(tune->lastTuneOk);
+    // The tuning screen's rebuild after a refusal is tested with the garage (GarageTuneTest).
 }
 
 TEST_F(Handlers, AnUpgradeShowsWhatRoseAndReplacesTheCar) {
@@ -401,7 +399,6 @@ TEST_F(Handlers, AnUpgradeShowsWhatRoseAndReplacesTheCar) {
     ASSERT_TRUE(Handle(ok));
     EXPECT_EQ(Player().OwnCars[1].playerCarBaseData, after);
     EXPECT_EQ(Player().Gold, 10u);
-    EXPECT_EQ(upgrade->refreshUICalls, 1);
     EXPECT_EQ(UnlockRequested(), 1) << "upgraded to the threshold";
 }
 
@@ -410,12 +407,11 @@ TEST_F(Handlers, ARefusedEngineTuneAsksForTheTrueCarData) {
     NetOutgoingMessage ok = Msg(NetMessage::ResponseTuneEngine);
     ok.Write(true);
     ASSERT_TRUE(Handle(ok));
-    EXPECT_EQ(upgrade->refreshUICalls, 1);
 
+    // The upgrade panel's redraw and its undoing of a refused change are tested with the garage.
     NetOutgoingMessage refused = Msg(NetMessage::ResponseTuneEngine);
     refused.Write(false);
     ASSERT_TRUE(Handle(refused));
-    EXPECT_EQ(upgrade->refreshUICalls, 1);
     ASSERT_TRUE(net->isWaitingServerResponse) << "the quiet refresh is connecting";
     WireReader(net->curSendingMsgData).Header(103, 0, 0).Bool(false).End();
 }
@@ -427,10 +423,12 @@ TEST_F(Handlers, AViewedCarGoesToTheRowThatAskedForIt) {
     Json(reply, car);
     ASSERT_TRUE(Handle(reply)) << "no row waiting: nothing to do";
     auto* row = main->AddComponent<ViewGarage>();
+    int shown = 0;
+    row->baseInit([&] { ++shown; }, nullptr);
     ViewGarage::CurrentView = row;
     ASSERT_TRUE(Handle(reply));
     EXPECT_EQ(row->lastGetCarBaseData, car);
-    EXPECT_EQ(row->showGarageCalls, 1);
+    EXPECT_EQ(shown, 1) << "the row opened the view";
 }
 
 TEST_F(Handlers, ANameIsGivenToTheCurrentCar) {
@@ -576,12 +574,13 @@ TEST_F(Handlers, AStartWaitingForFuelIsForgottenWhenThePurchaseFails) {
     // A later purchase of something else starts no race with a stale ghost.
     ResponseBuyItemHandler::BuyFuelStartGame = true;
     auto* item = main->AddComponent<TuneItemButton>();
+    item->type = TuneType::Hood;
     TuneItemButton::CurSelectedTuneItem = item;
     PlayerCarData car = Player().OwnCars[0];
     car.ownCarParts.wheels.push_back(7);
     ASSERT_TRUE(Handle(BuyReply(4, car)));
     EXPECT_EQ(Player().OwnCars[0], car);
-    EXPECT_EQ(item->unlockTunePartCalls, 1);
+    EXPECT_EQ(tune->currentTuneType, TuneType::Hood) << "the bought part is chosen again";
     EXPECT_EQ(starts, 0);
     EXPECT_FALSE(ResponseBuyItemHandler::BuyFuelStartGame);
 }
@@ -590,8 +589,8 @@ TEST_F(Handlers, EachKindOfPurchaseReachesItsScreen) {
     Store(PlayerWithCars({1}));
     ASSERT_TRUE(Handle(BuyReply(10, Player().OwnCars[0])));
     EXPECT_EQ(ghosts->notifyUnlockTrackCalls, 1);
+    // The decal screen's redraw of the bought group is tested with the garage (DecalEditingTest).
     ASSERT_TRUE(Handle(BuyReply(11, Player().OwnCars[0])));
-    EXPECT_EQ(decals->unlockDecalGroupCalls, 1);
     engine::LogCapture log;
     ASSERT_TRUE(Handle(BuyReply(12)));
     EXPECT_TRUE(Background().HaveRateAPP);
@@ -720,9 +719,10 @@ TEST_F(Handlers, RegisteringTheLayersAgainReplacesTheEarlierRegistration) {
     int customizedBeforeAnswer = -1;
     engine::Subscription answered = ResponseTuneHandler::Answered.Subscribe(
         [&](bool) { customizedBeforeAnswer = AchievementManager::Instance().GetCustomizeNumber(); });
+    tune->canTune = true;
     ASSERT_TRUE(Handle(Protocol::MakeReply(Protocol::ResponseTuneCar{true, std::nullopt, 5})));
     EXPECT_EQ(AchievementManager::Instance().GetCustomizeNumber(), 1) << "counted once";
-    EXPECT_EQ(tune->refreshTunedCarCalls, 1);
+    EXPECT_FALSE(tune->canTune) << "the tuning screen heard the outcome";
     EXPECT_EQ(customizedBeforeAnswer, 1);
     EXPECT_EQ(Player().Gold, 5u) << "a tune reply without a car changes only the gold";
 }
