@@ -161,12 +161,18 @@ engine::Routine GameManager::UpdateCountDownToDrive() {
     auto show = [](const std::string& text, bool on) {
         if (GameUI* ui = GameUI::Instance) ui->ShowCountDownMessage(text, on);
     };
+    // Each mark is timed from the countdown's start, so frame rounding does not add up over
+    // the four waits (a millisecond of slack for a frame time that is not exact in floating point).
+    const double start = engine::Time::time();
+    auto at = [start](double seconds) {
+        return engine::WaitUntil([start, seconds] { return engine::Time::time() >= start + seconds - 1e-3; });
+    };
     show("", false);
-    co_await engine::WaitForSeconds(0.2);
+    co_await at(0.2);
     for (int n = 3; n >= 1; --n) {
         show(std::to_string(n), true);
         SoundPlayer::PlayRaceCountdown1Sound();
-        co_await engine::WaitForSeconds(1);
+        co_await at(0.2 + (4 - n));
     }
     show(LocalizeManager::Instance().Translate("go", true), true);
     SoundPlayer::PlayRaceCountdown2Sound();
@@ -174,7 +180,7 @@ engine::Routine GameManager::UpdateCountDownToDrive() {
     race.IsGuideDrive = race.IsRivalGuideDrive = false;
     race.CanDirve = race.RivalCanDrive = true;
     if (Car* car = PlayerCar()) car->EnableMove(true);
-    co_await engine::WaitForSeconds(1);
+    co_await at(4.2);
     show("", false);
     if (GameDataManager::Instance().IsFirstTimePlay()) FirstRaceGuide.Invoke();
 }
