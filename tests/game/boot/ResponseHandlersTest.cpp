@@ -459,12 +459,12 @@ TEST_F(Handlers, AStartTicketStartsTheGhostRaceWithTheRecordTime) {
     };
     ASSERT_TRUE(Handle(startReply(1, 71.5f)));
     EXPECT_EQ(GameDataManager::Instance().GhostRecordTime, 71.5f);
-    EXPECT_EQ(game->startGhostPKGameCalls, 1);
+    EXPECT_EQ(game->CurrentStartGameServerData, (StartGameServerData{1, 0, 42, 1, 3, 9}));
     ASSERT_TRUE(Handle(startReply(1, std::nullopt)));
     EXPECT_EQ(GameDataManager::Instance().GhostRecordTime, -1.0f);
-    EXPECT_EQ(game->startGhostPKGameCalls, 2);
+    game->CurrentStartGameServerData = {};
     ASSERT_TRUE(Handle(startReply(0, std::nullopt))) << "a story ticket ends after the ticket";
-    EXPECT_EQ(game->startGhostPKGameCalls, 2);
+    EXPECT_EQ(game->CurrentStartGameServerData, StartGameServerData{}) << "no race starts on a story ticket";
 
     engine::LogCapture log;
     NetOutgoingMessage refused = Msg(NetMessage::ResponseStartGame);
@@ -492,19 +492,21 @@ TEST_F(Handlers, TheFinishReplyAlwaysReachesTheResultScreen) {
     ok.Write(int32_t{4});     // rank
     ASSERT_TRUE(Handle(ok));
     EXPECT_EQ(Player(), before);
-    EXPECT_EQ(result->setGhostFinishResultCalls, 1);
+    EXPECT_TRUE(result->animationRunning);
     EXPECT_EQ(UnlockRequested(), 7) << "rank 4 is in the top ten";
 
     // Refused or unreadable: the screen still gets a result, so the player can leave it.
     NetOutgoingMessage refused = Msg(NetMessage::ResponseFinishGhostGame);
     refused.Write(false);
+    result->animationRunning = false;
     ASSERT_TRUE(Handle(refused));
-    EXPECT_EQ(result->setGhostFinishResultCalls, 2);
+    EXPECT_TRUE(result->animationRunning);
     NetOutgoingMessage cut = Msg(NetMessage::ResponseFinishGhostGame);
     cut.Write(true);
     cut.Write(true);
+    result->animationRunning = false;
     EXPECT_FALSE(Handle(cut));
-    EXPECT_EQ(result->setGhostFinishResultCalls, 3);
+    EXPECT_TRUE(result->animationRunning);
 }
 
 TEST_F(Handlers, RankingsGoToTheirScreens) {
