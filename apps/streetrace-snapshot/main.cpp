@@ -282,9 +282,9 @@ bool SnapshotTrack(const Options& o, const TrackLayout& track, const std::vector
 
 // Writes the pictures of one scene: `base` + ".png" for a scene, or for a track
 // `base` + "-overview.png" and `base` + "-start-<level>.png"; with `view` only that one, as `single`.
-bool SnapshotBuildIndex(const Options& o, int buildIndex, const std::vector<std::string>& prefabs, const fs::path& base,
-                        std::string view, const fs::path& single, engine::gl::GLOffscreenContext& context,
-                        engine::gl::GLRenderer& renderer) {
+bool SnapshotBuildIndex(const Options& o, int buildIndex, const std::vector<std::string>& prefabs,
+                        const std::vector<LevelStart>& levels, const fs::path& base, std::string view,
+                        const fs::path& single, engine::gl::GLOffscreenContext& context, engine::gl::GLRenderer& renderer) {
     if (!LoadScene(o, buildIndex, prefabs)) return false;
     std::optional<TrackLayout> track = TrackLayout::OfLoadedScene();
     if (!track) {
@@ -294,9 +294,6 @@ bool SnapshotBuildIndex(const Options& o, int buildIndex, const std::vector<std:
         }
         return SnapshotScene(o, single.empty() ? fs::path(base.string() + ".png") : single, context, renderer);
     }
-    std::string error;
-    static const std::vector<LevelStart> levels = ReadLevelStarts(error);
-    if (!error.empty()) std::fprintf(stderr, "streetrace-snapshot: %s; only the overview is drawn\n", error.c_str());
     std::vector<TrackPicture> pictures;
     if (view.empty() && !single.empty()) view = "overview"; // one file: the overview unless told
     if (view.empty() || view == "overview")
@@ -350,6 +347,10 @@ int main(int argc, char** argv) {
     Screen::SetSize(o.width, o.height);
     Camera::SetScreenSizeSource([&o] { return Vector2(static_cast<float>(o.width), static_cast<float>(o.height)); });
 
+    std::string error;
+    const std::vector<LevelStart> levels = ReadLevelStarts(error);
+    if (!error.empty()) std::fprintf(stderr, "streetrace-snapshot: %s; tracks get their overview only\n", error.c_str());
+
     int failures = 0;
     if (!o.allDir.empty()) {
         fs::create_directories(o.allDir, ec);
@@ -359,7 +360,7 @@ int main(int argc, char** argv) {
             const int index = static_cast<int>(i);
             std::vector<std::string> prefabs;
             if (index == kGarageScene) prefabs = o.prefabs.empty() && GarageIsEmpty(o) ? std::vector<std::string>{kGarageCar} : o.prefabs;
-            if (!SnapshotBuildIndex(o, index, prefabs, o.allDir / FileNameOf(list[i]), {}, {}, *context, *renderer)) ++failures;
+            if (!SnapshotBuildIndex(o, index, prefabs, levels, o.allDir / FileNameOf(list[i]), {}, {}, *context, *renderer)) ++failures;
         }
         failures += list.empty() ? 1 : 0;
     } else {
@@ -368,7 +369,7 @@ int main(int argc, char** argv) {
         if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) {
             std::fprintf(stderr, "streetrace-snapshot: '%s' is not a scene of the build list\n", o.scene.c_str());
             failures = 1;
-        } else if (!SnapshotBuildIndex(o, index, o.prefabs, {}, o.view, o.out, *context, *renderer)) {
+        } else if (!SnapshotBuildIndex(o, index, o.prefabs, levels, {}, o.view, o.out, *context, *renderer)) {
             failures = 1;
         }
     }
