@@ -1,16 +1,23 @@
 #include "game/boot/GameTypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/resources/AssetField.h"
+#include "engine/resources/Resources.h"
 #include "game/boot/GameLoader.h"
-#include "game/frame/LocalizeText.h"
 #include "game/boot/Main.h"
-#include "game/garage/GarageSceneRoot.h"
-#include "game/vehicle/AntiCarRollover.h"
-#include "game/vehicle/BaseCar.h"
-#include "game/vehicle/Car.h"
-#include "game/vehicle/CarLightsInfo.h"
-#include "game/vehicle/CarSound.h"
+#include "game/frame/FrameRegistration.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/frame/Utility.h"
+#include "game/garage/GarageRegistration.h"
+#include "game/menus/MenusRegistration.h"
+#include "game/net/MessageHandlerManager.h"
+#include "game/net/NetRegistration.h"
+#include "game/race/RaceRegistration.h"
+#include "game/services/ServicesRegistration.h"
+#include "game/track/NPCCarManager.h"
+#include "game/ui/MutexButton.h"
+#include "game/ui/UIRegistration.h"
+#include "game/vehicle/CarManager.h"
+#include "game/vehicle/WorldRegistration.h"
 
 namespace DevAroridi {
 
@@ -20,18 +27,34 @@ void RegisterGameTypes() {
         .Field("GameLibName", &GameLoader::GameLibName)
         .Field("cameraToDestroy", &GameLoader::cameraToDestroy);
     r.Register<Main>("DevAroridi.Main");
-    r.Register<LocalizeText>("DevAroridi.LocalizeText").Field("Key", &LocalizeText::Key);
-    r.Register<GarageSceneRoot>(GarageSceneRoot::RegisteredName); // the garage scene's root marker
-    // The car components are added at run time (no file names them); registered for their
-    // names in logs and the by-name lookup.
-    r.Register<BaseCar>("DevAroridi.BaseCar");
-    r.Register<Car>("DevAroridi.Car");
-    r.Register<AntiCarRollover>("DevAroridi.AntiCarRollover");
-    r.Register<CarSound>("DevAroridi.CarSound");
-    // Car models may carry their brake-light textures (named by resource path).
-    r.Register<CarLightsInfo>("DevAroridi.CarLightsInfo")
-        .Field("BrakeLightOn", &CarLightsInfo::BrakeLightOn)
-        .Field("BrakeLightOff", &CarLightsInfo::BrakeLightOff);
+
+    // Bottom up, so that a layer's registration may rely on those below it.
+    RegisterFrame();
+    RegisterWorld();
+    RegisterUI();
+    RegisterNet();
+    RegisterServices();
+    RegisterGarage();
+    RegisterRace();
+    RegisterMenus();
+
+    Utility::SetRestartSteps({
+        // The handlers register again on the reloaded start-up.
+        [] { MessageHandlerManager::Instance().Clear(); },
+        // The managers lived on the main object, so their caches and lists died with it;
+        // only live ones are asked.
+        [] {
+            if (ResourcesManager::Instance) ResourcesManager::Instance->ClearAllLoadedFile();
+            engine::Resources::UnloadUnusedAssets();
+        },
+        [] {
+            if (CarManager::Instance) CarManager::Instance->ClearAllCars();
+        },
+        [] {
+            if (NPCCarManager::Instance) NPCCarManager::Instance->Clear();
+        },
+        [] { MutexButton::ClearCache(); },
+    });
 }
 
 } // namespace DevAroridi

@@ -1,7 +1,5 @@
 #include "game/data/ConfigFileManager.h"
 
-#include "game/frame/ResourcesManager.h"
-
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 
@@ -18,10 +16,15 @@ std::string ToLower(std::string text) {
     return text;
 }
 
-// The text asset at a resource path, through the resource cache once start-up has made it;
-// before that (and in programs without one, such as the server) straight from the folder.
+ConfigFileManager::TextLoader& RegisteredTextLoader() {
+    static ConfigFileManager::TextLoader loader;
+    return loader;
+}
+
+// The text asset at a resource path, through the registered loader when there is one; before
+// that (and in programs without one, such as the server) straight from the folder.
 std::shared_ptr<engine::TextAsset> LoadTextAsset(const std::string& resourcePath) {
-    if (ResourcesManager::Instance) return ResourcesManager::Instance->LoadAsset<engine::TextAsset>(resourcePath);
+    if (const ConfigFileManager::TextLoader& loader = RegisteredTextLoader()) return loader(resourcePath);
     return engine::Resources::Load<engine::TextAsset>(resourcePath);
 }
 
@@ -31,6 +34,8 @@ ConfigFileManager& ConfigFileManager::Instance() {
     static ConfigFileManager instance;
     return instance;
 }
+
+void ConfigFileManager::SetTextLoader(TextLoader loader) { RegisteredTextLoader() = std::move(loader); }
 
 std::string ConfigFileManager::loadFile(const std::string& path) {
     // The resource folder is addressed in lower case; the cache keys stay as the caller wrote them.

@@ -20,8 +20,10 @@
 #include "game/data/WheelFritionConfig.h"
 
 #include "engine/json/Json.h"
+#include "engine/resources/TextAsset.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +61,11 @@ public:
     // The text of a configuration file: the path is looked up in lower case through the
     // resource cache. Raises when there is no text file at the path.
     std::string loadFile(const std::string& path);
+
+    // Where text files come from: the resource folder, unless the client's resource cache has
+    // put itself in between (it registers here when it starts and withdraws when it goes).
+    using TextLoader = std::function<std::shared_ptr<engine::TextAsset>(const std::string& resourcePath)>;
+    static void SetTextLoader(TextLoader loader);
 
     const std::vector<AchievementConfig>& GetAchievementConfigs();      // "Configs/AchievementsConfig"
     const GamePlayServerConfig& GetGamePlayConfig();                    // "Configs/GamePlayConfig"

@@ -2,10 +2,7 @@
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/net/NetHelper.h"
-#include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
-#include "game/ui/UIManager.h"
+#include "game/frame/ServerRequests.h"
 
 #include "engine/core/Log.h"
 
@@ -14,6 +11,8 @@
 #include <string>
 
 namespace DevAroridi {
+
+std::function<void(const std::string&)> GameDataManager::ShowErrorLine;
 
 GameDataManager& GameDataManager::Instance() {
     static GameDataManager instance;
@@ -44,9 +43,8 @@ bool GameDataManager::IsMoneyEnough(uint32_t money, bool ShowBuyGoldUI) {
     if (!enough && ShowBuyGoldUI) {
         const std::string line =
             LocalizeManager::Instance().Translate("lackCoin", true) + ": " + std::to_string(money - gold);
-        // SEAM: the red message line (MessageTextManager::ShowErrorMessage) comes with the
-        // notifications of the screen framework; until then the line goes to the log.
-        engine::Log::Warning(line);
+        if (ShowErrorLine) ShowErrorLine(line);
+        else engine::Log::Warning(line);
     }
     return enough;
 }
@@ -56,26 +54,17 @@ void GameDataManager::UpdateMyPlayerData(PlayerData data) {
     NotifyPlayerDataChanged();
 }
 
-void GameDataManager::NotifyPlayerDataChanged() {
-    UIManager::UpdateMyPlayerData();
-    PlayerDataChanged.Invoke();
-}
+void GameDataManager::NotifyPlayerDataChanged() { PlayerDataChanged.Invoke(); }
 
 void GameDataManager::RequestPlayerDataFromServer() {
     // Request 103 with `true` (the full data), waiting for reply 104 with the centre spinner.
-    NetManager* net = NetManager::Instance;
-    if (!net) {
+    if (!ServerRequests::RequestFullPlayerData || !ServerRequests::RequestFullPlayerData())
         engine::Log::Debug("Player-data request 103 (full) not sent: no network manager");
-        return;
-    }
-    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::RequestPlayerData, true);
-    msg.Write(true);
-    net->SendNetMessageToServer(msg, NetMessage::ResponsePlayerData, true, true);
 }
 
 void GameDataManager::PeekPlayerData() {
     if (!MyPlayerHaveCar()) return;
-    if (!NetHelper::RequestPeakPlayerData())
+    if (!ServerRequests::PeekPlayerData || !ServerRequests::PeekPlayerData())
         engine::Log::Debug("Player-data request 103 (quiet) not sent: no client, or a request under way");
 }
 

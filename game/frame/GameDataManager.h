@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace DevAroridi {
@@ -46,7 +47,8 @@ public:
     // The server's daily counters and flags; none until the first player-data reply.
     std::optional<ServerPlayerBackground> PlayerBackground;
 
-    // Raised by NotifyPlayerDataChanged, after the UI has refreshed.
+    // Raised by NotifyPlayerDataChanged once the store holds the new data; the info bar and the
+    // open screens refresh on it.
     engine::Event<> PlayerDataChanged;
 
     // The car in use: OwnCars at LastSelectedCar. None without an account, without cars, or
@@ -59,6 +61,9 @@ public:
     // Whether the player's gold covers `money`. When it does not and ShowBuyGoldUI is set, the
     // error line "<LackCoin>: <missing amount>" is shown. False without an account.
     bool IsMoneyEnough(uint32_t money, bool ShowBuyGoldUI);
+    // Where IsMoneyEnough tells the player of a shortfall: the red message line, which the
+    // screen framework registers at start-up. Unset, the line goes to the log.
+    static std::function<void(const std::string&)> ShowErrorLine;
 
     // Replaces the account with the server's copy and notifies.
     void UpdateMyPlayerData(PlayerData data);

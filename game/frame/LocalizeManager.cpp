@@ -8,7 +8,6 @@
 #include "engine/settings/StoredSettings.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeTable.h"
-#include "game/ui/UIManager.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -101,11 +100,7 @@ void LocalizeManager::SetLanguage(LanguageType language) {
     }
     currentLanuage = language;
     engine::StoredSettings::SetInt(SavePreKey, static_cast<int>(language));
-    // Re-enabling the root runs OnEnable on every LocalizeText under it.
-    if (engine::GameObject* root = UIManager::GetUIRoot()) {
-        root->SetActive(false);
-        root->SetActive(true);
-    }
+    LanguageChanged.Invoke();
 }
 
 std::vector<std::string> LocalizeManager::GetLanguageStrings() { return {"简体中文", "English", "繁体中文"}; }

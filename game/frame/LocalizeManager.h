@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Event.h"
 #include "game/data/LanguageType.h"
 
 #include <map>
@@ -35,6 +36,8 @@ public:
     // Switches the language, stores it, and re-activates the UI root so that every
     // LocalizeText under it translates again.
     void SetLanguage(LanguageType language);
+    // Raised after a language switch is stored; the UI re-texts its labels on it.
+    engine::Event<> LanguageChanged;
     // The names the settings screen offers, in LanguageType order.
     static std::vector<std::string> GetLanguageStrings();
 

@@ -1,16 +1,24 @@
 #include "game/frame/ResourcesManager.h"
 
 #include "engine/resources/Resources.h"
+#include "engine/resources/TextAsset.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/vehicle/CarBatchingTool.h"
 
 #include <stdexcept>
 
 namespace DevAroridi {
 
-ResourcesManager* ResourcesManager::Instance = nullptr;
+engine::SingleInstance<ResourcesManager> ResourcesManager::Instance;
+std::function<void(engine::GameObject*)> ResourcesManager::PrepareNPCCarTemplate;
 
-void ResourcesManager::Awake() { Instance = this; }
+void ResourcesManager::Awake() {
+    Instance = this;
+    // Configuration files are read through this cache while one exists.
+    ConfigFileManager::SetTextLoader([](const std::string& path) {
+        if (Instance) return Instance->LoadAsset<engine::TextAsset>(path);
+        return engine::Resources::Load<engine::TextAsset>(path);
+    });
+}
 
 void ResourcesManager::OnDestroy() {
     ClearAllLoadedFile();
@@ -19,7 +27,6 @@ void ResourcesManager::OnDestroy() {
         if (engine::GameObject* go = carTemplate.Get()) engine::Destroy(go);
     }
     npcCarGameObjectTemplates.clear();
-    if (Instance == this) Instance = nullptr;
 }
 
 LoadedResource ResourcesManager::LoadFile(const std::string& path) {
@@ -64,7 +71,7 @@ engine::GameObject* ResourcesManager::CreateNPCCarTemplate(const std::string& na
         throw std::runtime_error("Traffic-car model \"" + name + "\" appears twice in Configs/CarConfig/NPCCarConfigs");
     }
     engine::GameObject* carTemplate = CreateGameObjectFromPath("CarPrefab/NPCCar/" + name);
-    CarBatchingTool::OptimiseNPCCar(carTemplate);
+    if (PrepareNPCCarTemplate) PrepareNPCCarTemplate(carTemplate);
     carTemplate->SetActive(false);
     engine::DontDestroyOnLoad(carTemplate);
     npcCarGameObjectTemplates.emplace(name, carTemplate);

@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/resources/Asset.h"
+#include "engine/core/SingleInstance.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -26,7 +28,7 @@ struct LoadedResource {
 // Lives on the main object; `Instance` is set while it exists.
 class ResourcesManager : public engine::Component {
 public:
-    static ResourcesManager* Instance;
+    static engine::SingleInstance<ResourcesManager> Instance;
 
     // Loaded resources by path as passed. A path whose load found nothing stays with an empty
     // entry, so it is not looked up again until the cache is cleared.
@@ -50,6 +52,10 @@ public:
     engine::GameObject* CreateCarWheel(const std::string& name);   // "CarPrefab/Wheels/" + name
     engine::GameObject* CreateCarSpoiler(const std::string& name); // "CarPrefab/Spoiler/" + name
     engine::GameObject* CreateCarHood(const std::string& name);    // "CarPrefab/Hood/" + name
+
+    // Readies a new traffic-car template before it is kept (the car layer registers its mesh
+    // batching here at start-up); none leaves the template as loaded.
+    static std::function<void(engine::GameObject*)> PrepareNPCCarTemplate;
 
     // Makes one template per traffic-car model of "Configs/CarConfig/NPCCarConfigs", once.
     void PreCreateAllNPCCarTemplates();

@@ -13,7 +13,7 @@
 
 namespace DevAroridi {
 
-SoundManager* SoundManager::Instance = nullptr;
+engine::SingleInstance<SoundManager> SoundManager::Instance;
 
 void SoundManager::Awake() {
     Instance = this;
@@ -25,10 +25,6 @@ void SoundManager::Awake() {
     backgourndMusic = holder->AddComponent<engine::AudioSource>();
     sound2D = holder->AddComponent<engine::AudioSource>();
     sound2DOther = holder->AddComponent<engine::AudioSource>();
-}
-
-void SoundManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
 }
 
 std::shared_ptr<engine::AudioClip> SoundManager::LoadClip(const std::string& path) const {

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/SoundConfig.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace DevAroridi {
 // "SoundObject2D" object.
 class SoundManager : public engine::Component {
 public:
-    static SoundManager* Instance;
+    static engine::SingleInstance<SoundManager> Instance;
     static constexpr float MusicFadeTime = 2.0f;
 
     std::vector<SoundConfig> allSoundConfigs;
@@ -32,7 +33,6 @@ public:
     int32_t curMusicIndex = -1; // sound index of the track playing or last played
 
     void Awake() override;
-    void OnDestroy() override;
     void Update() override {}
 
     // The clip "Sound/" + name (car and traffic sounds), or none.

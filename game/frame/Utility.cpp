@@ -11,10 +11,6 @@
 #include "game/frame/ResourcesManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
-#include "game/net/MessageHandlerManager.h"
-#include "game/track/NPCCarManager.h"
-#include "game/ui/MutexButton.h"
-#include "game/vehicle/CarManager.h"
 #include "engine/core/World.h"
 #include "game/frame/StringFormat.h"
 #include "game/frame/LayerManager.h"
@@ -273,20 +269,24 @@ std::shared_ptr<engine::PhysicMaterial> Utility::LoadPhysicMaterial(const std::s
     return LoadMaterialAsset<engine::PhysicMaterial>(name);
 }
 
+namespace {
+std::vector<std::function<void()>>& RestartSteps() {
+    static std::vector<std::function<void()>> steps;
+    return steps;
+}
+} // namespace
+
+void Utility::SetRestartSteps(std::vector<std::function<void()>> steps) { RestartSteps() = std::move(steps); }
+
 void Utility::RestartApp() {
-    // 1. Every object of the loaded scenes, persistent ones included, inactive roots too (they
-    //    would leak across restarts otherwise). Destruction steps run at once.
+    // Every object of the loaded scenes, persistent ones included, inactive roots too (they
+    // would leak across restarts otherwise). Destruction steps run at once.
     for (engine::GameObject* root : engine::World::Get().Roots()) engine::DestroyImmediate(root);
-    // 2. The handlers register again on the reloaded start-up.
-    MessageHandlerManager::Instance().Clear();
-    // 3.-5. The managers lived on the main object: their caches and lists died with them in
-    //    step 1, and their Instance pointers were cleared, so only live ones are asked.
-    if (ResourcesManager::Instance) ResourcesManager::Instance->ClearAllLoadedFile();
-    engine::Resources::UnloadUnusedAssets();
-    if (CarManager::Instance) CarManager::Instance->ClearAllCars();
-    if (NPCCarManager::Instance) NPCCarManager::Instance->Clear();
-    MutexButton::ClearCache();
-    // 7. The loader scene in place of every loaded scene.
+    // What the layers keep outside objects (handlers, caches, cars, button groups), in the
+    // order start-up set. A copy: a step may set them again.
+    const std::vector<std::function<void()>> steps = RestartSteps();
+    for (const auto& step : steps) step();
+    // The loader scene in place of every loaded scene.
     engine::SceneManager::LoadScene(0, engine::LoadSceneMode::Single);
 }
 

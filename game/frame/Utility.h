@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,9 @@ public:
 
     // Tears the game down and loads the loader scene again.
     static void RestartApp();
+    // What RestartApp clears after every object is destroyed: one step per cache or list kept
+    // outside objects, in the order they must be cleared. Start-up sets them.
+    static void SetRestartSteps(std::vector<std::function<void()>> steps);
 
     // The text of a resource file, path lower-cased, through the resource cache; raises when missing.
     static std::string LoadFile(const std::string& path);

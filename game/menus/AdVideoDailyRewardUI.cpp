@@ -4,7 +4,7 @@
 
 namespace DevAroridi {
 
-AdVideoDailyRewardUI* AdVideoDailyRewardUI::Instance = nullptr;
+engine::SingleInstance<AdVideoDailyRewardUI> AdVideoDailyRewardUI::Instance;
 
 AdVideoDailyRewardUI* AdVideoDailyRewardUI::GetInstance() {
     if (!Instance && UIManager::GetUIRoot())

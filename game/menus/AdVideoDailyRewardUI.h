@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,7 +8,7 @@ namespace DevAroridi {
 // The menus subsystem fills it in; until then its reply call-back only counts its calls.
 class AdVideoDailyRewardUI : public engine::Component {
 public:
-    static AdVideoDailyRewardUI* Instance;
+    static engine::SingleInstance<AdVideoDailyRewardUI> Instance;
 
     int refreshCalls = 0;
 
@@ -17,12 +18,6 @@ public:
     void Refresh();
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~AdVideoDailyRewardUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

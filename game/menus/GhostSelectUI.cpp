@@ -2,7 +2,7 @@
 
 namespace DevAroridi {
 
-GhostSelectUI* GhostSelectUI::Instance = nullptr;
+engine::SingleInstance<GhostSelectUI> GhostSelectUI::Instance;
 
 // The menus subsystem fills these in.
 void GhostSelectUI::SaveGhostRanking(int32_t, int32_t, const std::vector<GhostTrackRecordsAndItem>&) {

@@ -2,6 +2,7 @@
 #include "game/data/GhostTrackRecordsAndItem.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ namespace DevAroridi {
 // The menus subsystem fills it in; until then its reply call-backs only count their calls.
 class GhostSelectUI : public engine::Component {
 public:
-    static GhostSelectUI* Instance;
+    static engine::SingleInstance<GhostSelectUI> Instance;
 
     int saveGhostRankingCalls = 0;
     int notifyUnlockTrackCalls = 0;
@@ -23,12 +24,6 @@ public:
     void NotifyUnlockTrackSuccess();
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~GhostSelectUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

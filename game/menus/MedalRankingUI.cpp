@@ -4,7 +4,7 @@
 
 namespace DevAroridi {
 
-MedalRankingUI* MedalRankingUI::Instance = nullptr;
+engine::SingleInstance<MedalRankingUI> MedalRankingUI::Instance;
 
 MedalRankingUI* MedalRankingUI::GetInstance() {
     if (!Instance && UIManager::GetUIRoot()) Instance = &UIManager::AttachOverlay<MedalRankingUI>("MedalRankingUI");

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/MedalRankingItem.h"
 
 #include <cstdint>
@@ -11,7 +12,7 @@ namespace DevAroridi {
 // The menus subsystem fills it in; until then its reply call-back only counts its calls.
 class MedalRankingUI : public engine::Component {
 public:
-    static MedalRankingUI* Instance;
+    static engine::SingleInstance<MedalRankingUI> Instance;
 
     int setRankingDataCalls = 0;
 
@@ -21,12 +22,6 @@ public:
     void SetRankingData(const std::vector<MedalRankingItem>& rankingItems, int32_t myRank, int32_t maxRankCout);
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~MedalRankingUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

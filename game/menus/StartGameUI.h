@@ -2,6 +2,7 @@
 #include "game/menus/StartGameUIType.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -9,7 +10,7 @@ namespace DevAroridi {
 // Attached by the UI manager to the root's child "StartGameUI"; the menus fill it in.
 class StartGameUI : public engine::Component {
 public:
-    static StartGameUI* Instance;
+    static engine::SingleInstance<StartGameUI> Instance;
 
     // The active sub-screen.
     StartGameUIType currentUIType = StartGameUIType::ModeSelect;
@@ -24,13 +25,7 @@ public:
     // Refreshes the player info bar from the player record.
     void UpdatePlayerInfoUI();
 
-    void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~StartGameUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void Awake() override;
 };
 
 } // namespace DevAroridi

@@ -4,7 +4,7 @@
 
 namespace DevAroridi {
 
-StoreUI* StoreUI::Instance = nullptr;
+engine::SingleInstance<StoreUI> StoreUI::Instance;
 
 StoreUI* StoreUI::GetInstance() {
     if (!Instance && UIManager::GetUIRoot()) Instance = &UIManager::AttachOverlay<StoreUI>("StoreUI");

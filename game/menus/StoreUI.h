@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,7 +8,7 @@ namespace DevAroridi {
 // The menus subsystem fills it in; until then its reply call-back only counts its calls.
 class StoreUI : public engine::Component {
 public:
-    static StoreUI* Instance;
+    static engine::SingleInstance<StoreUI> Instance;
 
     int onSelectFuelCalls = 0;
 
@@ -17,12 +18,6 @@ public:
     void OnSelectFuel();
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~StoreUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

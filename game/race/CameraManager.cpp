@@ -2,6 +2,6 @@
 
 namespace DevAroridi {
 
-CameraManager* CameraManager::Instance = nullptr;
+engine::SingleInstance<CameraManager> CameraManager::Instance;
 
 } // namespace DevAroridi

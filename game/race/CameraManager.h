@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,12 +8,9 @@ namespace DevAroridi {
 // Attached at start-up in its fixed place; its behaviour is filled in with its subsystem.
 class CameraManager : public engine::Component {
 public:
-    static CameraManager* Instance;
+    static engine::SingleInstance<CameraManager> Instance;
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

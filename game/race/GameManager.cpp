@@ -2,7 +2,7 @@
 
 namespace DevAroridi {
 
-GameManager* GameManager::Instance = nullptr;
+engine::SingleInstance<GameManager> GameManager::Instance;
 
 // The race subsystem fills this in.
 void GameManager::StartGhostPKGame(const StartGameServerData&) { ++startGhostPKGameCalls; }

@@ -2,6 +2,7 @@
 #include "game/data/StartGameServerData.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -9,7 +10,7 @@ namespace DevAroridi {
 // Attached at start-up in its fixed place; its behaviour is filled in with its subsystem.
 class GameManager : public engine::Component {
 public:
-    static GameManager* Instance;
+    static engine::SingleInstance<GameManager> Instance;
 
     // The race clock (seconds), read by the finish request.
     float TotalTime = 0;
@@ -20,9 +21,6 @@ public:
     void StartGhostPKGame(const StartGameServerData& data);
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

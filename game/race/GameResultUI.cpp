@@ -2,7 +2,7 @@
 
 namespace DevAroridi {
 
-GameResultUI* GameResultUI::Instance = nullptr;
+engine::SingleInstance<GameResultUI> GameResultUI::Instance;
 
 // The race subsystem fills this in.
 void GameResultUI::SetGhostFinishResult(int32_t, bool, bool, bool, const std::optional<GameReward>&, uint32_t,

@@ -2,6 +2,7 @@
 #include "game/data/GameReward.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,7 +13,7 @@ namespace DevAroridi {
 // root's child "GameResultUI"; the race subsystem fills it in.
 class GameResultUI : public engine::Component {
 public:
-    static GameResultUI* Instance;
+    static engine::SingleInstance<GameResultUI> Instance;
 
     int setGhostFinishResultCalls = 0;
 
@@ -21,12 +22,6 @@ public:
                               const std::optional<GameReward>& reward, uint32_t gold, int32_t rank);
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~GameResultUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

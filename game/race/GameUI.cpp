@@ -2,6 +2,6 @@
 
 namespace DevAroridi {
 
-GameUI* GameUI::Instance = nullptr;
+engine::SingleInstance<GameUI> GameUI::Instance;
 
 } // namespace DevAroridi

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,15 +8,9 @@ namespace DevAroridi {
 // child "GameUI"; the race subsystem fills it in.
 class GameUI : public engine::Component {
 public:
-    static GameUI* Instance;
+    static engine::SingleInstance<GameUI> Instance;
 
     void Awake() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~GameUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

@@ -2,6 +2,6 @@
 
 namespace DevAroridi {
 
-InputManager* InputManager::Instance = nullptr;
+engine::SingleInstance<InputManager> InputManager::Instance;
 
 } // namespace DevAroridi

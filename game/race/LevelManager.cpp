@@ -5,7 +5,7 @@
 
 namespace DevAroridi {
 
-LevelManager* LevelManager::Instance = nullptr;
+engine::SingleInstance<LevelManager> LevelManager::Instance;
 
 void LevelManager::Start() {
     if (!LoadingUI::Instance) {

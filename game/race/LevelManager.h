@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 
 namespace DevAroridi {
 
@@ -7,7 +8,7 @@ namespace DevAroridi {
 // Attached at start-up in its fixed place; its behaviour is filled in with its subsystem.
 class LevelManager : public engine::Component {
 public:
-    static LevelManager* Instance;
+    static engine::SingleInstance<LevelManager> Instance;
 
     void Awake() override { Instance = this; }
     // Subscribes to the loading screen's loading-end event; the UI manager, attached before
@@ -15,9 +16,6 @@ public:
     void Start() override;
     // The loading screen's loading-end call-back: builds the track data of the loaded level.
     void OnLoadLevelComplete();
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 };
 
 } // namespace DevAroridi

@@ -8,22 +8,14 @@
 #include "game/data/TuneType.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/menus/StartGameUI.h"
-#include "game/services/AdManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UtilityUI.h"
 
 namespace DevAroridi {
 
-ActionConfirmUI* ActionConfirmUI::Instance = nullptr;
-
-ActionConfirmUI::~ActionConfirmUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void ActionConfirmUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+engine::SingleInstance<ActionConfirmUI> ActionConfirmUI::Instance;
+std::function<void(bool)> ActionConfirmUI::ShowFrontEndPage;
+ActionConfirmUI::Action ActionConfirmUI::MarkNextRequestFree;
 
 ActionConfirmUI* ActionConfirmUI::GetInstance() {
     if (!Instance) Instance = &UIManager::AttachOverlay<ActionConfirmUI>("ActionConfirmUI");
@@ -60,7 +52,7 @@ void ActionConfirmUI::Show(ActionType type, std::any param, uint32_t coin, Actio
     CloseUIAct = std::move(closeUIAct);
     // The caller sets it after Show; one left from an earlier tune must not run for this one.
     WatchVidoDoneAct = nullptr;
-    if (hideCurrentUI && StartGameUI::Instance) StartGameUI::Instance->HideCurrentUI();
+    if (hideCurrentUI && ShowFrontEndPage) ShowFrontEndPage(false);
     InitUI();
     SoundPlayer::PlayClickButtonSoundBig();
 }
@@ -122,7 +114,7 @@ void ActionConfirmUI::OnCancel() {
 
 void ActionConfirmUI::Close() {
     gameObject().SetActive(false);
-    if (hideCurrentUI && StartGameUI::Instance) StartGameUI::Instance->ShowCurrentUI();
+    if (hideCurrentUI && ShowFrontEndPage) ShowFrontEndPage(true);
     Action run = CloseUIAct;
     if (run) run();
 }
@@ -136,7 +128,7 @@ void ActionConfirmUI::OnWatchVideo() {
 
 void ActionConfirmUI::FinishVideoAct() {
     // The next tune or start request carries the flag and clears it.
-    if (AdManager::Instance) AdManager::Instance->HaveFinishedVideoForFree = true;
+    if (MarkNextRequestFree) MarkNextRequestFree();
     Action run = WatchVidoDoneAct;
     if (run) run();
 }

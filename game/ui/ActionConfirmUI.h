@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/ActionType.h"
 
 #include <any>
@@ -23,7 +24,7 @@ class ActionConfirmUI : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    static ActionConfirmUI* Instance;
+    static engine::SingleInstance<ActionConfirmUI> Instance;
 
     bool haveInit = false;
     engine::Ref<engine::Text> titleText;
@@ -43,7 +44,11 @@ public:
     // Runs whenever the dialog closes.
     Action CloseUIAct;
 
-    ~ActionConfirmUI() override;
+    // Filled in at start-up by the layers above: the front end's open page steps aside while
+    // the dialog is up (true: show it again), and a finished video marks the next tune or race
+    // start free.
+    static std::function<void(bool show)> ShowFrontEndPage;
+    static Action MarkNextRequestFree;
 
     // Attached on first use; Init runs on the first Show.
     static ActionConfirmUI* GetInstance();
@@ -60,8 +65,6 @@ public:
 
     // The localisation key of the title.
     static std::string TitleKey(ActionType actType, const std::any& param);
-
-    void OnDestroy() override;
 
 private:
     void InitUI();

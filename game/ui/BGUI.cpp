@@ -12,17 +12,9 @@
 
 namespace DevAroridi {
 
-BGUI* BGUI::Instance = nullptr;
+engine::SingleInstance<BGUI> BGUI::Instance;
 
 BGUI::BGUI() { Instance = this; }
-
-BGUI::~BGUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void BGUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 float BGUI::LevelAlpha(BGType bgType) {
     switch (bgType) {

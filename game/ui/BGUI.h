@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "game/data/BGType.h"
 
 namespace engine {
@@ -14,12 +15,11 @@ namespace DevAroridi {
 // image of the UI root's child "BG", drawn black at one of six dim levels.
 class BGUI : public engine::Component {
 public:
-    static BGUI* Instance;
+    static engine::SingleInstance<BGUI> Instance;
 
     engine::Ref<engine::RawImage> BG;
 
     BGUI();
-    ~BGUI() override;
 
     // Takes the object's raw image and sizes it to cover the screen.
     void Init();
@@ -36,7 +36,6 @@ public:
     // The alpha of a dim level; negative for a value without one.
     static float LevelAlpha(BGType bgType);
 
-    void OnDestroy() override;
 };
 
 } // namespace DevAroridi

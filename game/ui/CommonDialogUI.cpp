@@ -11,20 +11,12 @@
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
-#include "game/net/NetHelper.h"
+#include "game/frame/ServerRequests.h"
 #include "game/ui/UIManager.h"
 
 namespace DevAroridi {
 
-CommonDialogUI* CommonDialogUI::Instance = nullptr;
-
-CommonDialogUI::~CommonDialogUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void CommonDialogUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+engine::SingleInstance<CommonDialogUI> CommonDialogUI::Instance;
 
 CommonDialogUI* CommonDialogUI::GetInstance() {
     if (!Instance) UIManager::AttachOverlay<CommonDialogUI>("CommonDialogUI").Init();
@@ -154,7 +146,7 @@ void CommonDialogUI::RateApp() {
     Utility::OpenAppStoreUrl();
     engine::Log::Info("RateApp");
     // The rating reward: its reply sets HaveRateAPP and grants the coins.
-    NetHelper::RequestBuyItem(12, 0, 0);
+    if (ServerRequests::BuyItem) ServerRequests::BuyItem(12, 0, 0);
     CloseRate();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 #include <functional>
 #include <string>
@@ -18,7 +19,7 @@ class CommonDialogUI : public engine::Component {
 public:
     using Action = std::function<void()>;
 
-    static CommonDialogUI* Instance;
+    static engine::SingleInstance<CommonDialogUI> Instance;
     static constexpr const char* HaveShowRateCountKey = "HaveShowRateCountKey";
 
     engine::Ref<engine::Text> titleText;
@@ -31,8 +32,6 @@ public:
     // Its parent object is the rating reward panel.
     engine::Ref<engine::Text> coinRewardText;
     bool IsShowQuitGameDialog = false;
-
-    ~CommonDialogUI() override;
 
     // Made on first use under the UI root.
     static CommonDialogUI* GetInstance();
@@ -61,8 +60,6 @@ public:
     void NoRate();
     void LaterRate();
     void CloseRate();
-
-    void OnDestroy() override;
 
 private:
     // Hides the dialog, then runs the action (a copy: it may show the dialog again).

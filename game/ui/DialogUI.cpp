@@ -8,8 +8,7 @@
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
-#include "game/net/NetHelper.h"
-#include "game/net/NetManager.h"
+#include "game/frame/ServerRequests.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
 
@@ -17,17 +16,9 @@
 
 namespace DevAroridi {
 
-DialogUI* DialogUI::Instance = nullptr;
+engine::SingleInstance<DialogUI> DialogUI::Instance;
 
 DialogUI::DialogUI() { Instance = this; }
-
-DialogUI::~DialogUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void DialogUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 namespace {
 
@@ -86,7 +77,7 @@ void DialogUI::ShowNetRetryDialog(bool show) {
 }
 
 void DialogUI::OnNetRetry() {
-    if (NetManager::Instance) NetManager::Instance->RetrySendCurrentMessage();
+    if (ServerRequests::RetryCurrentMessage) ServerRequests::RetryCurrentMessage();
     if (NetRetryDialog) NetRetryDialog->SetActive(false);
 }
 
@@ -150,7 +141,7 @@ void DialogUI::OnEnterName() {
     const auto& player = GameDataManager::Instance().MyPlayer;
     if (!player) return;
     // A request dropped because another is under way leaves the dialog up to press OK again.
-    if (NetHelper::RequestSetCarName(text, player->LastSelectedCar) && InputCarNameDialog)
+    if (ServerRequests::SetCarName && ServerRequests::SetCarName(text, player->LastSelectedCar) && InputCarNameDialog)
         InputCarNameDialog->SetActive(false);
 }
 

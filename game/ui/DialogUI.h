@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
+#include "engine/core/SingleInstance.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ namespace DevAroridi {
 // new-version dialog and the enter-car-name dialog. Each is looked up and bound on first show.
 class DialogUI : public engine::Component {
 public:
-    static DialogUI* Instance;
+    static engine::SingleInstance<DialogUI> Instance;
     // The longest car name, in UTF-16 units.
     static constexpr int MaxNameLength = 30;
 
@@ -32,7 +33,6 @@ public:
     engine::Ref<engine::Text> versionText;
 
     DialogUI();
-    ~DialogUI() override;
 
     // Shown by the network manager's time-out: "Retry" sends the request again, "Quit" restarts.
     void ShowNetRetryDialog(bool show);
@@ -50,7 +50,6 @@ public:
     // At least one visible character and at most 30 UTF-16 units; a refusal shows its error line.
     static bool IsValidName(const std::string& name);
 
-    void OnDestroy() override;
 };
 
 } // namespace DevAroridi

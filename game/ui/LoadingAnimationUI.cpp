@@ -12,14 +12,9 @@
 
 namespace DevAroridi {
 
-LoadingAnimationUI* LoadingAnimationUI::Instance = nullptr;
-
-LoadingAnimationUI::~LoadingAnimationUI() {
-    if (Instance == this) Instance = nullptr;
-}
+engine::SingleInstance<LoadingAnimationUI> LoadingAnimationUI::Instance;
 
 void LoadingAnimationUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
     // Kept across scene loads on its own while it has not been placed under this object yet.
     if (animParent && !animParent->transform().IsChildOf(transform())) engine::Destroy(animParent.Get());
 }

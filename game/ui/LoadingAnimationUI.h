@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/core/SingleInstance.h"
 
 #include <vector>
 
@@ -17,7 +18,7 @@ namespace DevAroridi {
 // screen centre over a dim background or small in the bottom-left corner.
 class LoadingAnimationUI : public engine::Component {
 public:
-    static LoadingAnimationUI* Instance;
+    static engine::SingleInstance<LoadingAnimationUI> Instance;
 
     static constexpr int circleCount = 10;
     static constexpr float ringRadius = 35.0f;
@@ -37,8 +38,6 @@ public:
     std::vector<engine::Ref<engine::Image>> circles;
     bool isShowingLoadingAnim = false;
     float focusAngle = 0.0f;
-
-    ~LoadingAnimationUI() override;
 
     // Shows the spinner in the centre (with the dim background) or in the corner, or hides it.
     void ShowLoadingAnim(bool show, bool center);

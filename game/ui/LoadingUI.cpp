@@ -10,24 +10,31 @@
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/race/CameraManager.h"
 #include "game/ui/BGUI.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/CarUtility.h"
 
 namespace DevAroridi {
 
-LoadingUI* LoadingUI::Instance = nullptr;
+engine::SingleInstance<LoadingUI> LoadingUI::Instance;
+std::function<engine::GameObject*(const CarBaseData&)> LoadingUI::CreateCarForUI;
+std::function<engine::Transform*()> LoadingUI::RaceCamera;
+
+namespace {
+
+engine::GameObject* CreateModel(const CarBaseData& car, const engine::Vector3& position, float yaw) {
+    engine::GameObject* model = LoadingUI::CreateCarForUI ? LoadingUI::CreateCarForUI(car) : nullptr;
+    if (!model) return nullptr;
+    engine::Transform& t = model->transform();
+    t.set_localPosition(position);
+    t.set_localRotation(engine::Quaternion::Euler(6, yaw, 0));
+    t.set_localScale(engine::Vector3::one);
+    return model;
+}
+
+} // namespace
 
 LoadingUI::LoadingUI() { Instance = this; }
-
-LoadingUI::~LoadingUI() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void LoadingUI::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void LoadingUI::Init() {
     if (!haveInit) {
@@ -40,17 +47,15 @@ void LoadingUI::Init() {
     GameDataManager& data = GameDataManager::Instance();
     // A second Init would otherwise leave the first pair of models behind.
     DestroyModels();
-    // SEAM: the display models, once the garage can build cars for the UI:
-    //   ghostCar = GarageManager::CreateCarForUI(*data.CurrentGhostPlayerCarData), local position
-    //   (2.7, 0.32, 0), rotation Euler (6, -129.56, 0), scale 1;
-    //   myCar = GarageManager::CreateCarForUI(current car), local position (-2.7, 0.32, 0),
-    //   rotation Euler (6, 129.56, 0), scale 1.
+    // The rival on the right, the player on the left, turned towards each other.
+    if (data.CurrentGhostPlayerCarData) ghostCar = CreateModel(*data.CurrentGhostPlayerCarData, {2.7f, 0.32f, 0}, -129.56f);
+    if (const PlayerCarData* mine = data.GetCurrentPlayerCarData())
+        myCar = CreateModel(mine->playerCarBaseData, {-2.7f, 0.32f, 0}, 129.56f);
 
     // The race camera looks at the two models.
-    if (CameraManager::Instance) {
-        engine::Transform& camera = CameraManager::Instance->transform();
-        camera.set_localPosition({0, 0.78f, -5});
-        camera.set_localRotation(engine::Quaternion::Euler(-2.759f, 0, 0));
+    if (engine::Transform* camera = RaceCamera ? RaceCamera() : nullptr) {
+        camera->set_localPosition({0, 0.78f, -5});
+        camera->set_localRotation(engine::Quaternion::Euler(-2.759f, 0, 0));
     }
 
     if (const PlayerCarData* mine = data.GetCurrentPlayerCarData()) FillPlayerInfo(mine->playerCarBaseData, "PlayerInfo1");

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <functional>
@@ -26,7 +27,7 @@ class LoadingUI : public engine::Component {
 public:
     using LoadingEndMethod = std::function<void()>;
 
-    static LoadingUI* Instance;
+    static engine::SingleInstance<LoadingUI> Instance;
     // The bar's step per frame, whatever the frame time: it fills in no less than 100 frames.
     static constexpr float SliderStep = 0.01f;
     // A held scene load stops reporting at 0.9; from here on the bar runs to the end.
@@ -43,8 +44,13 @@ public:
     engine::Ref<engine::GameObject> myCar;
     engine::Ref<engine::GameObject> ghostCar;
 
+    // Filled in at start-up by the layers above: the garage builds a display car for a record,
+    // and the race names the camera that looks at the two models. Unfilled, the screen shows
+    // no models and moves no camera.
+    static std::function<engine::GameObject*(const CarBaseData&)> CreateCarForUI;
+    static std::function<engine::Transform*()> RaceCamera;
+
     LoadingUI();
-    ~LoadingUI() override;
 
     // Prepares the versus screen; the level manager calls it right after showing this screen.
     void Init();
@@ -58,7 +64,6 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void DestroyModels();

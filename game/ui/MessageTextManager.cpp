@@ -12,17 +12,9 @@
 
 namespace DevAroridi {
 
-MessageTextManager* MessageTextManager::Instance = nullptr;
+engine::SingleInstance<MessageTextManager> MessageTextManager::Instance;
 
 MessageTextManager::MessageTextManager() { Instance = this; }
-
-MessageTextManager::~MessageTextManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void MessageTextManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 void MessageTextManager::Awake() { FindTemplate(); }
 

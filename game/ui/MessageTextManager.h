@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ namespace DevAroridi {
 // seconds and fades out (white information, yellow warning, red error).
 class MessageTextManager : public engine::Component {
 public:
-    static MessageTextManager* Instance;
+    static engine::SingleInstance<MessageTextManager> Instance;
 
     static constexpr int MaxShowedMsg = 20;
     static constexpr float textSpace = 60.0f;
@@ -38,7 +39,6 @@ public:
     std::vector<std::pair<engine::Ref<engine::GameObject>, std::shared_ptr<MoveInfo>>> allShowedMsg;
 
     MessageTextManager();
-    ~MessageTextManager() override;
 
     void ShowMessage(const std::string& msg) { ShowMessage(msg, 0); }
     void ShowWarnMessage(const std::string& msg) { ShowMessage(msg, 1); }
@@ -48,7 +48,6 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void FindTemplate();

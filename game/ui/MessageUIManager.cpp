@@ -12,18 +12,10 @@
 
 namespace DevAroridi {
 
-MessageUIManager* MessageUIManager::Instance = nullptr;
+engine::SingleInstance<MessageUIManager> MessageUIManager::Instance;
 
 const std::vector<std::string> MessageUIManager::IconNames = {
     "AchievementIcon", "CoinIcon", "FuelIcon", "BuyIcon", "UpgradeIcon", "TuneIcon", "informationIcon"};
-
-MessageUIManager::~MessageUIManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void MessageUIManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 MessageUIManager* MessageUIManager::GetInstance() {
     if (!Instance) UIManager::AttachOverlay<MessageUIManager>("MessageUIManager").Init();

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ui/MessageIconType.h"
 
 #include <string>
@@ -23,7 +24,7 @@ class MessageUIManager : public engine::Component {
 public:
     using Notice = std::pair<MessageIconType, std::string>;
 
-    static MessageUIManager* Instance;
+    static engine::SingleInstance<MessageUIManager> Instance;
 
     static constexpr float PopInTime = 0.2f;
     static constexpr float PopInFrom = 0.2f;
@@ -39,8 +40,6 @@ public:
     std::vector<Notice> MessageToShow;
     bool isShowingAll = false;
 
-    ~MessageUIManager() override;
-
     // Made on first use under the UI root.
     static MessageUIManager* GetInstance();
     void Init();
@@ -51,7 +50,6 @@ public:
     void Test();
 
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine ShowAll();

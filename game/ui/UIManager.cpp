@@ -4,20 +4,38 @@
 #include "engine/core/Transform.h"
 #include "engine/input/TouchGestures.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game/garage/MeshToTextureGenerator.h"
-#include "game/menus/StartGameUI.h"
-#include "game/net/LoginUI.h"
-#include "game/race/GameResultUI.h"
-#include "game/race/GameUI.h"
+#include "game/frame/LocalizeManager.h"
 #include "game/ui/BGUI.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/MessageTextManager.h"
 
+#include <map>
+
 namespace DevAroridi {
 
-UIManager* UIManager::Instance = nullptr;
+engine::SingleInstance<UIManager> UIManager::Instance;
+std::function<void()> UIManager::AfterScreensReady;
+
+namespace {
+
+std::map<std::string, UIManager::ScreenAttacher>& ScreenAttachers() {
+    static std::map<std::string, UIManager::ScreenAttacher> attachers;
+    return attachers;
+}
+
+// The registered screen component on its object; a screen nobody registered stays bare.
+void AttachScreen(const std::string& childName, engine::GameObject& screen) {
+    auto it = ScreenAttachers().find(childName);
+    if (it != ScreenAttachers().end() && it->second) it->second(screen);
+}
+
+} // namespace
+
+void UIManager::RegisterScreen(const std::string& childName, ScreenAttacher attach) {
+    ScreenAttachers()[childName] = std::move(attach);
+}
 
 engine::GameObject* UIManager::GetUIRoot() { return Instance ? Instance->uiRoot.Get() : nullptr; }
 
@@ -25,6 +43,17 @@ engine::GameObject& UIManager::RequireUIRoot() {
     engine::GameObject* root = GetUIRoot();
     if (!root) throw std::runtime_error("The UI root is not set up yet");
     return *root;
+}
+
+void UIManager::Awake() {
+    Instance = this;
+    // Re-enabling the root runs OnEnable on every LocalizeText under it.
+    LocalizeManager::Instance().LanguageChanged.Subscribe(this, [] {
+        if (engine::GameObject* root = GetUIRoot()) {
+            root->SetActive(false);
+            root->SetActive(true);
+        }
+    });
 }
 
 void UIManager::Start() {
@@ -42,7 +71,7 @@ void UIManager::Start() {
     InitUI();
     // Touch, swipe and pinch events for the driving input, the garage and the decal editor.
     gameObject().AddComponent<engine::TouchGestureRecognizer>();
-    MeshToTextureGenerator::CreateInstance();
+    if (AfterScreensReady) AfterScreensReady();
 }
 
 void UIManager::InitUI() {
@@ -59,21 +88,21 @@ void UIManager::InitUI() {
     loadingAnimation.SetActive(false);
 
     engine::GameObject& gameUI = RequireUI("GameUI", &root);
-    gameUI.AddComponent<GameUI>();
+    AttachScreen("GameUI", gameUI);
 
     engine::GameObject& startGameUI = RequireUI("StartGameUI", &root);
-    startGameUI.AddComponent<StartGameUI>()->Show(true);
+    AttachScreen("StartGameUI", startGameUI);
 
     engine::GameObject& loadingUI = RequireUI("LoadingUI", &root);
     loadingUI.AddComponent<LoadingUI>();
 
     engine::GameObject& gameResultUI = RequireUI("GameResultUI", &root);
     gameResultUI.SetActive(true);
-    gameResultUI.AddComponent<GameResultUI>();
+    AttachScreen("GameResultUI", gameResultUI);
     gameResultUI.SetActive(false);
 
     engine::GameObject& loginUI = RequireUI("LoginUI", &root);
-    loginUI.AddComponent<LoginUI>();
+    AttachScreen("LoginUI", loginUI);
 
     RequireUI("DialogUI", &root).AddComponent<DialogUI>();
 
@@ -101,10 +130,6 @@ void UIManager::ShowUI(UIType uiType) {
 }
 
 void UIManager::OnCompleteLoadLevel() { ShowUI(UIType::GameUI); }
-
-void UIManager::UpdateMyPlayerData() {
-    if (StartGameUI::Instance) StartGameUI::Instance->UpdatePlayerInfoUI();
-}
 
 void UIManager::OnToggleAT(bool) {
     // SEAM: CarManager::MyCar->IsATGears = toggled, once the car manager knows the race car.

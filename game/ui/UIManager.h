@@ -3,8 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/core/SingleInstance.h"
 #include "game/ui/UIType.h"
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ namespace DevAroridi {
 // five top-level screens so that exactly one of them is active.
 class UIManager : public engine::Component {
 public:
-    static UIManager* Instance;
+    static engine::SingleInstance<UIManager> Instance;
     static constexpr const char* UIRootTag = "UIRootTag";
 
     // The five top-level screens, indexed by UIType.
@@ -27,6 +29,13 @@ public:
     // The reference resolution of the root's canvas scaler, read once at set-up.
     engine::Vector2 ReferenceResolution() const { return referenceResolution; }
 
+    // How a screen of a layer above attaches its component to its child of the UI root. The
+    // layers register theirs at start-up; the UI manager runs them in its fixed order.
+    using ScreenAttacher = std::function<void(engine::GameObject& screen)>;
+    static void RegisterScreen(const std::string& childName, ScreenAttacher attach);
+    // Runs once the screens are set up (the garage's model-to-image renderer registers here).
+    static std::function<void()> AfterScreensReady;
+
     // Attaches the screens to their children of the root, then shows the login screen.
     void InitUI();
     // Activates and deactivates each top-level screen once, so their creation code has run.
@@ -35,8 +44,6 @@ public:
     void ShowUI(UIType uiType);
     // The race flow's call once the track is ready.
     void OnCompleteLoadLevel();
-    // Refreshes the front end's player info bar after the player record changed.
-    static void UpdateMyPlayerData();
     // For toggles a UI template may bind: the race car's automatic gearbox, the fixed camera.
     void OnToggleAT(bool toggled);
     void OnToggleFixCamera(bool toggled);
@@ -54,11 +61,8 @@ public:
     // (the UI root when none), or returns the T already there. The caller runs its Init.
     template <class T> static T& AttachOverlay(const std::string& childName, engine::GameObject* parent = nullptr);
 
-    void Awake() override { Instance = this; }
+    void Awake() override;
     void Start() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
 private:
     static engine::GameObject& RequireUIRoot();

@@ -159,7 +159,7 @@ protected:
         return DialogUI::Instance && DialogUI::Instance->NetRetryDialog && DialogUI::Instance->NetRetryDialog->activeSelf();
     }
     static std::string LastMessageLine() {
-        auto* lines = MessageTextManager::Instance;
+        auto* lines = MessageTextManager::Instance.Get();
         if (!lines || lines->allShowedMsg.empty() || !lines->allShowedMsg.back().first) return {};
         return lines->allShowedMsg.back().first->GetComponent<engine::Text>()->text();
     }

@@ -1,7 +1,7 @@
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameClock.h"
-#include "tests/game/frame/ResourceFolderTest.h"
+#include "tests/game/data/DataFolderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -292,10 +292,10 @@ TEST_F(ElapsedMinutes, LocalTimeZoneDoesNotMatter) {
 
 // --- Rules that read the game's configuration ---
 
-class CommonUtilityConfigTest : public ResourceFolderTest {
+class CommonUtilityConfigTest : public DataFolderTest {
 protected:
     void SetUp() override {
-        ResourceFolderTest::SetUp();
+        DataFolderTest::SetUp();
         ConfigFileManager::Instance().Clear();
         Write("Configs/GamePlayConfig.json", R"({
             "FuelForGame": 10, "ByFuelCostA": 3, "ByFuelCostB": 20,
@@ -326,7 +326,7 @@ protected:
     }
     void TearDown() override {
         ConfigFileManager::Instance().Clear();
-        ResourceFolderTest::TearDown();
+        DataFolderTest::TearDown();
     }
 };
 

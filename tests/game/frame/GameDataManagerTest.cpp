@@ -216,20 +216,28 @@ protected:
     }
 };
 
+// The line on screen is the screen framework's (its dialog tests read it there); here, what
+// the store hands to it.
 TEST_F(GameDataManagerMoneyTest, ShortOfGoldShowsTheTranslatedLineWithTheMissingAmount) {
     Have(PlayerWith({CarWith(0, 0)}, 0, 40));
-    engine::LogCapture log;
+    std::vector<std::string> lines;
+    GameDataManager::ShowErrorLine = [&](const std::string& line) { lines.push_back(line); };
     EXPECT_FALSE(store().IsMoneyEnough(100, true));
-    EXPECT_TRUE(log.Contains("Lack of coins: 60"));
+    GameDataManager::ShowErrorLine = nullptr;
+    EXPECT_EQ(lines, std::vector<std::string>{"Lack of coins: 60"});
 }
 
 TEST_F(GameDataManagerMoneyTest, EnoughGoldOrNoDialogShowsNothing) {
     Have(PlayerWith({CarWith(0, 0)}, 0, 100));
     engine::LogCapture log;
+    int shown = 0;
+    GameDataManager::ShowErrorLine = [&](const std::string&) { ++shown; };
     EXPECT_TRUE(store().IsMoneyEnough(100, true)); // exactly enough
     EXPECT_TRUE(store().IsMoneyEnough(0, true));
     EXPECT_FALSE(store().IsMoneyEnough(101, false));
     EXPECT_FALSE(store().IsMoneyEnough(4000000000u, false));
+    GameDataManager::ShowErrorLine = nullptr;
+    EXPECT_EQ(shown, 0);
     EXPECT_TRUE(log.Entries().empty());
     EXPECT_EQ(store().MyPlayer->Gold, 100u); // a check, not a payment
 }

@@ -107,11 +107,11 @@ protected:
     }
 
     static bool RetryDialogShown() {
-        auto* dialogs = DevAroridi::DialogUI::Instance;
+        auto* dialogs = DevAroridi::DialogUI::Instance.Get();
         return dialogs && dialogs->NetRetryDialog && dialogs->NetRetryDialog->activeSelf();
     }
     static std::string LastMessageLine() {
-        auto* lines = DevAroridi::MessageTextManager::Instance;
+        auto* lines = DevAroridi::MessageTextManager::Instance.Get();
         if (!lines || lines->allShowedMsg.empty() || !lines->allShowedMsg.back().first) return {};
         auto* text = lines->allShowedMsg.back().first->GetComponent<engine::Text>();
         return text ? text->text() : std::string();

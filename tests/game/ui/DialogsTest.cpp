@@ -130,6 +130,8 @@ TEST_F(Dialogs, SpendingConfirmationRefusesWhenGoldIsShort) {
     EXPECT_TRUE(self->activeSelf());
     EXPECT_EQ(done, 0);
     EXPECT_EQ(closed, 0);
+    // The player is told what is missing on the red message line.
+    EXPECT_EQ(LastMessageLine(), LocalizeManager::Instance().Translate("lackCoin", true) + ": 50");
 
     GiveGold(150); // exactly the price is enough
     confirm->Show(ActionType::BuyItem, {}, 150, [&] { ++done; }, false, [&] { ++closed; });

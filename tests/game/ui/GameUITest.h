@@ -5,11 +5,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/frame/GameDataManager.h"
-#include "game/boot/GameTypes.h"
-#include "game/net/LoginUI.h"
+#include "game/frame/FrameRegistration.h"
+#include "game/ui/MessageTextManager.h"
+#include "game/ui/UIRegistration.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
@@ -25,7 +27,8 @@ protected:
         EngineTest::SetUp();
         engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
         engine::RegisterUITypes();
-        DevAroridi::RegisterGameTypes();
+        DevAroridi::RegisterFrame();
+        DevAroridi::RegisterUI();
         engine::InputSystem::Install();
         engine::UISystem::Install();
         engine::Screen::SetSize(1280, 720);
@@ -50,15 +53,25 @@ protected:
     }
 
     // The login screen's start sequence (connecting, its own dialogs, the spinner) belongs to the
-    // online client; these tests drive the screen framework alone.
-    static void StopLoginSequence() {
-        if (DevAroridi::LoginUI::Instance) engine::DestroyImmediate(DevAroridi::LoginUI::Instance);
+    // online client; these tests drive the screen framework alone. Tests of the whole game stop
+    // the login screen itself in StopLoginScreen.
+    virtual void StopLoginScreen() {}
+    void StopLoginSequence() {
+        StopLoginScreen();
         if (DevAroridi::LoadingAnimationUI::Instance) DevAroridi::LoadingAnimationUI::Instance->ShowLoadingAnim(false, false);
         if (DevAroridi::CommonDialogUI::Instance) DevAroridi::CommonDialogUI::Instance->gameObject().SetActive(false);
     }
 
     static engine::GameObject* UI(const std::string& name, const engine::GameObject* parent = nullptr) {
         return DevAroridi::UIManager::FindUIByName(name, parent ? parent : DevAroridi::UIManager::GetUIRoot());
+    }
+
+    // The newest message line on screen, empty when none shows.
+    static std::string LastMessageLine() {
+        auto* lines = DevAroridi::MessageTextManager::Instance.Get();
+        if (!lines || lines->allShowedMsg.empty() || !lines->allShowedMsg.back().first) return {};
+        auto* text = lines->allShowedMsg.back().first->GetComponent<engine::Text>();
+        return text ? text->text() : std::string();
     }
 
     // Clicks the object through the event system, as a player's tap would.

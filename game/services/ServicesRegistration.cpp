@@ -1,0 +1,15 @@
+#include "game/services/ServicesRegistration.h"
+
+#include "game/services/AdManager.h"
+#include "game/ui/ActionConfirmUI.h"
+
+namespace DevAroridi {
+
+void RegisterServices() {
+    // The next tune or start request carries the flag and clears it.
+    ActionConfirmUI::MarkNextRequestFree = [] {
+        if (AdManager::Instance) AdManager::Instance->HaveFinishedVideoForFree = true;
+    };
+}
+
+} // namespace DevAroridi
