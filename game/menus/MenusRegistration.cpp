@@ -1,6 +1,7 @@
 #include "game/menus/MenusRegistration.h"
 
 #include "engine/core/GameObject.h"
+#include "game/menus/MenuReplies.h"
 #include "game/menus/StartGameUI.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/UIManager.h"
@@ -15,6 +16,7 @@ void RegisterMenus() {
         if (show) StartGameUI::Instance->ShowCurrentUI();
         else StartGameUI::Instance->HideCurrentUI();
     };
+    RegisterMenuReplies();
 }
 
 } // namespace DevAroridi

@@ -45,17 +45,9 @@ void LoginKey::ClearKeyOnDisk() {
     IsValid = false;
 }
 
-void LoginKey::WriteToNetMsg(engine::NetBuffer& msg) const {
-    msg.Write(PlayerID);
-    msg.Write(Key);
-}
-
-void LoginKey::ReadFromNetMsg(engine::NetBuffer& msg) {
-    // Both fields are read before either is kept, so a truncated reply changes nothing.
-    const uint32_t id = msg.ReadUInt32();
-    const uint16_t key = msg.ReadUInt16();
-    PlayerID = id;
-    Key = key;
+void LoginKey::Accept(const Protocol::LoginKey& received) {
+    PlayerID = received.PlayerID;
+    Key = received.Key;
     IsValid = true;
 }
 

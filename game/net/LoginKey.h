@@ -1,4 +1,6 @@
 #pragma once
+#include "game/protocol/Protocol.h"
+
 #include "engine/net/NetBuffer.h"
 
 #include <cstdint>
@@ -6,15 +8,14 @@
 namespace DevAroridi {
 
 // The login credential from the login reply, written after the message type into every request
-// but the login request. The values in memory are what requests carry: 0 and 0 until a key is
-// read or received; clearing the stored key leaves them as they were.
-class LoginKey {
+// but the login request (PlayerID and Key, in the protocol's form). The values in memory are
+// what requests carry: 0 and 0 until a key is read or received; clearing the stored key leaves
+// them as they were.
+class LoginKey : public Protocol::LoginKey {
 public:
     static constexpr const char* PlayerIDKey = "LoginKeyPlayerID"; // decimal text
     static constexpr const char* KeyKey = "LoginKeyKey";           // integer
 
-    uint32_t PlayerID = 0;
-    uint16_t Key = 0;
     bool IsValid = false; // not sent
 
     // Both settings stored and well formed: valid with their values. Only one stored: not
@@ -26,9 +27,8 @@ public:
     // Deletes both settings and makes the key invalid; the values in memory stay.
     void ClearKeyOnDisk();
 
-    void WriteToNetMsg(engine::NetBuffer& msg) const;
-    // Reads uint PlayerID, ushort Key and makes the key valid.
-    void ReadFromNetMsg(engine::NetBuffer& msg);
+    // Takes the key the server handed out and makes it valid.
+    void Accept(const Protocol::LoginKey& received);
 };
 
 } // namespace DevAroridi

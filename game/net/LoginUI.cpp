@@ -2,10 +2,10 @@
 
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
-#include "game/garage/GarageManager.h"
 #include "game/net/NetHelper.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
+#include "game/protocol/Protocol.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
@@ -22,9 +22,11 @@ namespace DevAroridi {
 
 using engine::StoredSettings;
 
-LoginUI* LoginUI::Instance = nullptr;
+engine::SingleInstance<LoginUI> LoginUI::Instance;
 LoginPlatforms LoginUI::currentRequestPlatform = LoginPlatforms::Guest;
 std::string LoginUI::currentRequestGuid;
+std::function<void()> LoginUI::LoadGarageScene;
+std::function<bool()> LoginUI::GarageSceneLoaded;
 
 void LoginUI::Start() { StartCoroutine(StartSequence()); }
 
@@ -53,8 +55,8 @@ engine::Routine LoginUI::StartSequence() {
         co_await engine::WaitUntil([] { return NetManager::Instance && NetManager::Instance->GetClient(); });
     }
 
-    if (GarageManager::Instance) GarageManager::Instance->LoadGarageScene();
-    co_await engine::WaitUntil([] { return GarageManager::Instance && GarageManager::Instance->GetGarageSceneRoot(); });
+    if (LoadGarageScene) LoadGarageScene();
+    co_await engine::WaitUntil([] { return GarageSceneLoaded && GarageSceneLoaded(); });
 
     if (LoadingAnimationUI::Instance) LoadingAnimationUI::Instance->ShowLoadingAnim(false, true);
     CheckLoginKey();
@@ -90,9 +92,9 @@ void LoginUI::OnPlatformLogin(LoginPlatforms platform, const std::string& guid) 
 bool LoginUI::SendAskLoginMessage(LoginPlatforms platform, const std::string& guid) {
     NetManager* net = NetManager::Instance;
     if (!net) return false;
-    engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::AskLogin, false);
-    msg.Write(static_cast<uint8_t>(platform));
-    msg.Write(guid);
+    const Protocol::AskLogin request{static_cast<uint8_t>(platform), guid};
+    engine::NetOutgoingMessage msg = net->CreateMessage(Protocol::AskLogin::Type, false);
+    request.Write(msg);
     return net->SendNetMessageToServer(msg, NetMessage::ReplyLogin, true, true);
 }
 

@@ -3,7 +3,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 
+#include <functional>
 #include <string>
 
 namespace DevAroridi {
@@ -16,7 +18,7 @@ namespace DevAroridi {
 // Attached by the UI manager to the root's child "LoginUI"; its child "LoginButton" logs in.
 class LoginUI : public engine::Component {
 public:
-    static LoginUI* Instance;
+    static engine::SingleInstance<LoginUI> Instance;
 
     static constexpr const char* PlatformKey = "PlatformName"; // integer: the LoginPlatforms value
     static constexpr const char* UIIDKey = "UIIDKey";          // the account id
@@ -26,6 +28,12 @@ public:
     // The login or binding request under way.
     static LoginPlatforms currentRequestPlatform;
     static std::string currentRequestGuid;
+
+    // The garage scene the start sequence loads and waits for before logging in; set at
+    // start-up by the garage layer. Loading does nothing once a load has been started; without
+    // them the sequence waits for a scene that never comes.
+    static std::function<void()> LoadGarageScene;
+    static std::function<bool()> GarageSceneLoaded;
 
     // The "LoginButton" handler. It tries the stored account first, so that a player sent back
     // here by a refused login key keeps the account; only without one is a new guest made.
@@ -56,12 +64,6 @@ public:
     void Awake() override { Instance = this; }
     // Runs the start sequence once, the first time the screen is active.
     void Start() override;
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
-    ~LoginUI() override {
-        if (Instance == this) Instance = nullptr;
-    }
 
 private:
     engine::Routine StartSequence();

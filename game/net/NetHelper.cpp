@@ -1,11 +1,10 @@
 #include "game/net/NetHelper.h"
 
-#include "game/frame/GameDataManager.h"
 #include "game/data/MatchType.h"
+#include "game/frame/GameDataManager.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
-#include "game/net/ProtoBuffHelper.h"
+#include "game/net/NotifyLoginKeyErrorHandler.h"
 #include "game/net/ResponseBindPlatformHandler.h"
 #include "game/net/ResponseBuyItemHandler.h"
 #include "game/net/ResponseCarBaseDataHandler.h"
@@ -14,7 +13,6 @@
 #include "game/net/ResponseFinishStoryGameHandler.h"
 #include "game/net/ResponseGhostRankingHandler.h"
 #include "game/net/ResponseLoginHandler.h"
-#include "game/net/NotifyLoginKeyErrorHandler.h"
 #include "game/net/ResponseMedalRankingHandler.h"
 #include "game/net/ResponsePlayerDataHandler.h"
 #include "game/net/ResponseSetCarNameHandler.h"
@@ -24,8 +22,8 @@
 #include "game/net/ResponseUnlockAchievementHandler.h"
 #include "game/net/ResponseUpgradeCarHandler.h"
 #include "game/net/ResponseWatchVideoRewardHandler.h"
-#include "game/race/GameManager.h"
-#include "game/services/AdManager.h"
+#include "game/protocol/NetMessage.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
 
@@ -33,28 +31,42 @@
 
 namespace DevAroridi {
 
+std::function<bool*()> NetHelper::FreeByVideoFlag;
+std::function<bool*()> NetHelper::DoubleExpByVideoFlag;
+std::function<NetHelper::RaceClock()> NetHelper::ReadRaceClock;
+
 namespace {
 
-// A request of the network manager with the type and login key written; none without a manager.
-engine::NetOutgoingMessage* Begin(engine::NetOutgoingMessage& msg, uint16_t type) {
-    if (!NetManager::Instance) {
-        engine::Log::Warning("Request " + std::to_string(type) + " not sent: there is no network manager");
-        return nullptr;
-    }
-    msg = NetManager::Instance->CreateMessage(type, true);
-    return &msg;
+// False, with a log line, when there is no network manager to send `type`.
+bool HaveNetManager(uint16_t type) {
+    if (NetManager::Instance) return true;
+    engine::Log::Warning("Request " + std::to_string(type) + " not sent: there is no network manager");
+    return false;
 }
 
-bool Send(const engine::NetOutgoingMessage& msg, uint16_t replyType, bool wait, bool center) {
-    return NetManager::Instance && NetManager::Instance->SendNetMessageToServer(msg, replyType, wait, center);
+// Hands the request over with its type and the login key; false when it was not taken.
+template <class Request>
+bool Send(const Request& request, uint16_t replyType, bool wait, bool center) {
+    if (!HaveNetManager(Request::Type)) return false;
+    NetManager& net = *NetManager::Instance;
+    engine::NetOutgoingMessage msg = net.CreateMessage(Request::Type, true);
+    request.Write(msg);
+    return net.SendNetMessageToServer(msg, replyType, wait, center);
 }
 
-// The video flag a request carries; cleared, and the day's counter raised, once the request is taken.
-bool TakeFreeVideoFlag() { return AdManager::Instance && AdManager::Instance->HaveFinishedVideoForFree; }
+// A rewarded-video flag where the adverts keep it; none when no video was watched.
+bool* VideoFlag(const std::function<bool*()>& where) { return where ? where() : nullptr; }
+bool IsSet(const std::function<bool*()>& where) {
+    const bool* flag = VideoFlag(where);
+    return flag && *flag;
+}
 
+// The free-by-video flag a request carries is spent, and the day's counter raised, once the
+// request is taken.
 void ConsumeFreeVideoFlag(int32_t ServerPlayerBackground::*counter) {
-    if (!TakeFreeVideoFlag()) return;
-    AdManager::Instance->HaveFinishedVideoForFree = false;
+    bool* flag = VideoFlag(NetHelper::FreeByVideoFlag);
+    if (!flag || !*flag) return;
+    *flag = false;
     if (auto& background = GameDataManager::Instance().PlayerBackground) ++((*background).*counter);
 }
 
@@ -84,66 +96,47 @@ void NetHelper::RegisterAllMessageHandler() {
 }
 
 bool NetHelper::RequestBindPlatform(LoginPlatforms platform, const std::string& guid) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestBindPlatform)) return false;
-    msg.Write(static_cast<uint8_t>(platform));
-    msg.Write(guid);
-    return Send(msg, NetMessage::ResponseBindPlatform, true, true);
+    const Protocol::RequestBindPlatform request{static_cast<uint8_t>(platform), guid};
+    return Send(request, NetMessage::ResponseBindPlatform, true, true);
 }
 
 bool NetHelper::RequestTuneCarJson(TuneType type, uint8_t carPosIndex, const std::string& tuneParamJson) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestTuneCar)) return false;
-    msg.Write(carPosIndex);
-    msg.Write(static_cast<uint8_t>(type));
-    msg.Write(tuneParamJson);
-    msg.Write(TakeFreeVideoFlag());
-    if (!Send(msg, NetMessage::ResponseTuneCar, true, true)) return false;
+    const Protocol::RequestTuneCar request{carPosIndex, static_cast<uint8_t>(type), tuneParamJson,
+                                           IsSet(FreeByVideoFlag)};
+    if (!Send(request, NetMessage::ResponseTuneCar, true, true)) return false;
     ConsumeFreeVideoFlag(&ServerPlayerBackground::LookADNumberTodayForTuning);
     return true;
 }
 
 bool NetHelper::RequestUpgradeCar(uint8_t carPosIndex, bool isUpgradePowerOrHandling) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestUpgradeCar)) return false;
-    msg.Write(carPosIndex);
-    msg.Write(isUpgradePowerOrHandling);
-    return Send(msg, NetMessage::ResponseUpgradeCar, true, true);
+    const Protocol::RequestUpgradeCar request{carPosIndex, isUpgradePowerOrHandling};
+    return Send(request, NetMessage::ResponseUpgradeCar, true, true);
 }
 
 bool NetHelper::RequestTuneEngine(uint8_t carPosIndex, const CarBaseData& carBaseData) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestTuneEngine)) return false;
-    msg.Write(carPosIndex);
-    msg.Write(carBaseData.PowerDistLevel);
-    msg.Write(carBaseData.IsAT);
-    return Send(msg, NetMessage::ResponseTuneEngine, true, true);
+    const Protocol::RequestTuneEngine request{carPosIndex, carBaseData.PowerDistLevel, carBaseData.IsAT};
+    return Send(request, NetMessage::ResponseTuneEngine, true, true);
 }
 
 bool NetHelper::RequestBuyItem(int32_t itemType, int32_t itemParam, uint8_t requestCarIndexPos) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestBuyItem)) return false;
-    msg.Write(itemType);
-    msg.Write(itemParam);
-    msg.Write(requestCarIndexPos);
-    return Send(msg, NetMessage::ResponseBuyItem, true, true);
+    const Protocol::RequestBuyItem request{itemType, itemParam, requestCarIndexPos};
+    return Send(request, NetMessage::ResponseBuyItem, true, true);
 }
 
 bool NetHelper::RequestStartGhostPK(uint32_t ghostPlayerID, uint8_t ghostCarIndexPos, uint16_t sceneID) {
     GameDataManager& data = GameDataManager::Instance();
     const PlayerCarData* car = data.GetCurrentPlayerCarData();
     if (!data.MyPlayerHaveCar() || !car) return false;
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestStartGame)) return false;
-    msg.Write(static_cast<uint8_t>(MatchType::GhostPK));
-    msg.Write(data.MyPlayer->LastSelectedCar);
-    msg.Write(car->playerCarBaseData.IsAT);
-    msg.Write(car->playerCarBaseData.PowerDistLevel);
-    msg.Write(TakeFreeVideoFlag());
-    msg.Write(ghostPlayerID);
-    msg.Write(ghostCarIndexPos);
-    msg.Write(sceneID);
-    if (!Send(msg, NetMessage::ResponseStartGame, true, true)) return false;
+    Protocol::RequestStartGame request;
+    request.matchType = static_cast<uint8_t>(MatchType::GhostPK);
+    request.LastSelectedCar = data.MyPlayer->LastSelectedCar;
+    request.IsAT = car->playerCarBaseData.IsAT;
+    request.PowerDistLevel = car->playerCarBaseData.PowerDistLevel;
+    request.freeByVideo = IsSet(FreeByVideoFlag);
+    request.ghostPlayerId = ghostPlayerID;
+    request.ghostCarSlot = ghostCarIndexPos;
+    request.sceneId = sceneID;
+    if (!Send(request, NetMessage::ResponseStartGame, true, true)) return false;
     ConsumeFreeVideoFlag(&ServerPlayerBackground::LookAdNumberTodayForRacing);
     return true;
 }
@@ -151,78 +144,57 @@ bool NetHelper::RequestStartGhostPK(uint32_t ghostPlayerID, uint8_t ghostCarInde
 bool NetHelper::RequestFinishGame(const StartGameServerData& data, bool win) {
     const bool ghostRace = data.matchType == static_cast<uint8_t>(MatchType::GhostPK);
     const uint16_t type = ghostRace ? NetMessage::RequestFinishGhostGame : NetMessage::RequestFinishStoryGame;
-    const uint16_t reply = ghostRace ? NetMessage::ResponseFinishGhostGame : NetMessage::ResponseFinishStoryGame;
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, type)) return false;
-    const float totalTime = GameManager::Instance ? GameManager::Instance->TotalTime : 0.0f;
-    const float leftTime = GameManager::Instance ? GameManager::Instance->LeftTime : 0.0f;
-    msg.Write(win);
-    msg.Write(totalTime - leftTime);
-    msg.Write(GameDataManager::Instance().GetDriverDistanceKM());
-    ProtoBuffHelper::WriteObjectToNetMsgByProtoBuf(data, msg);
-    const bool doubleExp = AdManager::Instance && AdManager::Instance->HaveFinishedVideoForDoubleExp;
-    if (ghostRace) {
-        msg.Write(leftTime > 0);
-        msg.Write(doubleExp);
+    // Checked first: reading the distance also adds it to the car's total.
+    if (!HaveNetManager(type)) return false;
+    const RaceClock clock = ReadRaceClock ? ReadRaceClock() : RaceClock{};
+    const float timeUsed = clock.TotalTime - clock.LeftTime;
+    const uint16_t km = GameDataManager::Instance().GetDriverDistanceKM();
+    if (!ghostRace) {
+        const Protocol::RequestFinishStoryGame request{win, timeUsed, km, data};
+        return Send(request, NetMessage::ResponseFinishStoryGame, true, false);
     }
-    if (!Send(msg, reply, true, false)) return false;
-    if (ghostRace && doubleExp) {
-        AdManager::Instance->HaveFinishedVideoForDoubleExp = false;
+    bool* doubleExp = VideoFlag(DoubleExpByVideoFlag);
+    const Protocol::RequestFinishGhostGame request{win, timeUsed, km, data, clock.LeftTime > 0, doubleExp && *doubleExp};
+    if (!Send(request, NetMessage::ResponseFinishGhostGame, true, false)) return false;
+    if (request.doubleExpByVideo) {
+        *doubleExp = false;
         if (auto& background = GameDataManager::Instance().PlayerBackground) ++background->LookADDoubleExpNumber;
     }
     return true;
 }
 
 bool NetHelper::RequestGhostRanking(uint8_t carPos, uint16_t sceneID) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestGhostRanking)) return false;
-    msg.Write(carPos);
-    msg.Write(sceneID);
-    return Send(msg, NetMessage::ResponseGhostRanking, true, true);
+    const Protocol::RequestGhostRanking request{carPos, sceneID};
+    return Send(request, NetMessage::ResponseGhostRanking, true, true);
 }
 
 bool NetHelper::RequestMedalRanking(uint8_t carIndexPos) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestMedalRanking)) return false;
-    msg.Write(carIndexPos);
-    return Send(msg, NetMessage::ResponseMedalRanking, true, true);
+    const Protocol::RequestMedalRanking request{carIndexPos};
+    return Send(request, NetMessage::ResponseMedalRanking, true, true);
 }
 
 bool NetHelper::RequestCarBaseData(uint32_t playerID, uint8_t carIndexPos) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestCarBaseData)) return false;
-    msg.Write(playerID);
-    msg.Write(carIndexPos);
-    return Send(msg, NetMessage::ResponseCarBaseData, true, true);
+    const Protocol::RequestCarBaseData request{playerID, carIndexPos};
+    return Send(request, NetMessage::ResponseCarBaseData, true, true);
 }
 
 bool NetHelper::RequestSetCarName(const std::string& carName, uint8_t carIndexPos) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestSetCarName)) return false;
-    msg.Write(carIndexPos);
-    msg.Write(carName);
-    return Send(msg, NetMessage::ResponseSetCarName, true, true);
+    const Protocol::RequestSetCarName request{carIndexPos, carName};
+    return Send(request, NetMessage::ResponseSetCarName, true, true);
 }
 
 bool NetHelper::RequestWatchVideoReward() {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestWatchVideoReward)) return false;
-    return Send(msg, NetMessage::ResponseWatchVideoReward, true, true);
+    return Send(Protocol::RequestWatchVideoReward{}, NetMessage::ResponseWatchVideoReward, true, true);
 }
 
 bool NetHelper::RequestUnlockAchievement(AchievementType type) {
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestUnlockAchievement)) return false;
-    msg.Write(static_cast<uint8_t>(type));
-    return Send(msg, NetMessage::ResponseUnlockAchievement, false, false);
+    const Protocol::RequestUnlockAchievement request{static_cast<uint8_t>(type)};
+    return Send(request, NetMessage::ResponseUnlockAchievement, false, false);
 }
 
 bool NetHelper::RequestPeakPlayerData() {
     if (!NetManager::Instance || !NetManager::Instance->GetClient()) return false;
-    engine::NetOutgoingMessage msg;
-    if (!Begin(msg, NetMessage::RequestPlayerData)) return false;
-    msg.Write(false);
-    return Send(msg, NetMessage::ResponsePlayerData, false, false);
+    return Send(Protocol::RequestPlayerData{false}, NetMessage::ResponsePlayerData, false, false);
 }
 
 } // namespace DevAroridi

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace DevAroridi {
@@ -20,6 +21,18 @@ namespace DevAroridi {
 // happen for a request that was taken, so that a watched video is not lost.
 class NetHelper {
 public:
+    // The rewarded-video flags a few requests carry and spend, where the adverts keep them
+    // (AdManager); set at start-up by the services layer. None, or a null flag: no video watched.
+    static std::function<bool*()> FreeByVideoFlag;      // a video paid for the next start or tune
+    static std::function<bool*()> DoubleExpByVideoFlag; // a video doubles the finished race's experience
+
+    // The race clock of the race just finished, seconds; set at start-up by the race layer.
+    struct RaceClock {
+        float TotalTime = 0;
+        float LeftTime = 0;
+    };
+    static std::function<RaceClock()> ReadRaceClock;
+
     // The reply handlers, one per reply type. Once per run (the network manager's Init).
     static void RegisterAllMessageHandler();
 

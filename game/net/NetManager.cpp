@@ -1,7 +1,7 @@
 #include "game/net/NetManager.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/net/CommonDefine.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetHelper.h"
 #include "game/ui/DialogUI.h"
@@ -22,7 +22,7 @@
 
 namespace DevAroridi {
 
-NetManager* NetManager::Instance = nullptr;
+engine::SingleInstance<NetManager> NetManager::Instance;
 
 namespace {
 
@@ -49,14 +49,6 @@ std::string Hex(uint64_t value) {
 }
 
 } // namespace
-
-NetManager::~NetManager() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void NetManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
 
 bool NetManager::Init() {
     try {

@@ -6,6 +6,7 @@
 #include "engine/net/NetClient.h"
 #include "engine/net/NetIncomingMessage.h"
 #include "engine/net/NetOutgoingMessage.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,7 @@ namespace DevAroridi {
 // Attached disabled at start-up; the login screen enables it once the client exists.
 class NetManager : public engine::Component {
 public:
-    static NetManager* Instance;
+    static engine::SingleInstance<NetManager> Instance;
     // Seconds: the limit for connecting and for the awaited reply.
     static constexpr float TimeOut = 30.0f;
     static constexpr const char* WaitRoutineName = "WaitForServerResponse";
@@ -44,8 +45,6 @@ public:
     bool curWaitResponse = false;
     bool curCenterAnim = false;
     bool isWaitingServerResponse = false; // a request is being connected, sent or awaited
-
-    ~NetManager() override;
 
     // Reads the stored login key, resolves the server's address from "Configs/GameServerConfig",
     // registers the reply handlers (once per run) and creates and starts the client. False on
@@ -79,7 +78,6 @@ public:
     void Awake() override { Instance = this; }
     // The receive step.
     void Update() override;
-    void OnDestroy() override;
 
 private:
     engine::Routine SendRoutine(std::vector<uint8_t> bytes, uint16_t receiveMsgType, bool waitResponse,

@@ -5,7 +5,8 @@
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
 #include "game/net/NetManager.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
+#include "game/protocol/Protocol.h"
 #include "game/ui/UIManager.h"
 
 namespace DevAroridi {
@@ -16,8 +17,8 @@ void RegisterNet() {
     ServerRequests::RequestFullPlayerData = [] {
         NetManager* net = NetManager::Instance;
         if (!net) return false;
-        engine::NetOutgoingMessage msg = net->CreateMessage(NetMessage::RequestPlayerData, true);
-        msg.Write(true);
+        engine::NetOutgoingMessage msg = net->CreateMessage(Protocol::RequestPlayerData::Type, true);
+        Protocol::RequestPlayerData{true}.Write(msg);
         return net->SendNetMessageToServer(msg, NetMessage::ResponsePlayerData, true, true);
     };
     ServerRequests::PeekPlayerData = [] { return NetHelper::RequestPeakPlayerData(); };

@@ -1,6 +1,5 @@
 #include "game/net/ReplyNotices.h"
 
-#include "game/race/GameMessageManager.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/MessageUIManager.h"
 #include "game/ui/UIManager.h"
@@ -9,6 +8,8 @@
 
 namespace DevAroridi {
 
+std::function<void(uint32_t)> ReplyNotices::ShowCoinBanner;
+
 void ReplyNotices::Banner(MessageIconType icon, const std::string& text) {
     engine::Log::Debug("Banner " + std::to_string(static_cast<int>(icon)) + ": " + text);
     if (UIManager::GetUIRoot()) MessageUIManager::GetInstance()->Show(icon, text);
@@ -16,7 +17,7 @@ void ReplyNotices::Banner(MessageIconType icon, const std::string& text) {
 
 void ReplyNotices::CoinNotice(uint32_t coins) {
     engine::Log::Debug("Coin notice: " + std::to_string(coins));
-    if (UIManager::GetUIRoot()) GameMessageManager::Instance().ShowMessageGetCoin(coins);
+    if (UIManager::GetUIRoot() && ShowCoinBanner) ShowCoinBanner(coins);
 }
 
 void ReplyNotices::ErrorLine(const std::string& text) {

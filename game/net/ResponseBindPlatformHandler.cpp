@@ -3,6 +3,7 @@
 #include "game/frame/Utility.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetManager.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
 
@@ -10,7 +11,7 @@ namespace DevAroridi {
 
 void ResponseBindPlatformHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (message.ReadBoolean()) {
+    if (Protocol::ResponseBindPlatform::Read(message).ok) {
         LoginUI::SaveLoginData();
         engine::Log::Info("Bind success");
         return;

@@ -1,25 +1,20 @@
 #include "game/net/ResponseBuyItemHandler.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/frame/GameDataManager.h"
-#include "game/data/PlayerCarData.h"
 #include "game/data/RewardType.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/garage/DecalPaintUI.h"
-#include "game/garage/TuneItemButton.h"
-#include "game/menus/GhostSelectUI.h"
-#include "game/menus/StoreUI.h"
-#include "game/net/ProtoBuffHelper.h"
 #include "game/net/ReplyNotices.h"
+#include "game/protocol/Protocol.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-
-#include <optional>
 #include <stdexcept>
 
 namespace DevAroridi {
 
+engine::Event<> ResponseBuyItemHandler::FuelBought;
+engine::Event<> ResponseBuyItemHandler::TrackUnlocked;
+engine::Event<> ResponseBuyItemHandler::DecalGroupUnlocked;
+engine::Event<> ResponseBuyItemHandler::PartUnlocked;
 bool ResponseBuyItemHandler::BuyFuelStartGame = false;
 std::function<void()> ResponseBuyItemHandler::buyFuelStartGameAction;
 
@@ -30,46 +25,42 @@ void ResponseBuyItemHandler::ForgetPendingStart() {
 
 void ResponseBuyItemHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (!message.ReadBoolean()) {
+    Protocol::ResponseBuyItem reply = Protocol::ResponseBuyItem::Read(message);
+    if (!reply.ok) {
         ForgetPendingStart();
         ReplyNotices::ErrorLine(LocalizeManager::Instance().Translate("purchaseFailed"));
         return;
     }
-    const uint8_t slot = message.ReadByte();
-    auto car = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::optional<PlayerCarData>>(message);
-    const uint32_t gold = message.ReadUInt32();
-    const uint8_t fuel = message.ReadByte();
-    const int32_t itemType = message.ReadInt32();
+    const uint8_t slot = reply.carSlot;
+    const int32_t itemType = reply.itemType;
 
     GameDataManager& data = GameDataManager::Instance();
     if (!data.MyPlayer) {
         ForgetPendingStart();
         return;
     }
-    if (car && slot >= data.MyPlayer->OwnCars.size()) {
+    if (reply.car && slot >= data.MyPlayer->OwnCars.size()) {
         ForgetPendingStart();
         throw std::out_of_range("The purchase names car slot " + std::to_string(slot) + ", which the player lacks");
     }
-    if (car) data.MyPlayer->OwnCars[slot] = std::move(*car);
-    data.MyPlayer->Gold = gold;
-    data.MyPlayer->Fuel = fuel;
+    if (reply.car) data.MyPlayer->OwnCars[slot] = std::move(*reply.car);
+    data.MyPlayer->Gold = reply.gold;
+    data.MyPlayer->Fuel = reply.fuel;
     data.NotifyPlayerDataChanged();
 
     const std::string succeeded = LocalizeManager::Instance().Translate("purchaseSucceeded");
     switch (itemType) {
-    case static_cast<int32_t>(RewardType::Fuel): {
+    case static_cast<int32_t>(RewardType::Fuel):
         if (data.PlayerBackground) ++data.PlayerBackground->BuyFuelCountToday;
-        StoreUI* store = StoreUI::GetInstance();
-        if (store && store->gameObject().activeInHierarchy()) store->OnSelectFuel();
+        FuelBought.Invoke();
         ReplyNotices::Banner(MessageIconType::FuelIcon, succeeded);
         break;
-    }
     case static_cast<int32_t>(RewardType::RacingTrack):
-        if (GhostSelectUI::Instance) GhostSelectUI::Instance->NotifyUnlockTrackSuccess();
+        TrackUnlocked.Invoke();
         ReplyNotices::Banner(MessageIconType::BuyIcon, succeeded);
         break;
     case static_cast<int32_t>(RewardType::DecalGroup):
-        if (DecalPaintUI::Instance) DecalPaintUI::Instance->OnUnlockDecalGroupSuccess();
+        DecalGroupUnlocked.Invoke();
         ReplyNotices::Banner(MessageIconType::BuyIcon, succeeded);
         break;
     case static_cast<int32_t>(RewardType::RateAppReward): {
@@ -79,8 +70,7 @@ void ResponseBuyItemHandler::Execute(engine::NetIncomingMessage& message) {
         break;
     }
     default:
-        if (TuneItemButton::CurSelectedTuneItem) TuneItemButton::CurSelectedTuneItem->OnUnlockTunePartSuccess();
-        else engine::Log::Warning("A part was bought with no part item selected");
+        PartUnlocked.Invoke();
         ReplyNotices::Banner(MessageIconType::BuyIcon, succeeded);
         break;
     }

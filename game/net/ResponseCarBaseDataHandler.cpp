@@ -1,31 +1,21 @@
 #include "game/net/ResponseCarBaseDataHandler.h"
 
-#include "game/data/CarBaseData.h"
-#include "game/garage/ViewGarage.h"
-#include "game/net/ProtoBuffHelper.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-
-#include <optional>
 
 namespace DevAroridi {
 
+engine::Event<const CarBaseData&> ResponseCarBaseDataHandler::CarArrived;
+
 void ResponseCarBaseDataHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    auto car = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::optional<CarBaseData>>(message);
-    ViewGarage* view = ViewGarage::CurrentView;
-    if (!view) {
-        engine::Log::Warning("A car arrived with no garage view waiting for it");
-        return;
-    }
-    if (!car) {
+    const Protocol::ResponseCarBaseData reply = Protocol::ResponseCarBaseData::Read(message);
+    if (!reply.car) {
         engine::Log::Warning("The server has no such car to show");
         return;
     }
-    view->lastGetCarBaseData = *car;
-    view->lastGetDataTime = static_cast<float>(engine::Time::realtimeSinceStartup());
-    view->ShowGarage(*car);
+    CarArrived.Invoke(*reply.car);
 }
 
 } // namespace DevAroridi

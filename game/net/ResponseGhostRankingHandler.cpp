@@ -1,20 +1,13 @@
 #include "game/net/ResponseGhostRankingHandler.h"
 
-#include "game/data/GhostTrackRecordsAndItem.h"
-#include "game/menus/GhostSelectUI.h"
-#include "game/net/ProtoBuffHelper.h"
-
-#include <vector>
-
 namespace DevAroridi {
+
+engine::Event<const Protocol::ResponseGhostRanking&> ResponseGhostRankingHandler::RankingArrived;
 
 void ResponseGhostRankingHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (!message.ReadBoolean()) return;
-    const int32_t myRank = message.ReadInt32();
-    const int32_t maxRank = message.ReadInt32();
-    auto records = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::vector<GhostTrackRecordsAndItem>>(message);
-    if (GhostSelectUI::Instance) GhostSelectUI::Instance->SaveGhostRanking(myRank, maxRank, records);
+    const Protocol::ResponseGhostRanking reply = Protocol::ResponseGhostRanking::Read(message);
+    if (reply.ok) RankingArrived.Invoke(reply);
 }
 
 } // namespace DevAroridi

@@ -1,22 +1,13 @@
 #include "game/net/ResponseMedalRankingHandler.h"
 
-#include "game/data/MedalRankingItem.h"
-#include "game/menus/MedalRankingUI.h"
-#include "game/net/ProtoBuffHelper.h"
-#include "game/services/AchievementManager.h"
-
-#include <vector>
-
 namespace DevAroridi {
+
+engine::Event<const Protocol::ResponseMedalRanking&> ResponseMedalRankingHandler::RankingArrived;
 
 void ResponseMedalRankingHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    auto rankingItems = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::vector<MedalRankingItem>>(message);
-    const int32_t myRank = message.ReadInt32();
-    const int32_t maxRankCout = message.ReadInt32();
-    if (MedalRankingUI* screen = MedalRankingUI::GetInstance())
-        screen->SetRankingData(rankingItems, myRank, maxRankCout);
-    if (myRank >= 0) AchievementManager::Instance().ProcessRanking(myRank);
+    const Protocol::ResponseMedalRanking reply = Protocol::ResponseMedalRanking::Read(message);
+    RankingArrived.Invoke(reply);
 }
 
 } // namespace DevAroridi

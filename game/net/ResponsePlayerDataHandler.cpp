@@ -2,15 +2,10 @@
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
-#include "game/data/PlayerData.h"
-#include "game/data/ServerPlayerBackground.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/StringFormat.h"
-#include "game/menus/StartGameUI.h"
-#include "game/net/ProtoBuffHelper.h"
 #include "game/net/ReplyNotices.h"
-#include "game/services/AchievementManager.h"
-#include "game/services/SocialManager.h"
+#include "game/protocol/Protocol.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/UIManager.h"
 #include "game/vehicle/CarUtility.h"
@@ -18,10 +13,12 @@
 #include "engine/core/Log.h"
 
 #include <array>
-#include <optional>
 #include <stdexcept>
 
 namespace DevAroridi {
+
+engine::Event<> ResponsePlayerDataHandler::Stored;
+engine::Event<> ResponsePlayerDataHandler::FrontEndOpened;
 
 void ResponsePlayerDataHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
@@ -30,38 +27,20 @@ void ResponsePlayerDataHandler::Execute(engine::NetIncomingMessage& message) {
 
 void ResponsePlayerDataHandler::ProcessPlayerData(engine::NetIncomingMessage& message) {
     // Everything is read before anything is applied: a reply that breaks off changes nothing.
-    const bool full = message.ReadBoolean();
-    std::optional<std::vector<DailyRewardExpCoin>> daily;
-    if (message.ReadBoolean()) {
-        const uint8_t count = message.ReadByte();
-        daily.emplace();
-        for (uint8_t i = 0; i < count; ++i) {
-            DailyRewardExpCoin pair;
-            pair.exp = message.ReadUInt32();
-            pair.coin = message.ReadUInt32();
-            daily->push_back(pair);
-        }
-    }
-    PlayerData player = ProtoBuffHelper::ReadRequiredObject<PlayerData>(message, "player data");
-    ServerPlayerBackground background =
-        ProtoBuffHelper::ReadRequiredObject<ServerPlayerBackground>(message, "player background");
-    std::array<int32_t, 3> version{};
-    if (full)
-        for (int32_t& v : version) v = message.ReadInt32();
+    Protocol::ResponsePlayerData reply = Protocol::ResponsePlayerData::Read(message);
 
     GameDataManager& data = GameDataManager::Instance();
     // The counters first, so that the screens refreshed by the new data see both.
-    data.PlayerBackground = background;
-    data.UpdateMyPlayerData(std::move(player));
-    AchievementManager::Instance().init();
+    data.PlayerBackground = std::move(reply.background);
+    data.UpdateMyPlayerData(std::move(reply.playerData));
+    Stored.Invoke();
 
-    if (full && CheckVersion(version[0], version[1], version[2])) {
+    const std::array<int32_t, 3>& version = reply.version;
+    if (reply.full && CheckVersion(version[0], version[1], version[2])) {
         if (UIManager::Instance) UIManager::Instance->ShowUI(UIType::StartUI);
-        const StartGameUIType page = data.MyPlayerHaveCar() ? StartGameUIType::ModeSelect : StartGameUIType::GarageUI;
-        if (StartGameUI::Instance) StartGameUI::Instance->ShowUI(page);
-        if (SocialManager::Instance) SocialManager::Instance->SignIn(true);
+        FrontEndOpened.Invoke();
     }
-    if (daily && data.MyPlayerHaveCar()) ShowDailyNotices(*daily);
+    if (reply.daily && data.MyPlayerHaveCar()) ShowDailyNotices(*reply.daily);
 }
 
 void ResponsePlayerDataHandler::ShowDailyNotices(const std::vector<DailyRewardExpCoin>& daily) {

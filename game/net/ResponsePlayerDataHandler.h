@@ -2,6 +2,8 @@
 #include "game/data/DailyRewardExpCoin.h"
 #include "game/net/BaseMessageHandler.h"
 
+#include "engine/core/Event.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +13,12 @@ namespace DevAroridi {
 // server's version and opens the front end; the quiet refresh only replaces the data.
 class ResponsePlayerDataHandler : public ClientBaseMsgHandler {
 public:
+    // Raised once the player data and counters are in the store (every 104).
+    static engine::Event<> Stored;
+    // Raised after the full reply of a login opened the front end (StartUI is shown): the front
+    // end picks its page and the platform sign-in starts.
+    static engine::Event<> FrontEndOpened;
+
     void Execute(engine::NetIncomingMessage& message) override;
 
     // Reads the reply and applies it (also the one place that shows the daily notices).

@@ -1,40 +1,35 @@
 #include "game/net/ResponseStartGameHandler.h"
 
-#include "game/frame/GameDataManager.h"
 #include "game/data/MatchType.h"
-#include "game/data/StartGameServerData.h"
-#include "game/net/ProtoBuffHelper.h"
+#include "game/frame/GameDataManager.h"
 #include "game/net/ReplyNotices.h"
-#include "game/race/GameManager.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/core/Log.h"
 
-#include <optional>
-
 namespace DevAroridi {
+
+engine::Event<const StartGameServerData&> ResponseStartGameHandler::GhostRaceReady;
 
 void ResponseStartGameHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
+    const Protocol::ResponseStartGame reply = Protocol::ResponseStartGame::Read(message);
     GameDataManager& data = GameDataManager::Instance();
-    if (!message.ReadBoolean()) {
+    if (!reply.ok) {
         ReplyNotices::ErrorLine("无法开始游戏");
         // The race's fuel was taken off locally before the request left: fetch the true amount.
         data.PeekPlayerData();
         return;
     }
-    auto ticket = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::optional<StartGameServerData>>(message);
-    std::optional<float> recordTime;
-    if (ticket && ticket->matchType == static_cast<uint8_t>(MatchType::GhostPK) && message.ReadBoolean())
-        recordTime = message.ReadFloat();
 
     data.NotifyPlayerDataChanged();
-    if (!ticket) {
+    if (!reply.ticket) {
         engine::Log::Error("error");
         return;
     }
-    if (ticket->matchType != static_cast<uint8_t>(MatchType::GhostPK)) return;
-    data.GhostRecordTime = recordTime.value_or(-1.0f);
-    if (GameManager::Instance) GameManager::Instance->StartGhostPKGame(*ticket);
+    if (reply.ticket->matchType != static_cast<uint8_t>(MatchType::GhostPK)) return;
+    data.GhostRecordTime = reply.ghostRecordTime.value_or(-1.0f);
+    GhostRaceReady.Invoke(*reply.ticket);
 }
 
 } // namespace DevAroridi

@@ -2,15 +2,17 @@
 
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/garage/UpgradeAndTuneCar.h"
 #include "game/net/ReplyNotices.h"
+#include "game/protocol/Protocol.h"
 
 namespace DevAroridi {
 
+engine::Event<> ResponseTuneEngineHandler::Kept;
+
 void ResponseTuneEngineHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (message.ReadBoolean()) {
-        if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->RefreshUI();
+    if (Protocol::ResponseTuneEngine::Read(message).ok) {
+        Kept.Invoke();
         return;
     }
     // The upgrade screen changed the stored car before asking; the server kept the old values.

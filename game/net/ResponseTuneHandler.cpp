@@ -1,44 +1,40 @@
 #include "game/net/ResponseTuneHandler.h"
 
-#include "game/data/CarBaseData.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
-#include "game/garage/GarageTuneUI.h"
-#include "game/net/ProtoBuffHelper.h"
 #include "game/net/ReplyNotices.h"
-#include "game/services/AchievementManager.h"
-
-#include <optional>
+#include "game/protocol/Protocol.h"
 
 namespace DevAroridi {
 
+engine::Event<> ResponseTuneHandler::Tuned;
+engine::Event<bool> ResponseTuneHandler::Answered;
+
 void ResponseTuneHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    const bool ok = message.ReadBoolean();
-    if (ok) {
-        auto car = ProtoBuffHelper::ReadObjectFromNetMsgByProtoBuf<std::optional<CarBaseData>>(message);
-        const uint32_t gold = message.ReadUInt32();
+    const Protocol::ResponseTuneCar reply = Protocol::ResponseTuneCar::Read(message);
+    if (reply.ok) {
         GameDataManager& data = GameDataManager::Instance();
         if (data.MyPlayer) {
-            if (car) {
+            if (reply.car) {
                 for (PlayerCarData& owned : data.MyPlayer->OwnCars) {
-                    if (owned.playerCarBaseData.carIndex == car->carIndex) {
-                        owned.playerCarBaseData = *car;
+                    if (owned.playerCarBaseData.carIndex == reply.car->carIndex) {
+                        owned.playerCarBaseData = *reply.car;
                         break;
                     }
                 }
             }
-            data.MyPlayer->Gold = gold;
+            data.MyPlayer->Gold = reply.gold;
         }
         ReplyNotices::Banner(MessageIconType::TuneIcon, LocalizeManager::Instance().Translate("tuneSuccess"));
         data.NotifyPlayerDataChanged();
-        AchievementManager::Instance().ProcessCustomize();
+        Tuned.Invoke();
         SoundPlayer::PlayOpenSound();
     } else {
         ReplyNotices::ErrorLine("Tune Failed");
     }
-    if (GarageTuneUI::Instance) GarageTuneUI::Instance->RefreshTunedCar(ok);
+    Answered.Invoke(reply.ok);
 }
 
 } // namespace DevAroridi

@@ -4,44 +4,45 @@
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/StringFormat.h"
-#include "game/garage/UpgradeAndTuneCar.h"
-#include "game/net/ProtoBuffHelper.h"
 #include "game/net/ReplyNotices.h"
-#include "game/services/AchievementManager.h"
+#include "game/protocol/Protocol.h"
 #include "game/vehicle/CarUtility.h"
 
 #include "engine/core/Log.h"
 
+#include <stdexcept>
+
 namespace DevAroridi {
+
+engine::Event<> ResponseUpgradeCarHandler::Upgraded;
 
 void ResponseUpgradeCarHandler::Execute(engine::NetIncomingMessage& message) {
     ClientBaseMsgHandler::Execute(message);
-    if (!message.ReadBoolean()) {
+    Protocol::ResponseUpgradeCar reply = Protocol::ResponseUpgradeCar::Read(message);
+    if (!reply.ok) {
         ReplyNotices::ErrorLine(LocalizeManager::Instance().Translate("upgradeFailed"));
         return;
     }
-    CarBaseData newCar = ProtoBuffHelper::ReadRequiredObject<CarBaseData>(message, "car");
-    const uint32_t gold = message.ReadUInt32();
+    if (!reply.car) throw std::runtime_error("the reply carries no car");
 
     GameDataManager& data = GameDataManager::Instance();
     if (!data.MyPlayer) return;
     PlayerCarData* owned = nullptr;
     for (PlayerCarData& car : data.MyPlayer->OwnCars) {
-        if (car.playerCarBaseData.carIndex == newCar.carIndex) {
+        if (car.playerCarBaseData.carIndex == reply.car->carIndex) {
             owned = &car;
             break;
         }
     }
-    data.MyPlayer->Gold = gold;
+    data.MyPlayer->Gold = reply.gold;
     data.NotifyPlayerDataChanged();
     if (!owned) {
         engine::Log::Warning("The upgraded car is not one of the player's cars");
         return;
     }
-    ProcessLevelUp(owned->playerCarBaseData, newCar);
-    owned->playerCarBaseData = std::move(newCar);
-    if (UpgradeAndTuneCar::Instance) UpgradeAndTuneCar::Instance->RefreshUI();
-    AchievementManager::Instance().ProcessUpgrade();
+    ProcessLevelUp(owned->playerCarBaseData, *reply.car);
+    owned->playerCarBaseData = std::move(*reply.car);
+    Upgraded.Invoke();
 }
 
 void ResponseUpgradeCarHandler::ProcessLevelUp(const CarBaseData& curCarData, const CarBaseData& newCarData) {

@@ -1,6 +1,7 @@
 #include "game/services/ServicesRegistration.h"
 
 #include "game/services/AdManager.h"
+#include "game/services/ServiceReplies.h"
 #include "game/ui/ActionConfirmUI.h"
 
 namespace DevAroridi {
@@ -10,6 +11,7 @@ void RegisterServices() {
     ActionConfirmUI::MarkNextRequestFree = [] {
         if (AdManager::Instance) AdManager::Instance->HaveFinishedVideoForFree = true;
     };
+    RegisterServiceReplies();
 }
 
 } // namespace DevAroridi

@@ -7,6 +7,7 @@
 
 #include "game/data/PlayerData.h"
 #include "game/net/LoginUI.h"
+#include "game/boot/GameTypes.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
 #include "game/services/AdManager.h"
@@ -22,6 +23,7 @@ class Agreement : public NetTest {
 protected:
     void SetUp() override {
         NetTest::SetUp();
+        DevAroridi::RegisterGameTypes(); // the race clock and the video flags come from above
         PointClientAt("127.0.0.1", 9); // never reached: the bytes are taken as they are handed over
         net = &MakeNetManager();
         net->loginKey.PlayerID = 4242;

@@ -97,15 +97,17 @@ TEST_F(GarageTest, TuningChargesTheTunePriceAndAppliesTheValue) {
     const std::uint32_t price = CommonUtility::GetTunePrice(0, TuneType::Paint, rules_->GamePlay());
     const ResponseTuneCar paint = Call<ResponseTuneCar>(key, Tune(TuneType::Paint, R"({"R":1,"G":2,"B":3})"));
     ASSERT_TRUE(paint.ok);
+    ASSERT_TRUE(paint.car.has_value());
     EXPECT_EQ(paint.gold, gold - price);
-    EXPECT_EQ(paint.car.carPaint, (CarPaint{1, 2, 3, 255, 0}));
+    EXPECT_EQ(paint.car->carPaint, (CarPaint{1, 2, 3, 255, 0}));
     EXPECT_EQ(Data(key).OwnCars[0].playerCarBaseData, paint.car);
 
     const ResponseTuneCar decals = Call<ResponseTuneCar>(
         key, Tune(TuneType::Decal, R"([{"DecalGroupIndex":0,"DecalIndex":1,"SizeX":0.5,"SizeY":0.5,"text":"GO"}])"));
     ASSERT_TRUE(decals.ok);
-    ASSERT_EQ(decals.car.carDecal.size(), 1u);
-    EXPECT_EQ(decals.car.carDecal[0].text, "GO");
+    ASSERT_TRUE(decals.car.has_value());
+    ASSERT_EQ(decals.car->carDecal.size(), 1u);
+    EXPECT_EQ(decals.car->carDecal[0].text, "GO");
 }
 
 TEST_F(GarageTest, TuningRefusals) {
@@ -164,15 +166,17 @@ TEST_F(GarageTest, UpgradesFollowTheLevelAndTheFirstStepIsFree) {
     SetData(key, levelled);
     const ResponseUpgradeCar first = Call<ResponseUpgradeCar>(key, RequestUpgradeCar{0, true});
     ASSERT_TRUE(first.ok);
+    ASSERT_TRUE(first.car.has_value());
     EXPECT_EQ(first.gold, levelled.Gold); // the tutorial's step
-    EXPECT_EQ(first.car.PowerAndHandleLevel, 1);
-    EXPECT_EQ(first.car.PowerDistLevel, 1);
+    EXPECT_EQ(first.car->PowerAndHandleLevel, 1);
+    EXPECT_EQ(first.car->PowerDistLevel, 1);
 
     const ResponseUpgradeCar second = Call<ResponseUpgradeCar>(key, RequestUpgradeCar{0, false});
     ASSERT_TRUE(second.ok);
+    ASSERT_TRUE(second.car.has_value());
     EXPECT_EQ(second.gold, levelled.Gold - CommonUtility::GetCarUpgradeMoney(1, rules_->GamePlay()));
-    EXPECT_EQ(second.car.PowerAndHandleLevel, 2);
-    EXPECT_EQ(second.car.PowerDistLevel, 1);
+    EXPECT_EQ(second.car->PowerAndHandleLevel, 2);
+    EXPECT_EQ(second.car->PowerDistLevel, 1);
 
     EXPECT_TRUE(Call<ResponseUpgradeCar>(key, RequestUpgradeCar{0, true}).ok);
     EXPECT_FALSE(Call<ResponseUpgradeCar>(key, RequestUpgradeCar{0, true}).ok); // steps used up at level 3

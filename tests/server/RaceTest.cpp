@@ -286,11 +286,13 @@ TEST_F(RaceTest, DoubleExperienceByVideoWhileTodaysLast) {
 }
 
 TEST_F(RaceTest, KilometresAreHeldToWhatTheTimeAllows) {
-    RequestFinishGhostGame finish = Finish(Start(), false, 60, true);
+    const float time = Limit() * 0.3f; // a fast but plausible finish on track 0
+    RequestFinishGhostGame finish = Finish(Start(), false, time, true);
     finish.km = 65535;
     const ResponseFinishGhostGame reply = Call<ResponseFinishGhostGame>(key_, finish);
     ASSERT_TRUE(reply.ok);
-    EXPECT_LE(reply.playerData->OwnCars[0].DriveTotalDistance, 8u); // 60 s at 432 km/h
+    const auto atMost = static_cast<std::uint32_t>(std::ceil(time * 432 / 3600)); // driven at 432 km/h
+    EXPECT_LE(reply.playerData->OwnCars[0].DriveTotalDistance, atMost);
 }
 
 TEST_F(RaceTest, TheFansRankingIsSortedAndPlacesThePlayer) {

@@ -192,10 +192,17 @@ TEST_F(ContentTest, TracksOpenInOrderWithinTheLevelTable) {
     EXPECT_EQ(levels[0].UnlockCarLevel, 0); // the first track is open to a new car
     EXPECT_EQ(levels[0].AdvancedUnlockPrice, 0);
     std::set<std::string> names, icons;
+    std::set<int32_t> forwardScenes;
     for (size_t t = 0; t < levels.size(); ++t) {
         const LevelData& level = levels[t];
         SCOPED_TRACE(level.LevelName);
-        EXPECT_EQ(level.SceneIndex, static_cast<int32_t>(t) + 2); // 0 is the loader, 1 the garage
+        if (!level.IsReverse) {
+            EXPECT_EQ(level.SceneIndex, static_cast<int32_t>(t) + 2); // 0 is the loader, 1 the garage
+            forwardScenes.insert(level.SceneIndex);
+        } else {
+            // A reverse row drives a scene of an earlier forward row the other way round.
+            EXPECT_TRUE(forwardScenes.count(level.SceneIndex)) << "scene " << level.SceneIndex;
+        }
         EXPECT_TRUE(names.insert(level.LevelName).second);
         EXPECT_TRUE(icons.insert(level.LevelIconName).second);
         EXPECT_FALSE(level.LevelIconName.empty());

@@ -5,7 +5,7 @@
 #include "game/data/PlayerData.h"
 #include "game/net/LoginKey.h"
 #include "game/net/NetHelper.h"
-#include "game/net/NetMessage.h"
+#include "game/protocol/NetMessage.h"
 
 #include "engine/core/Log.h"
 #include "engine/net/NetOutgoingMessage.h"

@@ -17,8 +17,11 @@
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
 #include "game/data/GameServerConfig.h"
-#include "game/boot/GameTypes.h"
-#include "game/net/CommonDefine.h"
+#include "game/frame/FrameRegistration.h"
+#include "game/net/NetRegistration.h"
+#include "game/ui/UIRegistration.h"
+#include "game/vehicle/WorldRegistration.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
 #include "game/ui/DialogUI.h"
@@ -41,7 +44,11 @@ protected:
         EngineTest::SetUp();
         engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
         engine::RegisterUITypes();
-        DevAroridi::RegisterGameTypes();
+        // The layers up to the online client; whole-game tests register the rest.
+        DevAroridi::RegisterFrame();
+        DevAroridi::RegisterWorld();
+        DevAroridi::RegisterUI();
+        DevAroridi::RegisterNet();
         engine::InputSystem::Install();
         engine::UISystem::Install();
         engine::Screen::SetSize(1280, 720);

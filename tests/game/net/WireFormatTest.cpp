@@ -8,9 +8,7 @@
 #include "game/data/StartGameServerData.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
-#include "game/net/NetMessage.h"
-#include "game/race/GameManager.h"
-#include "game/services/AdManager.h"
+#include "game/protocol/NetMessage.h"
 
 #include "engine/json/Json.h"
 #include "engine/net/NetOutgoingMessage.h"
@@ -47,8 +45,10 @@ protected:
         NetTest::SetUp();
         StartServer();
         net = &MakeNetManager();
-        game = net->gameObject().AddComponent<GameManager>();
-        ads = net->gameObject().AddComponent<AdManager>();
+        // The race clock and the video flags, as the race and the adverts keep them.
+        NetHelper::ReadRaceClock = [this] { return clock; };
+        NetHelper::FreeByVideoFlag = [this] { return &freeByVideo; };
+        NetHelper::DoubleExpByVideoFlag = [this] { return &doubleExpByVideo; };
         net->loginKey.PlayerID = 7;
         net->loginKey.Key = 9;
         // Connect with a first request so that every later one leaves in the call that hands it over.
@@ -65,9 +65,17 @@ protected:
         return bytes.value_or(std::vector<uint8_t>{});
     }
 
+    void TearDown() override {
+        NetHelper::ReadRaceClock = nullptr;
+        NetHelper::FreeByVideoFlag = nullptr;
+        NetHelper::DoubleExpByVideoFlag = nullptr;
+        NetTest::TearDown();
+    }
+
     NetManager* net = nullptr;
-    GameManager* game = nullptr;
-    AdManager* ads = nullptr;
+    NetHelper::RaceClock clock;
+    bool freeByVideo = false;
+    bool doubleExpByVideo = false;
 };
 
 TEST_F(Writers, LoginHasNoKeyAndABodylessRequestIsTheTypeAndKeyAlone) {
@@ -95,8 +103,8 @@ TEST_F(Writers, EveryRequestCarriesItsFieldsInTableOrder) {
     engineCar.IsAT = true;
     StartGameServerData ghostTicket{1, 0, 42, 1, 5, 777};
     StartGameServerData storyTicket{0, 0, 0, 0, 2, 1};
-    game->TotalTime = 95.5f;
-    game->LeftTime = 10.25f;
+    clock.TotalTime = 95.5f;
+    clock.LeftTime = 10.25f;
 
     struct Case {
         const char* name;
@@ -159,9 +167,9 @@ TEST_F(Writers, AStartRequestSendsTheCurrentCarAndSpendsTheVideoFlagOnlyWhenTake
 
     // While another request is awaited the start is dropped: the watched video is kept.
     ASSERT_TRUE(NetHelper::RequestMedalRanking(0));
-    ads->HaveFinishedVideoForFree = true;
+    freeByVideo = true;
     EXPECT_FALSE(NetHelper::RequestStartGhostPK(77, 2, 5));
-    EXPECT_TRUE(ads->HaveFinishedVideoForFree);
+    EXPECT_TRUE(freeByVideo);
     EXPECT_EQ(racing, 0);
     ASSERT_TRUE(ServerReceives());
     net->ForceStopWaitResponse();
@@ -169,7 +177,7 @@ TEST_F(Writers, AStartRequestSendsTheCurrentCarAndSpendsTheVideoFlagOnlyWhenTake
     WireReader reader(Sent([] { return NetHelper::RequestStartGhostPK(77, 2, 5); }));
     reader.Header(111, 7, 9).U8(1).U8(1).Bool(true).U8(2).Bool(true).U32(77).U8(2).U16(5);
     reader.End();
-    EXPECT_FALSE(ads->HaveFinishedVideoForFree);
+    EXPECT_FALSE(freeByVideo);
     EXPECT_EQ(racing, 1);
 
     // A tune without the flag sends false and counts nothing.
@@ -185,14 +193,14 @@ TEST_F(Writers, AStartRequestSendsTheCurrentCarAndSpendsTheVideoFlagOnlyWhenTake
 
 TEST_F(Writers, AGhostFinishByTimeOutSendsNoTimeLeftAndSpendsTheDoubleExperienceFlag) {
     GameDataManager::Instance().PlayerBackground = ServerPlayerBackground{};
-    game->TotalTime = 60.0f;
-    game->LeftTime = 0.0f;
-    ads->HaveFinishedVideoForDoubleExp = true;
+    clock.TotalTime = 60.0f;
+    clock.LeftTime = 0.0f;
+    doubleExpByVideo = true;
     const StartGameServerData ticket{1, 0, 42, 1, 5, 777};
     WireReader reader(Sent([&] { return NetHelper::RequestFinishGame(ticket, false); }));
     reader.Header(114, 7, 9).Bool(false).F32(60.0f).U16(0).Str(engine::ToJson(ticket)).Bool(false).Bool(true);
     reader.End();
-    EXPECT_FALSE(ads->HaveFinishedVideoForDoubleExp);
+    EXPECT_FALSE(doubleExpByVideo);
     EXPECT_EQ(GameDataManager::Instance().PlayerBackground->LookADDoubleExpNumber, 1);
 }
 

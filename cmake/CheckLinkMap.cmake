@@ -1,0 +1,20 @@
+# cmake -DMAP=file.map -DFORBIDDEN=name,name... -P CheckLinkMap.cmake
+# Fails when the linker map names any of the FORBIDDEN static libraries (lib<name>.a): on the
+# link line or as the source of an object that went into the program.
+if(NOT EXISTS "${MAP}")
+  message(FATAL_ERROR "No link map at ${MAP}: build the program first")
+endif()
+file(READ "${MAP}" map)
+string(REPLACE "," ";" names "${FORBIDDEN}")
+set(found)
+foreach(name ${names})
+  string(REGEX MATCH "[^ \t\n]*lib${name}\\.a(\\([^)\n]*\\))?" hit "${map}")
+  if(hit)
+    list(APPEND found "${hit}")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "${MAP} holds code it must not:\n  ${text}")
+endif()
+message(STATUS "${MAP}: none of ${FORBIDDEN}")
