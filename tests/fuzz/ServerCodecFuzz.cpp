@@ -1,9 +1,10 @@
-// A request as the game server reads it off the network: the type and login key, then the body
-// of that type, and for a tune the JSON of its value in each form the tune kinds read. Any
-// request read whole is written again, must read back and write the very same bytes.
+// A request as the game server reads it off the network, through the protocol module the server
+// shares with the client: the type and login key, then the body of that type, and for a tune the
+// JSON of its value in each form the tune kinds read. Any request read whole is written again,
+// must read back and write the very same bytes.
 #include "tests/fuzz/FuzzSupport.h"
 
-#include "server/Protocol.h"
+#include "game/protocol/Protocol.h"
 
 #include "engine/json/Json.h"
 #include "engine/net/NetBuffer.h"
@@ -14,7 +15,10 @@
 
 namespace {
 
-using namespace streetrace::server;
+using namespace DevAroridi::Protocol;
+using DevAroridi::CarDecal;
+using DevAroridi::CarPaint;
+using DevAroridi::NetMessage;
 using fuzz::Check;
 
 bool SameBytes(const engine::NetBuffer& a, const engine::NetBuffer& b) {
