@@ -69,7 +69,9 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Keyed(engine::NetBuff
     NoteRepeat(key.PlayerID, msg.Data(), Request::Type);
     // Read whole before anything changes, so a malformed body leaves no trace.
     const Request request = Request::Read(msg);
-    Transaction transaction(context_.store.Db());
+    // Deferred: a request that changes nothing (a ranking, the player data) never takes the
+    // write lock; one that does still commits here, before its reply is handed back.
+    Transaction transaction(context_.store.Db(), Transaction::Kind::Deferred);
     std::optional<PlayerState> player = PlayerState::Load(context_.store, key.PlayerID);
     if (!player) throw std::runtime_error("player " + std::to_string(key.PlayerID) + " has a key but no data");
     DailyReset::Apply(*player, context_, ServerContext::Today());
