@@ -69,9 +69,15 @@ void NetBuffer::WriteBytes(std::span<const std::uint8_t> bytes) {
         lengthBits_ += bytes.size() * 8;
         return;
     }
-    data_.reserve(LengthBytes() + bytes.size());
+    // Off a byte boundary each byte straddles two: its low bits fill the open byte, its high
+    // bits start the next (the padding above them stays zero).
+    const int shift = static_cast<int>(lengthBits_ % 8);
+    std::size_t at = lengthBits_ / 8;
+    lengthBits_ += bytes.size() * 8;
+    data_.resize(LengthBytes());
     for (std::uint8_t b : bytes) {
-        WriteBits(b, 8);
+        data_[at] = static_cast<std::uint8_t>(data_[at] | (b << shift));
+        data_[++at] = static_cast<std::uint8_t>(b >> (8 - shift));
     }
 }
 

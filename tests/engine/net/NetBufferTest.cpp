@@ -213,7 +213,18 @@ TEST(NetBufferTest, FieldsOfEveryWidthAtEveryOffsetMatchTheBitByBitLayout) {
     NetBuffer buffer;
     BitByBit model;
     std::vector<std::pair<std::uint64_t, int>> fields;
+    Bytes raw;
     for (int i = 0; i < 3000; ++i) {
+        if (i % 10 == 9) { // now and then a run of raw bytes, at whatever offset the stream is
+            raw.assign(next() % 40, 0);
+            for (std::uint8_t& b : raw) b = static_cast<std::uint8_t>(next());
+            buffer.WriteBytes(raw);
+            for (std::uint8_t b : raw) {
+                model.Put(b, 8);
+                fields.emplace_back(b, 8);
+            }
+            continue;
+        }
         const int width = static_cast<int>(next() % 65); // 0..64, so every offset meets every width
         const std::uint64_t value = next();
         const std::uint64_t kept = width == 64 ? value : value & ((std::uint64_t{1} << width) - 1);
