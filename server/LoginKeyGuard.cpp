@@ -13,13 +13,15 @@ constexpr int kSweepEvery = 1024;
 
 } // namespace
 
+bool LoginKeyGuard::Expired(const PlayerCount& count, std::int64_t now) const {
+    if (count.pausedUntil != 0) return now >= count.pausedUntil;
+    return now - count.lastWrong >= limits_.pauseSeconds;
+}
+
 LoginKeyGuard::PlayerCount* LoginKeyGuard::Player(std::uint32_t player, std::int64_t now) {
     auto it = players_.find(player);
     if (it == players_.end()) return nullptr;
-    const PlayerCount& count = it->second;
-    const bool pauseOver = count.pausedUntil != 0 && now >= count.pausedUntil;
-    const bool quiet = count.pausedUntil == 0 && now - count.lastWrong >= limits_.pauseSeconds;
-    if (pauseOver || quiet) {
+    if (Expired(it->second, now)) {
         players_.erase(it);
         return nullptr;
     }
@@ -55,11 +57,7 @@ std::chrono::milliseconds LoginKeyGuard::Hold(int wrong) const {
 void LoginKeyGuard::SweepPlayers(std::int64_t now) {
     if (++wrongSinceSweep_ < kSweepEvery) return;
     wrongSinceSweep_ = 0;
-    for (auto it = players_.begin(); it != players_.end();) {
-        const bool paused = it->second.pausedUntil != 0;
-        const bool over = paused ? now >= it->second.pausedUntil : now - it->second.lastWrong >= limits_.pauseSeconds;
-        it = over ? players_.erase(it) : std::next(it);
-    }
+    std::erase_if(players_, [&](const auto& entry) { return Expired(entry.second, now); });
 }
 
 LoginKeyGuard::Verdict LoginKeyGuard::WrongKey(engine::NetConnectionId connection, std::uint32_t player,

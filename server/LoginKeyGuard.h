@@ -60,7 +60,8 @@ private:
         std::int64_t pausedUntil = 0; // 0: not paused
     };
 
-    // The player's count, forgotten once a pause is over or no wrong key came for a pause's length.
+    // A count is forgotten once its pause is over, or when no wrong key came for a pause's length.
+    bool Expired(const PlayerCount& count, std::int64_t now) const;
     PlayerCount* Player(std::uint32_t player, std::int64_t now);
     std::chrono::milliseconds Hold(int wrong) const;
     void SweepPlayers(std::int64_t now);
