@@ -16,6 +16,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Render.h"
 #include "engine/resources/Resources.h"
 
@@ -86,7 +87,12 @@ void GameCars(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) engine::Engine::Step(kStep);
 
     for (auto _ : state) engine::Engine::Step(kStep); // one frame of one fixed step
+    // The cars' mean speed, to show they are driving.
+    float speed = 0;
+    for (Car* car : cars)
+        if (auto* body = car->GetComponent<engine::Rigidbody>()) speed += body->velocity().magnitude();
     state.counters["cars"] = count;
+    state.counters["m/s"] = speed / static_cast<float>(count);
     state.SetLabel("time = one fixed step (frame included)");
     engine::Engine::Reset();
     ConfigFileManager::Instance().Clear();
