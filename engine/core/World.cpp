@@ -132,7 +132,11 @@ void World::RunStarts() {
         ++passDepth_;
         for (auto it = awaitingStart_.begin(); it != awaitingStart_.end() && *it < before;) {
             GameObject* go = objects_[*it].get();
-            if (go && go->activeInHierarchy_) {
+            if (go && !go->destroyed_ && !go->activeInHierarchy_) {
+                ++it; // its components wait for the object to wake
+                continue;
+            }
+            if (go) {
                 for (size_t j = 0; j < go->components_.size(); ++j) {
                     if (go->destroyed_ || !go->activeInHierarchy_) break;
                     Component* c = go->components_[j].get();
