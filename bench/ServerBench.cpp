@@ -1,7 +1,8 @@
 // The game server under load on loopback: 50, then 500 logged-in clients, each sending the
 // player-data request (103) and waiting for its reply before the next, beside a bare ENet echo
 // server fed the same request bytes in the same run. Prints requests per second and latency
-// percentiles. Every run is bounded in requests and in time; the database is a temporary file.
+// percentiles, and the server's figures as ratios of the echo's. Every run is bounded in
+// requests and in time; the database is a temporary file.
 #include "bench/EnetEchoServer.h"
 #include "bench/NetLoadClients.h"
 
@@ -77,6 +78,8 @@ void Run(const GameRules& rules, const std::filesystem::path& folder, int client
     options.threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency() / 2)));
     options.makeRequest = [&packets](int client, int) { return packets[static_cast<std::size_t>(client)]; };
 
+    bench::NetLoadResult server;
+
     {
         ServerHost::Options hostOptions;
         hostOptions.address = "127.0.0.1";
@@ -87,7 +90,7 @@ void Run(const GameRules& rules, const std::filesystem::path& folder, int client
         std::thread serving([&] { host.Run(stop); });
         options.port = host.Port();
         options.handshake = Handshake();
-        const bench::NetLoadResult server = bench::RunNetLoad(options);
+        server = bench::RunNetLoad(options);
         stop = true;
         serving.join();
         host.Shutdown();
@@ -103,6 +106,9 @@ void Run(const GameRules& rules, const std::filesystem::path& folder, int client
         options.handshake.clear();
         const bench::NetLoadResult bare = bench::RunNetLoad(options);
         Print("ENet echo", clients, requestsPerClient, options.threads, bare);
+        if (bare.requestsPerSecond > 0 && bare.p99Ms > 0)
+            std::printf("%-12s %4d clients: requests/s %.2f x the echo's, p99 %.2f x the echo's\n", "ratio", clients,
+                        server.requestsPerSecond / bare.requestsPerSecond, server.p99Ms / bare.p99Ms);
     }
 }
 

@@ -120,19 +120,23 @@ int Database::Changes() const { return sqlite3_changes(db_); }
 
 // --- Transaction ---------------------------------------------------------------------------------
 
-Transaction::Transaction(Database& db) : db_(db) { db_.Execute("BEGIN IMMEDIATE"); }
+Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    // Prepared once, like every other statement, instead of parsed as text on each request.
+    db_.Prepare(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN").Run();
+}
 
 Transaction::~Transaction() {
     if (done_) return;
+    ++db_.rollbacks_;
     try {
-        db_.Execute("ROLLBACK");
+        db_.Prepare("ROLLBACK").Run();
     } catch (const DatabaseError& error) {
         engine::Log::Error(std::string("Rolling back a transaction failed: ") + error.what());
     }
 }
 
 void Transaction::Commit() {
-    db_.Execute("COMMIT");
+    db_.Prepare("COMMIT").Run();
     done_ = true;
 }
 

@@ -71,16 +71,25 @@ public:
     Statement Prepare(const std::string& sql);
     std::int64_t LastInsertRowId() const;
     int Changes() const;
+    // How many transactions have been rolled back, so caches of what was read can tell that
+    // something they hold may never have been stored.
+    std::uint64_t Rollbacks() const { return rollbacks_; }
 
 private:
+    friend class Transaction;
+
     sqlite3* db_ = nullptr;
     std::map<std::string, sqlite3_stmt*, std::less<>> statements_;
+    std::uint64_t rollbacks_ = 0;
 };
 
-// BEGIN IMMEDIATE on construction; rolled back on destruction unless Commit ran.
+// A transaction, rolled back on destruction unless Commit ran. A write transaction (BEGIN
+// IMMEDIATE) takes the write lock at once; a deferred one (BEGIN) only reads until its first
+// write, so a request that changes nothing never takes the lock.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Kind { Write, Deferred };
+    explicit Transaction(Database& db, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

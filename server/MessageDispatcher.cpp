@@ -32,12 +32,23 @@ std::string Describe(std::uint16_t type, std::string_view from) {
 
 } // namespace
 
-MessageDispatcher::MessageDispatcher(ServerStore& store, const GameRules& rules)
-    : context_(store, rules), account_(context_), garage_(context_), race_(context_), store_(context_) {}
+MessageDispatcher::MessageDispatcher(ServerStore& store, const GameRules& rules, const LoginKeyLimits& keyLimits)
+    : context_(store, rules), account_(context_), garage_(context_), race_(context_), store_(context_),
+      keyGuard_(keyLimits) {}
 
 bool MessageDispatcher::KeyMatches(const LoginKey& key) {
+    const std::int64_t now = ServerContext::NowSeconds();
+    if (!keyGuard_.MayCheck(connection_, key.PlayerID, now)) {
+        verdict_ = keyGuard_.WrongKey(connection_, key.PlayerID, false, now);
+        return false;
+    }
     const std::optional<std::uint16_t> stored = context_.store.LoginKeyOf(key.PlayerID);
-    return stored && *stored != 0 && *stored == key.Key;
+    if (stored && *stored != 0 && *stored == key.Key) {
+        keyGuard_.RightKey(connection_, key.PlayerID);
+        return true;
+    }
+    verdict_ = keyGuard_.WrongKey(connection_, key.PlayerID, stored.has_value(), now);
+    return false;
 }
 
 void MessageDispatcher::NoteRepeat(std::uint32_t player, std::span<const std::uint8_t> bytes, std::uint16_t type) {
@@ -58,7 +69,9 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Keyed(engine::NetBuff
     NoteRepeat(key.PlayerID, msg.Data(), Request::Type);
     // Read whole before anything changes, so a malformed body leaves no trace.
     const Request request = Request::Read(msg);
-    Transaction transaction(context_.store.Db());
+    // Deferred: a request that changes nothing (a ranking, the player data) never takes the
+    // write lock; one that does still commits here, before its reply is handed back.
+    Transaction transaction(context_.store.Db(), Transaction::Kind::Deferred);
     std::optional<PlayerState> player = PlayerState::Load(context_.store, key.PlayerID);
     if (!player) throw std::runtime_error("player " + std::to_string(key.PlayerID) + " has a key but no data");
     DailyReset::Apply(*player, context_, ServerContext::Today());
@@ -69,8 +82,19 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Keyed(engine::NetBuff
     else return One(MakeReply(reply));
 }
 
-std::vector<engine::NetOutgoingMessage> MessageDispatcher::Handle(std::span<const std::uint8_t> bytes,
-                                                                  std::string_view from) {
+MessageDispatcher::Answer MessageDispatcher::Serve(std::span<const std::uint8_t> bytes,
+                                                   engine::NetConnectionId connection, std::string_view from) {
+    connection_ = connection;
+    verdict_ = {};
+    Answer answer;
+    answer.replies = Dispatch(bytes, from);
+    answer.hold = verdict_.hold;
+    answer.close = verdict_.close;
+    return answer;
+}
+
+std::vector<engine::NetOutgoingMessage> MessageDispatcher::Dispatch(std::span<const std::uint8_t> bytes,
+                                                                    std::string_view from) {
     engine::NetBuffer msg(bytes);
     std::uint16_t type = 0;
     try {
@@ -81,6 +105,7 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Handle(std::span<cons
             Transaction transaction(context_.store.Db());
             const ReplyLogin reply = account_.Login(request);
             transaction.Commit();
+            if (reply.ok) keyGuard_.NewKey(reply.key.PlayerID);
             return One(MakeReply(reply));
         }
         const LoginKey& key = *header.key;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace streetrace::server {
 
 namespace {
@@ -48,14 +50,46 @@ void ServerHost::Shutdown() { server_.Shutdown("Server shutting down"); }
 
 int ServerHost::Pump(std::chrono::milliseconds wait) {
     int handled = 0;
-    std::unique_ptr<engine::NetIncomingMessage> msg = server_.WaitMessage(wait);
+    std::unique_ptr<engine::NetIncomingMessage> msg = server_.WaitMessage(UntilNextDue(wait));
     while (msg) {
         HandleMessage(*msg);
         server_.Recycle(std::move(msg));
         ++handled;
         msg = server_.ReadMessage();
     }
+    SendDueReplies();
     return handled;
+}
+
+std::chrono::milliseconds ServerHost::UntilNextDue(std::chrono::milliseconds wait) const {
+    if (held_.empty()) return wait;
+    Clock::time_point first = held_.front().due;
+    for (const HeldReplies& h : held_) first = std::min(first, h.due);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(first - Clock::now());
+    return std::clamp(left, std::chrono::milliseconds(0), wait);
+}
+
+void ServerHost::Send(engine::NetConnectionId connection, const std::vector<engine::NetOutgoingMessage>& replies,
+                      bool close) {
+    for (const engine::NetOutgoingMessage& reply : replies) {
+        if (server_.SendMessage(reply, connection, engine::NetDeliveryMethod::ReliableUnordered) !=
+            engine::NetSendResult::Queued) {
+            engine::Log::Debug("A reply to " + ConnectionName(connection) + " was not sent: it is gone");
+        }
+    }
+    if (close) server_.Disconnect(connection, "Too many wrong login keys");
+}
+
+void ServerHost::SendDueReplies() {
+    const Clock::time_point now = Clock::now();
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (it->due > now) {
+            ++it;
+            continue;
+        }
+        Send(it->connection, it->replies, it->close);
+        it = held_.erase(it);
+    }
 }
 
 void ServerHost::Run(const std::atomic<bool>& stop) {
@@ -66,11 +100,21 @@ void ServerHost::HandleMessage(engine::NetIncomingMessage& msg) {
     const engine::NetConnectionId connection = msg.SenderConnection();
     switch (msg.MessageType()) {
     case engine::NetIncomingMessageType::Data: {
-        for (const engine::NetOutgoingMessage& reply : dispatcher_.Handle(msg.Data(), ConnectionName(connection))) {
-            if (server_.SendMessage(reply, connection, engine::NetDeliveryMethod::ReliableUnordered) !=
-                engine::NetSendResult::Queued) {
-                engine::Log::Debug("A reply to " + ConnectionName(connection) + " was not sent: it is gone");
-            }
+        if (closing_.count(connection)) break;
+        MessageDispatcher::Answer answer = dispatcher_.Serve(msg.Data(), connection, ConnectionName(connection));
+        if (answer.close) closing_.insert(connection);
+        // A connection's replies keep the order of its requests: behind one held, all wait.
+        Clock::time_point due = Clock::now() + answer.hold;
+        bool behindHeld = false;
+        for (const HeldReplies& h : held_) {
+            if (h.connection != connection) continue;
+            behindHeld = true;
+            due = std::max(due, h.due);
+        }
+        if (answer.hold.count() > 0 || behindHeld) {
+            held_.push_back({connection, due, std::move(answer.replies), answer.close});
+        } else {
+            Send(connection, answer.replies, answer.close);
         }
         break;
     }
@@ -79,6 +123,11 @@ void ServerHost::HandleMessage(engine::NetIncomingMessage& msg) {
         const std::string reason = Printable(msg.ReadString());
         if (status == engine::NetConnectionStatus::Connected || status == engine::NetConnectionStatus::Disconnected) {
             engine::Log::Info(ConnectionName(connection) + " " + engine::ToString(status) + ": " + reason);
+        }
+        if (status == engine::NetConnectionStatus::Disconnected) {
+            dispatcher_.ConnectionClosed(connection);
+            closing_.erase(connection);
+            std::erase_if(held_, [&](const HeldReplies& h) { return h.connection == connection; });
         }
         break;
     }

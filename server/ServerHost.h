@@ -1,7 +1,8 @@
 #pragma once
 // The server on the network: a NetServer that admits clients with the shared application
-// identifier and hail text, hands every data message to the dispatcher and sends its replies
-// back over the same connection.
+// identifier and hail text (up to maximumConnections; one more hears "server full"), hands
+// every data message to the dispatcher and sends its replies back over the same connection,
+// holding them back or closing the connection when the dispatcher says so.
 #include "server/MessageDispatcher.h"
 
 #include "engine/net/NetServer.h"
@@ -9,7 +10,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace streetrace::server {
 
@@ -37,10 +41,26 @@ public:
     void Shutdown();
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // Replies held back, due in order of their connection's requests.
+    struct HeldReplies {
+        engine::NetConnectionId connection = 0;
+        Clock::time_point due;
+        std::vector<engine::NetOutgoingMessage> replies;
+        bool close = false;
+    };
+
     void HandleMessage(engine::NetIncomingMessage& msg);
+    void Send(engine::NetConnectionId connection, const std::vector<engine::NetOutgoingMessage>& replies, bool close);
+    void SendDueReplies();
+    // How long Pump may wait before a held reply is due.
+    std::chrono::milliseconds UntilNextDue(std::chrono::milliseconds wait) const;
 
     MessageDispatcher& dispatcher_;
     engine::NetServer server_;
+    std::deque<HeldReplies> held_;
+    // Connections being closed: what they still send is not served.
+    std::set<engine::NetConnectionId> closing_;
 };
 
 } // namespace streetrace::server

@@ -100,6 +100,16 @@ ServerStore::GhostRecord ReadGhostRecord(const Statement& row) {
 
 ServerStore::ServerStore(const std::filesystem::path& file) : db_(file) { Migrate(); }
 
+ServerStore::Cached& ServerStore::CacheOf(std::uint32_t player) {
+    // A bound on memory: past it the cache starts again (players come back from the file).
+    constexpr std::size_t kMostPlayers = 100000;
+    if (db_.Rollbacks() != cacheRollbacks_ || cache_.size() >= kMostPlayers) {
+        cache_.clear();
+        cacheRollbacks_ = db_.Rollbacks();
+    }
+    return cache_[player];
+}
+
 int ServerStore::LatestSchemaVersion() { return kMigrations[std::size(kMigrations) - 1].version; }
 
 int ServerStore::SchemaVersion() {
@@ -152,23 +162,32 @@ void ServerStore::AddIdentity(int platform, std::string_view accountId, std::uin
 }
 
 std::optional<std::uint16_t> ServerStore::LoginKeyOf(std::uint32_t player) {
+    if (const auto it = cache_.find(player);
+        it != cache_.end() && it->second.loginKey && db_.Rollbacks() == cacheRollbacks_)
+        return it->second.loginKey;
     Statement s = db_.Prepare("SELECT login_key FROM accounts WHERE player_id = ?1");
     s.Bind(1, player);
-    if (!s.Step()) return std::nullopt;
-    return static_cast<std::uint16_t>(s.Int(0));
+    if (!s.Step()) return std::nullopt; // no account: not cached, one may be made
+    const auto key = static_cast<std::uint16_t>(s.Int(0));
+    CacheOf(player).loginKey = key;
+    return key;
 }
 
 void ServerStore::SetLoginKey(std::uint32_t player, std::uint16_t key) {
     db_.Prepare("UPDATE accounts SET login_key = ?2 WHERE player_id = ?1").Bind(1, player).Bind(2, key).Run();
+    if (db_.Changes() > 0) CacheOf(player).loginKey = key;
 }
 
 // --- player data -----------------------------------------------------------------------------------
 
 std::optional<PlayerData> ServerStore::LoadPlayerData(std::uint32_t player) {
+    Cached& cached = CacheOf(player);
+    if (cached.data) return cached.data;
     Statement s = db_.Prepare("SELECT data FROM player_data WHERE player_id = ?1");
     s.Bind(1, player);
     if (!s.Step()) return std::nullopt;
-    return engine::FromJson<PlayerData>(s.Text(0));
+    cached.data = engine::FromJson<PlayerData>(s.Text(0));
+    return cached.data;
 }
 
 void ServerStore::SavePlayerData(std::uint32_t player, const PlayerData& data) {
@@ -192,9 +211,12 @@ void ServerStore::SavePlayerData(std::uint32_t player, const PlayerData& data) {
             .Bind(6, car.playerName)
             .Run();
     }
+    CacheOf(player).data = data;
 }
 
 std::optional<ServerStore::Background> ServerStore::LoadBackground(std::uint32_t player) {
+    Cached& cached = CacheOf(player);
+    if (cached.background) return cached.background;
     Statement s = db_.Prepare("SELECT data, reset_day, pending_daily FROM backgrounds WHERE player_id = ?1");
     s.Bind(1, player);
     if (!s.Step()) return std::nullopt;
@@ -202,6 +224,7 @@ std::optional<ServerStore::Background> ServerStore::LoadBackground(std::uint32_t
     background.counters = engine::FromJson<ServerPlayerBackground>(s.Text(0));
     background.resetDay = s.Int(1);
     if (!s.IsNull(2)) background.pendingDaily = PendingFromJson(s.Text(2));
+    cached.background = background;
     return background;
 }
 
@@ -214,6 +237,7 @@ void ServerStore::SaveBackground(std::uint32_t player, const Background& backgro
     if (background.pendingDaily) s.Bind(4, PendingToJson(*background.pendingDaily));
     else s.BindNull(4);
     s.Run();
+    CacheOf(player).background = background;
 }
 
 // --- ghost records ---------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace streetrace::server {
@@ -86,8 +87,20 @@ public:
 
 private:
     void Migrate();
+    // The cache below, emptied when a transaction was rolled back since it was last used.
+    struct Cached {
+        std::optional<std::uint16_t> loginKey;
+        std::optional<PlayerData> data;
+        std::optional<Background> background;
+    };
+    Cached& CacheOf(std::uint32_t player);
 
     Database db_;
+    // What was last read from or written to the file for each player, so a request need not
+    // read and parse it again. The file stays the truth: every write goes to it first, and a
+    // rollback drops the whole cache, since it may hold what the rollback undid.
+    std::unordered_map<std::uint32_t, Cached> cache_;
+    std::uint64_t cacheRollbacks_ = 0;
 };
 
 } // namespace streetrace::server

@@ -28,15 +28,32 @@ struct Options {
     std::optional<std::uint16_t> port; // default: the configured server port
     std::filesystem::path database;    // default: server.db in the data directory
     std::filesystem::path resources = "resources";
+    int maximumConnections = streetrace::server::ServerHost::Options().maximumConnections;
+    streetrace::server::LoginKeyLimits keyLimits;
 };
 
 void Usage() {
+    const Options defaults;
     std::fprintf(stderr,
-                 "usage: streetrace-server [--port N] [--db FILE] [--resources DIR]\n"
-                 "  --port N         UDP port to listen on (default: ServerPort of Configs/GameServerConfig)\n"
-                 "  --db FILE        the database (default: %s)\n"
-                 "  --resources DIR  the resource folder (default: ./resources)\n",
-                 (engine::DataDirectory::Default() / "server.db").c_str());
+                 "usage: streetrace-server [--port N] [--db FILE] [--resources DIR] [--max-connections N]\n"
+                 "                         [--key-slow-after N] [--key-close-after N] [--key-pause-seconds N]\n"
+                 "  --port N               UDP port to listen on (default: ServerPort of Configs/GameServerConfig)\n"
+                 "  --db FILE              the database (default: %s)\n"
+                 "  --resources DIR        the resource folder (default: ./resources)\n"
+                 "  --max-connections N    clients served at once, 1..4095; one more hears \"server full\" (default: %d)\n"
+                 "  --key-slow-after N     wrong login keys before the answers are held back (default: %d)\n"
+                 "  --key-close-after N    wrong login keys before a connection is closed and the player's\n"
+                 "                         key checks pause (default: %d)\n"
+                 "  --key-pause-seconds N  how long those checks pause (default: %lld)\n",
+                 (engine::DataDirectory::Default() / "server.db").c_str(), defaults.maximumConnections,
+                 defaults.keyLimits.slowAfter, defaults.keyLimits.closeAfter,
+                 static_cast<long long>(defaults.keyLimits.pauseSeconds));
+}
+
+// A whole decimal number in [low, high].
+bool ParseInt(std::string_view text, long long low, long long high, long long& value) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -48,14 +65,27 @@ bool Parse(int argc, char** argv, Options& o) {
             return false;
         }
         const std::string_view v = argv[++i];
+        long long n = 0;
+        auto number = [&](long long low, long long high) {
+            if (ParseInt(v, low, high, n)) return true;
+            std::fprintf(stderr, "streetrace-server: %s wants a whole number %lld..%lld\n", argv[i - 1], low, high);
+            return false;
+        };
         if (a == "--port") {
-            unsigned port = 0;
-            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), port);
-            if (ec != std::errc() || end != v.data() + v.size() || port == 0 || port > 65535) {
-                std::fprintf(stderr, "streetrace-server: --port wants a port number 1..65535\n");
-                return false;
-            }
-            o.port = static_cast<std::uint16_t>(port);
+            if (!number(1, 65535)) return false;
+            o.port = static_cast<std::uint16_t>(n);
+        } else if (a == "--max-connections") {
+            if (!number(1, 4095)) return false;
+            o.maximumConnections = static_cast<int>(n);
+        } else if (a == "--key-slow-after") {
+            if (!number(0, 1000000)) return false;
+            o.keyLimits.slowAfter = static_cast<int>(n);
+        } else if (a == "--key-close-after") {
+            if (!number(1, 1000000)) return false;
+            o.keyLimits.closeAfter = static_cast<int>(n);
+        } else if (a == "--key-pause-seconds") {
+            if (!number(0, 365LL * 24 * 3600)) return false;
+            o.keyLimits.pauseSeconds = n;
         } else if (a == "--db") {
             o.database = std::filesystem::path(v);
         } else if (a == "--resources") {
@@ -98,11 +128,12 @@ int main(int argc, char** argv) {
         if (options.database.has_parent_path()) std::filesystem::create_directories(options.database.parent_path());
 
         ServerStore store(options.database);
-        MessageDispatcher dispatcher(store, rules);
+        MessageDispatcher dispatcher(store, rules, options.keyLimits);
         BotSeeder::Seed(dispatcher.Context());
 
         ServerHost::Options hostOptions;
         hostOptions.port = port;
+        hostOptions.maximumConnections = options.maximumConnections;
         ServerHost host(dispatcher, hostOptions);
         host.Start();
 
@@ -110,7 +141,8 @@ int main(int argc, char** argv) {
         std::signal(SIGTERM, OnStopSignal);
         engine::Log::Info("Game server listening on UDP port " + std::to_string(host.Port()) + " (database " +
                           options.database.string() + ", schema version " + std::to_string(store.SchemaVersion()) +
-                          ", resources " + options.resources.string() + ")");
+                          ", resources " + options.resources.string() + ", at most " +
+                          std::to_string(options.maximumConnections) + " clients)");
         host.Run(stopRequested);
         engine::Log::Info("Game server shutting down");
         host.Shutdown();

@@ -9,7 +9,10 @@
 
 #include <cxxabi.h>
 #include <cstdlib>
+#include <mutex>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 
@@ -52,12 +55,20 @@ void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Get().St
 void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(id()); }
 
 std::string Component::TypeName() const {
-    if (const TypeInfo* info = TypeRegistry::Get().FindByType(typeid(*this))) return info->name;
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(*this).name();
-    std::free(demangled);
-    return name;
+    const std::type_index type(typeid(*this));
+    if (const TypeInfo* info = TypeRegistry::Get().FindByType(type)) return info->name;
+    // Demangling is slow; an unregistered class's name is worked out once.
+    static std::mutex lock;
+    static std::unordered_map<std::type_index, std::string> demangledNames;
+    std::lock_guard<std::mutex> hold(lock);
+    auto [it, added] = demangledNames.try_emplace(type);
+    if (added) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, &status);
+        it->second = status == 0 && demangled ? demangled : typeid(*this).name();
+        std::free(demangled);
+    }
+    return it->second;
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,19 @@ public:
     // Physics call-backs, after each physics step, to every component on the object of the
     // rigid body (and on the collider's own object when that is another one), disabled
     // components included. Contacts: begin, each step while touching, end. Triggers: the
-    // other collider entering, staying in, leaving a trigger.
-    virtual void OnCollisionEnter(const Collision& collision) {}
-    virtual void OnCollisionStay(const Collision& collision) {}
-    virtual void OnCollisionExit(const Collision& collision) {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
+    // other collider entering, staying in, leaving a trigger. The defaults do nothing and
+    // note that they ran, so the physics skips them from then on; an override need not (and
+    // should not) call them.
+    virtual void OnCollisionEnter(const Collision&) { MarkDefault(PhysicsCall::CollisionEnter); }
+    virtual void OnCollisionStay(const Collision&) { MarkDefault(PhysicsCall::CollisionStay); }
+    virtual void OnCollisionExit(const Collision&) { MarkDefault(PhysicsCall::CollisionExit); }
+    virtual void OnTriggerEnter(Collider&) { MarkDefault(PhysicsCall::TriggerEnter); }
+    virtual void OnTriggerStay(Collider&) { MarkDefault(PhysicsCall::TriggerStay); }
+    virtual void OnTriggerExit(Collider&) { MarkDefault(PhysicsCall::TriggerExit); }
+
+    enum class PhysicsCall : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    // Whether this component's class is known to keep the empty default of `call`.
+    bool KeepsDefault(PhysicsCall call) const { return (defaultCalls_ >> static_cast<int>(call)) & 1u; }
 
 protected:
     Component() = default;
@@ -81,6 +88,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
+    uint8_t defaultCalls_ = 0; // PhysicsCall bits of the defaults that have run
+
+    void MarkDefault(PhysicsCall call) { defaultCalls_ |= static_cast<uint8_t>(1u << static_cast<int>(call)); }
 };
 
 } // namespace engine

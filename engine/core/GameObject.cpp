@@ -92,6 +92,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     c->gameObject_ = this;
     c->enabled_ = enabled;
     components_.push_back(std::move(component));
+    World::Get().AwaitStart(this);
     AttachInternal(c, enabled);
     return c;
 }

@@ -88,6 +88,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
     size_t worldIndex_ = 0; // slot in the World's object list
+    bool awaitingStart_ = false; // listed in the World's Start pass
 };
 
 // Destroys an object (a GameObject with its children, or one component) at the end of the

@@ -1,9 +1,28 @@
 #pragma once
 #include "engine/core/Object.h"
 
+#include <stdexcept>
 #include <type_traits>
+#include <typeinfo>
 
 namespace engine {
+
+// What `*` and `->` on an empty handle do. Debug builds stop at the fault (an assertion that
+// names the type); release builds (NDEBUG) throw EmptyRefError, which the guard around every
+// call-back logs with the component and step, and the frame goes on.
+enum class EmptyRefAction { Assert, Throw };
+EmptyRefAction GetEmptyRefAction();
+// For tests of both forms; the build chooses the default.
+void SetEmptyRefAction(EmptyRefAction action);
+
+class EmptyRefError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+namespace detail {
+[[noreturn]] void EmptyRefAccess(const std::type_info& type);
+}
 
 // A weak, generation-checked handle to an engine object. It reads as empty (false,
 // Get() == nullptr) once the object is destroyed, so code can keep handles across
@@ -19,8 +38,10 @@ public:
     Ref(const Ref<U>& other) : id_(other.id()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(id_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Use through an empty or destroyed handle is a fault (see EmptyRefAction); test the
+    // handle or use Get() where "none" is expected.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId id() const { return id_; }
 
@@ -38,6 +59,12 @@ public:
     void Reset() { id_ = {}; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+        if (object == nullptr) [[unlikely]] detail::EmptyRefAccess(typeid(T));
+        return object;
+    }
+
     ObjectId id_;
 };
 

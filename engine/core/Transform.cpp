@@ -26,6 +26,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     if (parent_) parent_->RemoveChild(this);
     parent_ = newParent;
+    Moved();
     if (newParent) {
         newParent->children_.push_back(this);
         if (newParent->gameObject().scene() != gameObject().scene())
@@ -37,6 +38,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one;
         auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
         localScale_ = Vector3(div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z));
+        Moved();
     }
     OnParentSet();
     gameObject().RefreshActive();
@@ -100,9 +102,29 @@ void Transform::RemoveChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
+std::uint64_t Transform::ChainMovedAt() const {
+    std::uint64_t at = movedAt_;
+    for (const Transform* t = parent_; t; t = t->parent_) at = std::max(at, t->movedAt_);
+    return at;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    const std::uint64_t at = ChainMovedAt();
+    if (worldMatrixAt_ != at) {
+        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldMatrixAt_ = at;
+    }
+    return worldMatrix_;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    const std::uint64_t at = ChainMovedAt();
+    if (inverseMatrixAt_ != at) {
+        inverseMatrix_ = localToWorldMatrix().inverse();
+        inverseMatrixAt_ = at;
+    }
+    return inverseMatrix_;
 }
 
 Vector3 Transform::position() const {
@@ -111,6 +133,7 @@ Vector3 Transform::position() const {
 
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Moved();
     OnLocalPositionSet();
 }
 
@@ -120,6 +143,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::set_rotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    Moved();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -143,14 +167,22 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulers);
-    if (relativeTo == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else set_rotation(q * rotation());
+    if (relativeTo == Space::Self) {
+        localRotation_ = (localRotation_ * q).normalized();
+        Moved();
+    } else {
+        set_rotation(q * rotation());
+    }
 }
 
 void Transform::Rotate(const Vector3& axis, float angle, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angle, axis);
-    if (relativeTo == Space::Self) localRotation_ = (localRotation_ * q).normalized();
-    else set_rotation(q * rotation());
+    if (relativeTo == Space::Self) {
+        localRotation_ = (localRotation_ * q).normalized();
+        Moved();
+    } else {
+        set_rotation(q * rotation());
+    }
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float angle) {

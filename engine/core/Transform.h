@@ -4,6 +4,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace engine {
 enum class Space { Self, World };
 
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
-// World values are derived from the chain of parents on every read.
+// World values are derived from the chain of parents (the world matrix is kept until some
+// transform changes).
 class Transform : public Component {
 public:
     Transform* parent() const { return parent_; }
@@ -33,13 +35,13 @@ public:
     void DetachChildren();
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(const Vector3& p) { localPosition_ = p; OnLocalPositionSet(); }
+    void set_localPosition(const Vector3& p) { localPosition_ = p; Moved(); OnLocalPositionSet(); }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void set_localRotation(const Quaternion& q) { localRotation_ = q.normalized(); Moved(); }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(const Vector3& s) { localScale_ = s; }
+    void set_localScale(const Vector3& s) { localScale_ = s; Moved(); }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void set_localEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); Moved(); }
 
     Vector3 position() const;
     void set_position(const Vector3& p);
@@ -57,7 +59,7 @@ public:
     void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u)); }
 
     Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -83,6 +85,20 @@ private:
     friend class GameObject;
     friend class World;
     void RemoveChild(Transform* child);
+    // This transform's pose or parent changed: it and its descendants need new world matrices.
+    void Moved() { movedAt_ = ++moves_; }
+    // The latest change of this transform or an ancestor; the world matrix is a function of
+    // the chain's local values, so it stands while this stays the same.
+    std::uint64_t ChainMovedAt() const;
+
+    // World matrix and its inverse as of a ChainMovedAt value: reads between changes (a
+    // physics step's many queries of the same wheels) reuse them instead of recomputing.
+    static inline std::uint64_t moves_ = 0;
+    std::uint64_t movedAt_ = 0;
+    mutable Matrix4x4 worldMatrix_;
+    mutable std::uint64_t worldMatrixAt_ = ~std::uint64_t{0}; // none yet
+    mutable Matrix4x4 inverseMatrix_;
+    mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

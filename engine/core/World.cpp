@@ -75,8 +75,15 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     go->scene_ = scene ? scene : active_;
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    AwaitStart(go);
     go->RefreshActive();
     return go;
+}
+
+void World::AwaitStart(GameObject* object) {
+    if (object->awaitingStart_) return;
+    object->awaitingStart_ = true;
+    awaitingStart_.insert(object->worldIndex_);
 }
 
 GameObject* World::ParentObject(const GameObject* object) {
@@ -117,17 +124,47 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, F&& ste
 void World::RunStarts() {
     // A Start may create objects that need starting too; they start in the same pass (a few
     // rounds at most, so a Start that always makes another object can't hang the frame).
+    // Each round goes over the listed objects as a full pass would over all of them: objects
+    // made during the round wait for the next, components added to a later object join in.
     bool again = true;
     for (int round = 0; again && round < 8; ++round) {
-        again = false;
-        size_t before = objects_.size();
-        ForEachLiveComponent("Start", false, [](Component* c) {
-            if (c->started_) return;
-            c->started_ = true;
-            c->Start();
-        });
+        const size_t before = objects_.size();
+        ++passDepth_;
+        for (auto it = awaitingStart_.begin(); it != awaitingStart_.end() && *it < before;) {
+            GameObject* go = objects_[*it].get();
+            if (go && !go->destroyed_ && !go->activeInHierarchy_) {
+                ++it; // its components wait for the object to wake
+                continue;
+            }
+            if (go) {
+                for (size_t j = 0; j < go->components_.size(); ++j) {
+                    if (go->destroyed_ || !go->activeInHierarchy_) break;
+                    Component* c = go->components_[j].get();
+                    if (!c || !c->enabled_ || !c->awoken_ || c->destroying_ || c->started_) continue;
+                    c->started_ = true;
+                    try {
+                        c->Start();
+                    } catch (...) {
+                        LogException(c->TypeName() + ".Start on '" + go->name() + "'", std::current_exception());
+                    }
+                }
+            }
+            if (go && !go->destroyed_ && HasUnstarted(*go)) {
+                ++it;
+                continue;
+            }
+            if (go) go->awaitingStart_ = false;
+            it = awaitingStart_.erase(it);
+        }
+        --passDepth_;
         again = objects_.size() != before;
     }
+}
+
+bool World::HasUnstarted(const GameObject& go) {
+    for (const auto& c : go.components_)
+        if (c && !c->destroying_ && !c->started_) return true;
+    return false;
 }
 
 void World::RunFixedUpdate() { ForEachLiveComponent("FixedUpdate", true, [](Component* c) { c->FixedUpdate(); }); }
@@ -174,6 +211,7 @@ void World::DestroyGameObject(GameObject* root) {
                 SafeCall(c->TypeName() + ".OnDestroy on '" + go->name() + "'", [&] { c->OnDestroy(); });
     if (Transform* p = root->transform_->parent()) p->RemoveChild(root->transform_);
     root->transform_->parent_ = nullptr;
+    root->transform_->Moved();
     // Children first, so nothing outlives its parent in the graveyard order.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = *it;
@@ -210,7 +248,8 @@ void World::DestroyComponent(Component* c) {
 }
 
 void World::CollectGarbage() {
-    if (passDepth_ > 0) return;
+    // Slots empty only when their object or component went to the graveyard.
+    if (passDepth_ > 0 || graveyard_.empty()) return;
     // Free one by one in order: components before the objects they were on.
     auto dead = std::move(graveyard_);
     graveyard_.clear();
@@ -225,6 +264,10 @@ void World::CollectGarbage() {
         ++w;
     }
     objects_.resize(w);
+    // The slots moved: list the waiting objects again under their new ones.
+    awaitingStart_.clear();
+    for (const auto& go : objects_)
+        if (go->awaitingStart_) awaitingStart_.insert(go->worldIndex_);
 }
 
 void World::Reset() {
@@ -234,6 +277,7 @@ void World::Reset() {
     pending_.clear();
     CollectGarbage();
     objects_.clear();
+    awaitingStart_.clear();
     scenes_.clear();
     persistent_ = CreateScene("DontDestroyOnLoad", -1);
     assets_ = CreateScene("Assets", -1);

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 
     // Used by GameObject.
     GameObject* Adopt(std::unique_ptr<GameObject> object, Scene* scene);
+    // The object has a component that has not started yet.
+    void AwaitStart(GameObject* object);
     static GameObject* ParentObject(const GameObject* object);
     void MoveToScene(GameObject* root, Scene* scene);
 
@@ -60,6 +63,7 @@ private:
     World();
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
+    static bool HasUnstarted(const GameObject& go);
     template <class F> void ForEachLiveComponent(const char* stepName, bool needStarted, F&& step);
 
     struct PendingDestroy {
@@ -75,6 +79,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; emptied slots compacted later
     std::vector<std::unique_ptr<Object>> graveyard_;    // destroyed, freed by CollectGarbage
     std::vector<PendingDestroy> pending_;
+    // Slots in objects_ of the objects with components still to start, so the Start pass
+    // visits only those (in creation order, as the other passes do).
+    std::set<size_t> awaitingStart_;
     int passDepth_ = 0;
 };
 

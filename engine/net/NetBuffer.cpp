@@ -37,18 +37,25 @@ void NetBuffer::WriteBits(std::uint64_t value, int bitCount) {
     if (bitCount < 0 || bitCount > 64) {
         throw std::invalid_argument("WriteBits: bit count must be 0..64");
     }
-    // New bytes come from resize and are zero, so the padding after the last bit stays zero.
-    data_.resize((lengthBits_ + static_cast<std::size_t>(bitCount) + 7) / 8);
-    while (bitCount > 0) {
-        const std::size_t byteIndex = lengthBits_ / 8;
-        const int bitIndex = static_cast<int>(lengthBits_ % 8);
-        const int take = std::min(8 - bitIndex, bitCount);
-        const unsigned mask = (1u << take) - 1u;
-        const unsigned bits = static_cast<unsigned>(value) & mask;
-        data_[byteIndex] = static_cast<std::uint8_t>((data_[byteIndex] & ~(mask << bitIndex)) | (bits << bitIndex));
-        value >>= take;
-        bitCount -= take;
-        lengthBits_ += static_cast<std::size_t>(take);
+    if (bitCount == 0) {
+        return;
+    }
+    if (bitCount < 64) {
+        value &= (std::uint64_t{1} << bitCount) - 1;
+    }
+    // Whole bytes at a time: the bits of the last byte past the end are always zero (new bytes
+    // come from resize), so the first, partly filled byte takes an OR and the rest a store.
+    std::size_t byte = lengthBits_ / 8;
+    const int shift = static_cast<int>(lengthBits_ % 8);
+    lengthBits_ += static_cast<std::size_t>(bitCount);
+    data_.resize(LengthBytes());
+    if (shift != 0) {
+        data_[byte++] |= static_cast<std::uint8_t>(value << shift);
+        value >>= 8 - shift;
+        bitCount -= std::min(8 - shift, bitCount);
+    }
+    for (; bitCount > 0; bitCount -= 8, value >>= 8) {
+        data_[byte++] = static_cast<std::uint8_t>(value);
     }
 }
 
@@ -62,9 +69,15 @@ void NetBuffer::WriteBytes(std::span<const std::uint8_t> bytes) {
         lengthBits_ += bytes.size() * 8;
         return;
     }
-    data_.reserve(LengthBytes() + bytes.size());
+    // Off a byte boundary each byte straddles two: its low bits fill the open byte, its high
+    // bits start the next (the padding above them stays zero).
+    const int shift = static_cast<int>(lengthBits_ % 8);
+    std::size_t at = lengthBits_ / 8;
+    lengthBits_ += bytes.size() * 8;
+    data_.resize(LengthBytes());
     for (std::uint8_t b : bytes) {
-        WriteBits(b, 8);
+        data_[at] = static_cast<std::uint8_t>(data_[at] | (b << shift));
+        data_[++at] = static_cast<std::uint8_t>(b >> (8 - shift));
     }
 }
 
@@ -109,18 +122,22 @@ std::uint64_t NetBuffer::PeekBits(int bitCount) const {
         throw std::invalid_argument("ReadBits: bit count must be 0..64");
     }
     RequireBits(static_cast<std::size_t>(bitCount));
-    std::uint64_t value = 0;
-    std::size_t at = position_;
-    int done = 0;
-    while (done < bitCount) {
-        const int bitIndex = static_cast<int>(at % 8);
-        const int take = std::min(8 - bitIndex, bitCount - done);
-        const unsigned bits = (static_cast<unsigned>(data_[at / 8]) >> bitIndex) & ((1u << take) - 1u);
-        value |= static_cast<std::uint64_t>(bits) << done;
-        done += take;
-        at += static_cast<std::size_t>(take);
+    if (bitCount == 0) {
+        return 0;
     }
-    return value;
+    // Whole bytes at a time; the bits past the field are masked off at the end.
+    std::size_t byte = position_ / 8;
+    const int shift = static_cast<int>(position_ % 8);
+    std::uint64_t value = 0;
+    int done = 0;
+    if (shift != 0) {
+        value = data_[byte++] >> shift;
+        done = 8 - shift;
+    }
+    for (; done < bitCount; done += 8) {
+        value |= static_cast<std::uint64_t>(data_[byte++]) << done;
+    }
+    return bitCount < 64 ? value & ((std::uint64_t{1} << bitCount) - 1) : value;
 }
 
 std::uint64_t NetBuffer::ReadBits(int bitCount) {

@@ -25,7 +25,8 @@ struct NetPeerConfiguration {
     std::string localAddress = "0.0.0.0";
     std::uint16_t port = 0;
 
-    // Server: how many connections (handshaking ones included) it holds at once; at most 4095.
+    // Server: how many accepted connections it holds at once (1..4095). One more is refused
+    // with "server full"; a few slots beyond the cap carry handshakes and refusals.
     int maximumConnections = 1024;
     // The largest message body sent or received; larger sends throw NetException.
     std::size_t maximumMessageSize = 8u * 1024u * 1024u;

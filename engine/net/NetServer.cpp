@@ -5,6 +5,7 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -16,6 +17,10 @@ constexpr enet_uint32 kCloseWaitMs = 1000;
 // How often handshake and silence time-outs are checked.
 constexpr enet_uint32 kSweepIntervalMs = 50;
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// Peer slots beyond the cap, so that a client over it can still be told "server full" (ENet
+// drops a connect it has no slot for without a word) and handshakes can run while it is full.
+constexpr int kRefusalSlots = 64;
+constexpr int kMaximumPeers = 4095; // ENet's peer id limit
 
 } // namespace
 
@@ -50,6 +55,7 @@ struct NetServer::Impl {
     std::unordered_map<NetConnectionId, std::unique_ptr<Connection>> connections;
     NetConnectionId nextConnection = 1;
     enet_uint32 lastSweep = 0;
+    int accepted = 0; // approved connections not yet dropped
 };
 
 NetServer::NetServer(NetPeerConfiguration configuration)
@@ -67,8 +73,8 @@ void NetServer::OpenSocket() {
         throw NetException("not an IPv4 address: " + config.localAddress);
     }
     address.port = config.port;
-    ENetHost* host = enet_host_create(&address, static_cast<std::size_t>(config.maximumConnections),
-                                      NetPacket::kChannelCount, 0, 0);
+    const int peers = std::min(config.maximumConnections + kRefusalSlots, kMaximumPeers);
+    ENetHost* host = enet_host_create(&address, static_cast<std::size_t>(peers), NetPacket::kChannelCount, 0, 0);
     if (host == nullptr) {
         throw NetException("could not listen on " + config.localAddress + ":" + std::to_string(config.port));
     }
@@ -257,7 +263,12 @@ void NetServer::Impl::HandleHandshake(Connection& connection, std::uint8_t kind,
         Refuse(connection, approval.reason.empty() ? "Connection refused" : approval.reason);
         return;
     }
+    if (accepted >= owner.Configuration().maximumConnections) {
+        Refuse(connection, "server full");
+        return;
+    }
     connection.approved = true;
+    ++accepted;
     connection.remoteIdentifier = hello.uniqueIdentifier;
     EnetLibrary::Send(connection.peer, NetPacket::MakeAccept(owner.UniqueIdentifier()), true);
     {
@@ -316,6 +327,7 @@ void NetServer::Impl::Drop(NetConnectionId id, const std::string& reason) {
     connections.erase(it);
     connection->peer->data = nullptr;
     if (connection->approved) {
+        --accepted;
         {
             std::lock_guard lock(owner.connectedMutex_);
             owner.connected_.erase(id);

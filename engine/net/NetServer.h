@@ -13,8 +13,9 @@
 namespace engine {
 
 // Listens for NetClients. A new connection is served only once its handshake (see NetPacket)
-// carries the server's application identifier and the approver accepts its hail message;
-// otherwise the client is told why (a Goodbye) and disconnected. A connection that sends no
+// carries the server's application identifier, the approver accepts its hail message and the
+// server holds fewer than maximumConnections; otherwise the client is told why (a Goodbye,
+// "server full" for the last) and disconnected. A connection that sends no
 // handshake within the handshake time-out is dropped.
 //
 // Status messages, each naming the connection as SenderConnection: Connected once a

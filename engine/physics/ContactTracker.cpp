@@ -79,8 +79,11 @@ void ContactTracker::Update(btDispatcher& dispatcher, const Hooks& hooks) {
             ++cur;
         }
     }
-    previous_ = current;
+    // The call-backs run on this step's pairs; they become the last step's afterwards unless
+    // a call-back cleared the tracker meanwhile.
+    const uint64_t clears = clears_;
     for (const auto& [pair, phase] : events) Send(*pair, phase);
+    if (clears_ == clears) previous_ = std::move(current);
 }
 
 Collision ContactTracker::MakeCollision(const Pair& pair, bool fromA, Phase phase) {
@@ -104,30 +107,54 @@ Collision ContactTracker::MakeCollision(const Pair& pair, bool fromA, Phase phas
 
 namespace {
 // The objects that hear about a side: the rigid body's, then the collider's own.
-std::vector<Ref<GameObject>> Receivers(Collider* collider, Rigidbody* body) {
-    std::vector<Ref<GameObject>> out;
-    if (body) out.emplace_back(&body->gameObject());
-    if (!body || &body->gameObject() != &collider->gameObject()) out.emplace_back(&collider->gameObject());
+struct Receivers {
+    Ref<GameObject> first, second;
+};
+
+Receivers ReceiversOf(Collider* collider, Rigidbody* body) {
+    Receivers out;
+    if (body) out.first = &body->gameObject();
+    if (!body || &body->gameObject() != &collider->gameObject())
+        (body ? out.second : out.first) = &collider->gameObject();
     return out;
 }
 
+const char* StepName(Component::PhysicsCall call) {
+    static const char* names[] = {"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit",
+                                  "OnTriggerEnter",   "OnTriggerStay",   "OnTriggerExit"};
+    return names[static_cast<int>(call)];
+}
+
+// Calls every component of the receivers, skipping those whose class keeps the empty
+// default. The log line naming the component is built only when a call throws.
 template <class F>
-void Deliver(const std::vector<Ref<GameObject>>& receivers, const char* step, F&& call) {
-    for (const Ref<GameObject>& r : receivers) {
-        GameObject* go = r.Get();
+void Deliver(const Receivers& receivers, Component::PhysicsCall step, F&& call) {
+    for (const Ref<GameObject>* r : {&receivers.first, &receivers.second}) {
+        GameObject* go = r->Get();
         if (!go) continue;
         for (Component* c : go->GetAllComponents()) {
             Ref<Component> alive(c);
-            if (!alive) continue;
-            SafeCall(c->TypeName() + "." + step + " on '" + go->name() + "'", [&] { call(*c); });
+            if (!alive || c->KeepsDefault(step)) continue;
+            try {
+                call(*c);
+            } catch (...) {
+                LogException(c->TypeName() + "." + StepName(step) + " on '" + go->name() + "'", std::current_exception());
+            }
         }
     }
 }
 
-const char* StepName(bool trigger, int phase) {
-    static const char* names[2][3] = {{"OnCollisionEnter", "OnCollisionStay", "OnCollisionExit"},
-                                      {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"}};
-    return names[trigger ? 1 : 0][phase];
+Component::PhysicsCall CallOf(bool trigger, int phase) {
+    return static_cast<Component::PhysicsCall>((trigger ? 3 : 0) + phase);
+}
+
+// Whether some component of the receivers may handle `step`.
+bool AnyHandles(const Receivers& receivers, Component::PhysicsCall step) {
+    for (const Ref<GameObject>* r : {&receivers.first, &receivers.second})
+        if (GameObject* go = r->Get())
+            for (Component* c : go->GetAllComponents())
+                if (!c->KeepsDefault(step)) return true;
+    return false;
 }
 }
 
@@ -137,8 +164,8 @@ void ContactTracker::Send(const Pair& pair, Phase phase) {
         Collider* self = (fromA ? pair.a : pair.b).collider.Get();
         Collider* other = (fromA ? pair.b : pair.a).collider.Get();
         if (!self || !other) return;
-        const auto receivers = Receivers(self, (fromA ? pair.a : pair.b).body.Get());
-        const char* step = StepName(pair.trigger, static_cast<int>(phase));
+        const Receivers receivers = ReceiversOf(self, (fromA ? pair.a : pair.b).body.Get());
+        const Component::PhysicsCall step = CallOf(pair.trigger, static_cast<int>(phase));
         if (pair.trigger) {
             Deliver(receivers, step, [&](Component& c) {
                 Collider* o = (fromA ? pair.b : pair.a).collider.Get();
@@ -148,6 +175,8 @@ void ContactTracker::Send(const Pair& pair, Phase phase) {
                 else c.OnTriggerExit(*o);
             });
         } else {
+            // The collision (a copy of the contact points) only for a side someone listens on.
+            if (!AnyHandles(receivers, step)) continue;
             const Collision collision = MakeCollision(pair, fromA, phase);
             Deliver(receivers, step, [&](Component& c) {
                 if (phase == Phase::Enter) c.OnCollisionEnter(collision);

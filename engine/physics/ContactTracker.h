@@ -32,7 +32,10 @@ public:
     };
 
     void Update(btDispatcher& dispatcher, const Hooks& hooks);
-    void Clear() { previous_.clear(); }
+    void Clear() {
+        previous_.clear();
+        ++clears_;
+    }
 
 private:
     using Key = std::pair<uint64_t, uint64_t>;
@@ -54,6 +57,7 @@ private:
     static Collision MakeCollision(const Pair& pair, bool fromA, Phase phase);
 
     std::map<Key, Pair> previous_;
+    uint64_t clears_ = 0;
 };
 
 } // namespace engine::detail

@@ -194,14 +194,22 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     candidates.m_lambda_max = static_cast<btScalar>(length);
     broadphase->rayTest(from, to, candidates);
 
-    // The nearest hit of each collider, keyed by enable order.
+    // The nearest hit of each collider, keyed by enable order; for the nearest hit alone just
+    // the best so far (equal distances: the earlier enabled collider, as the sort below).
     std::map<uint64_t, RayFound> nearest;
+    RayFound best;
     auto consider = [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
                         const btTransform& where) {
         if (!e || !filter.Accepts(*e)) return;
         RayFound f;
         if (!RayShape(object, shape, where, from, dir, length, e->concave, f)) return;
         f.entry = e;
+        if (!all) {
+            if (!best.entry || f.distance < best.distance ||
+                (f.distance == best.distance && e->order < best.entry->order))
+                best = f;
+            return;
+        }
         auto it = nearest.find(e->order);
         if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;
     };
@@ -215,10 +223,13 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
                          body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
         }
     }
+    if (!all) {
+        if (best.entry) out.push_back(best);
+        return out;
+    }
     for (auto& [order, f] : nearest) out.push_back(f);
     // Nearest first; equal distances in enable order (the map's order, kept by a stable sort).
     std::stable_sort(out.begin(), out.end(), [](const RayFound& a, const RayFound& b) { return a.distance < b.distance; });
-    if (!all && out.size() > 1) out.resize(1);
     return out;
 }
 

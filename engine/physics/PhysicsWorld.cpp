@@ -194,7 +194,7 @@ void PhysicsWorld::Impl::DestroyAll(bool tellComponents) {
             b->rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
             b->rb->entry_ = nullptr;
         }
-        for (WheelCollider* w : wheels) w->ClearContact();
+        for (WheelEntry& w : wheels) w.wheel->ClearContact();
     }
     for (auto& c : colliders)
         if (c->object) world->removeCollisionObject(c->object.get());
@@ -302,7 +302,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
-        if (std::find(wheels.begin(), wheels.end(), wheel) == wheels.end()) wheels.push_back(wheel);
+        if (std::none_of(wheels.begin(), wheels.end(), [&](const WheelEntry& w) { return w.wheel == wheel; }))
+            wheels.push_back(WheelEntry{wheel});
         return;
     }
     if (colliderIndex.count(c)) return;
@@ -315,7 +316,7 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
-        std::erase(wheels, wheel);
+        std::erase_if(wheels, [&](const WheelEntry& w) { return w.wheel == wheel; });
         return;
     }
     auto it = colliderIndex.find(c);
@@ -429,24 +430,32 @@ void PhysicsWorld::Impl::ApplyMoves(BodyEntry& b) {
     b.writeTransform = true;
 }
 
+PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::WheelOwner(WheelEntry& w) {
+    bool same = w.bodiesVersion == bodiesVersion;
+    size_t i = 0;
+    for (const Transform* t = &w.wheel->transform(); same && t; t = t->parent(), ++i)
+        same = i < w.chain.size() && w.chain[i] == t;
+    if (same && i == w.chain.size()) return w.owner;
+    w.chain.clear();
+    for (const Transform* t = &w.wheel->transform(); t; t = t->parent()) w.chain.push_back(t);
+    w.bodiesVersion = bodiesVersion;
+    auto it = bodyIndex.find(w.wheel->attachedRigidbody());
+    w.owner = it == bodyIndex.end() ? nullptr : it->second;
+    return w.owner;
+}
+
 void PhysicsWorld::Impl::StepWheels(float dt) {
-    struct Work {
-        WheelCollider* wheel = nullptr;
-        BodyEntry* body = nullptr;
-        bool grounded = false;
-        RaycastHit hit;
-    };
     for (auto& b : bodies) b->wheels = 0;
-    std::vector<Work> work;
-    for (WheelCollider* w : wheels) {
-        auto it = bodyIndex.find(w->attachedRigidbody());
-        if (it == bodyIndex.end()) {
+    wheelWork.assign(wheels.size(), WheelWork{});
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        WheelCollider* w = wheels[i].wheel;
+        WheelWork& s = wheelWork[i];
+        s.wheel = w;
+        s.body = WheelOwner(wheels[i]);
+        if (!s.body) {
             w->ClearContact();
             continue;
         }
-        Work s;
-        s.wheel = w;
-        s.body = it->second;
         ++s.body->wheels;
         QueryFilter filter;
         filter.layers = matrix.CollisionMask(w->gameObject().layer());
@@ -456,38 +465,41 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         filter.matrix = &matrix;
         const Vector3 origin = w->rayOrigin();
         const Vector3 down = w->rayDirection();
+        s.origin = origin;
         const auto found = Ray(origin, down, w->rayLength(), filter, false);
         if (!found.empty()) {
             s.grounded = true;
             s.hit = ToHit(origin, down, found.front());
         }
-        work.push_back(s);
     }
     for (auto& b : bodies) ApplyActivation(*b);
     // Automatic sprung masses, per body, and the grounded wheels sharing each body.
-    std::unordered_map<BodyEntry*, std::vector<size_t>> byBody;
-    for (size_t i = 0; i < work.size(); ++i) byBody[work[i].body].push_back(i);
-    std::vector<float> sprung(work.size(), 0);
-    std::vector<int> grounded(work.size(), 0);
-    for (auto& [body, indices] : byBody) {
+    wheelBodies.clear();
+    for (const WheelWork& s : wheelWork)
+        if (s.body && std::find(wheelBodies.begin(), wheelBodies.end(), s.body) == wheelBodies.end())
+            wheelBodies.push_back(s.body);
+    for (BodyEntry* body : wheelBodies) {
         const Pose pose = BodyPose(*body);
         const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
-        std::vector<Vector3> local;
+        wheelPoints.clear();
         int count = 0;
-        for (size_t i : indices) {
-            local.push_back(toLocal * (work[i].wheel->rayOrigin() - pose.position));
-            count += work[i].grounded ? 1 : 0;
+        for (const WheelWork& s : wheelWork) {
+            if (s.body != body) continue;
+            wheelPoints.push_back(toLocal * (s.origin - pose.position));
+            count += s.grounded ? 1 : 0;
         }
-        const auto shares = WheelCollider::DistributeMass(local, body->rb->centerOfMass(), body->rb->mass_);
-        for (size_t k = 0; k < indices.size(); ++k) {
-            sprung[indices[k]] = shares[k];
-            grounded[indices[k]] = count;
+        const auto shares = WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_);
+        size_t k = 0;
+        for (WheelWork& s : wheelWork) {
+            if (s.body != body) continue;
+            s.sprung = shares[k++];
+            s.groundedOnBody = count;
         }
     }
-    for (size_t i = 0; i < work.size(); ++i) {
-        Work& s = work[i];
+    for (const WheelWork& s : wheelWork) {
+        if (!s.body) continue;
         const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
-        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, *s.body->rb, grounded[i], sprung[i], g);
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, *s.body->rb, s.groundedOnBody, s.sprung, g);
     }
 }
 

@@ -83,7 +83,28 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex;
-    std::vector<WheelCollider*> wheels; // enable order
+    // A wheel and the body it belongs to, found again only when its chain of parents or the
+    // set of bodies changed.
+    struct WheelEntry {
+        WheelCollider* wheel = nullptr;
+        BodyEntry* owner = nullptr;
+        std::vector<const Transform*> chain;
+        uint64_t bodiesVersion = 0;
+    };
+    std::vector<WheelEntry> wheels; // enable order
+    // Scratch of StepWheels, kept between steps.
+    struct WheelWork {
+        WheelCollider* wheel = nullptr;
+        BodyEntry* body = nullptr;
+        bool grounded = false;
+        Vector3 origin; // of the ray, also where the wheel stands for the mass split
+        RaycastHit hit;
+        float sprung = 0;
+        int groundedOnBody = 0;
+    };
+    std::vector<WheelWork> wheelWork;
+    std::vector<BodyEntry*> wheelBodies;
+    std::vector<Vector3> wheelPoints;
     // Entries of colliders removed from a body, kept until the body's compound is rebuilt.
     std::vector<std::unique_ptr<ColliderEntry>> retired;
     uint64_t nextOrder = 1;
@@ -126,6 +147,7 @@ struct PhysicsWorld::Impl {
     bool FieldsChanged(const ColliderEntry& e) const;
     void UpdateStatic(ColliderEntry& e);
     BodyEntry* ResolveOwner(ColliderEntry& e);
+    BodyEntry* WheelOwner(WheelEntry& w);
     Pose RelativePose(const ColliderEntry& e, const BodyEntry& owner) const;
     void PlaceSatellites(BodyEntry& b, const btTransform& object);
     void Teleport(BodyEntry& b, const Pose& pose);

@@ -7,6 +7,7 @@
 #include "engine/physics/TireModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -159,9 +160,11 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
     std::vector<float> shares(n, n ? mass / static_cast<float>(n) : 0);
     if (n < 2) return shares;
     // Minimum-norm m with A m = b, A = rows (1, x_i, z_i), b = mass · (1, com.x, com.z):
-    // m = Aᵀ (A Aᵀ)⁻¹ b. Rows without spread (collinear wheels) are dropped.
-    std::vector<std::vector<double>> rows{std::vector<double>(n, 1.0)};
-    std::vector<double> b{mass};
+    // m = Aᵀ (A Aᵀ)⁻¹ b. Rows without spread (collinear wheels) are dropped. At most three
+    // rows, so the small matrices live on the stack (this runs for every car every step).
+    std::array<int, 3> axes{-1, -1, -1}; // row i > 0 is coordinate axes[i] of the wheels
+    std::array<double, 3> b{mass, 0, 0};
+    size_t k = 1;
     double meanX = 0, meanZ = 0;
     for (const Vector3& w : wheels) {
         meanX += w.x;
@@ -175,19 +178,17 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
         spreadZ += (w.z - meanZ) * (w.z - meanZ);
     }
     auto addRow = [&](int axis, double target) {
-        std::vector<double> row(n);
-        for (size_t i = 0; i < n; ++i) row[i] = wheels[i][axis];
-        rows.push_back(std::move(row));
-        b.push_back(mass * target);
+        axes[k] = axis;
+        b[k++] = mass * target;
     };
     if (spreadX > 1e-6) addRow(0, com.x);
     if (spreadZ > 1e-6) addRow(2, com.z);
-    const size_t k = rows.size();
+    auto row = [&](size_t i, size_t w) -> double { return i == 0 ? 1.0 : static_cast<double>(wheels[w][axes[i]]); };
     // Gram matrix, solved by Gaussian elimination with partial pivoting.
-    std::vector<std::vector<double>> g(k, std::vector<double>(k + 1));
+    std::array<std::array<double, 4>, 3> g{};
     for (size_t i = 0; i < k; ++i) {
         for (size_t j = 0; j < k; ++j)
-            for (size_t w = 0; w < n; ++w) g[i][j] += rows[i][w] * rows[j][w];
+            for (size_t w = 0; w < n; ++w) g[i][j] += row(i, w) * row(j, w);
         g[i][k] = b[i];
     }
     for (size_t c = 0; c < k; ++c) {
@@ -205,7 +206,7 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
     double total = 0;
     for (size_t w = 0; w < n; ++w) {
         double m = 0;
-        for (size_t i = 0; i < k; ++i) m += rows[i][w] * g[i][k] / g[i][i];
+        for (size_t i = 0; i < k; ++i) m += row(i, w) * g[i][k] / g[i][i];
         shares[w] = static_cast<float>(std::max(m, 0.0));
         total += shares[w];
     }

@@ -121,7 +121,8 @@ void BuildIndex() {
         fs::path dir = fs::relative(it->path().parent_path(), s.root, ec);
         std::string key = Resources::NormalizePath((dir / base).generic_string());
         auto& files = s.index[key];
-        auto same = std::find_if(files.begin(), files.end(), [&](const File& f) { return f.extension == ext; });
+        // (Captured by a name of its own: clang before 16 cannot capture a structured binding.)
+        auto same = std::find_if(files.begin(), files.end(), [&, &extension = ext](const File& f) { return f.extension == extension; });
         if (same != files.end()) {
             Log::Warning("Resources " + same->path.string() + " and " + it->path().string() +
                          " differ only in case; using the first");

@@ -7,7 +7,7 @@
 #include "engine/resources/TextAsset.h"
 #include "engine/settings/StoredSettings.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/frame/CSVReader.h"
+#include "game/frame/LocalizeTable.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -65,19 +65,7 @@ void LocalizeManager::Init() {
     auto asset = engine::Resources::Load<engine::TextAsset>("Configs/Localize");
     if (!asset) throw std::runtime_error("Localisation table Configs/Localize not found");
 
-    CsvGrid grid = CSVReader::SplitCsvGrid(asset->text());
-    std::map<std::string, std::vector<std::optional<std::string>>> maps;
-    const size_t rows = grid.empty() ? 0 : grid[0].size();
-    for (size_t r = 1; r < rows; ++r) {
-        const std::optional<std::string>& key = grid[0][r];
-        // Empty lines give no key; in a file with CRLF line ends they give an empty one.
-        if (!key || key->empty()) continue;
-        std::vector<std::optional<std::string>> texts;
-        texts.reserve(grid.size() - 1);
-        for (size_t x = 1; x < grid.size(); ++x) texts.push_back(grid[x][r]);
-        if (!maps.emplace(*key, std::move(texts)).second)
-            throw std::runtime_error("Localisation table Configs/Localize repeats the key \"" + *key + "\"");
-    }
+    LocalizeTable::Rows maps = LocalizeTable::Read(asset->text());
     languageMaps = std::move(maps);
 }
 

@@ -1,27 +1,30 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 
 #include <cstdint>
 #include <string>
 
 namespace DevAroridi {
 
-// Put on a static UI text: shows the translation of its key (title case) and translates again
-// whenever it is enabled after the language changed.
+// Put on a static UI label: shows the translation of its key (title case) in its text, and
+// translates again when it is enabled after the language changed, or at once when the language
+// changes while it is shown.
 class LocalizeText : public engine::Component {
 public:
     // The key to show (set in the template).
     std::string Key;
+    // Where the translation goes; this object's own Text when the template sets none.
+    engine::Ref<engine::Text> text;
     // The language last shown; -1 before the first translation.
     int32_t currentLangageType = -1;
-    // The translation last shown. Until the UI toolkit's Text widget exists this is where it
-    // goes; SetShownText also hands it to the widget once there is one.
-    std::string shownText;
 
+    void Awake() override;
     void OnEnable() override;
 
 private:
-    void SetShownText(const std::string& value);
+    void Refresh();
 };
 
 } // namespace DevAroridi

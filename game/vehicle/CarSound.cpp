@@ -45,6 +45,7 @@ void CarSound::Start() {
     CreatePlainSources();
     CreateEngineSources();
     sourcesMade = true;
+    if (shutDown) ShutDownSound();
 }
 
 std::shared_ptr<engine::AudioClip> CarSound::ClipByName(const std::string& name) const {
@@ -233,6 +234,7 @@ void CarSound::NotifyWooshSound(float speedDelta, float squaredDistance) {
 }
 
 void CarSound::ShutDownSound() {
+    shutDown = true;
     for (const engine::Ref<engine::AudioSource>& source : allAudioSource)
         if (engine::AudioSource* s = source.Get()) s->set_enabled(false);
 }

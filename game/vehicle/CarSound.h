@@ -36,7 +36,7 @@ public:
     void PlayAfterBurnerSound();
     // Another car left the pass-by box.
     void NotifyWooshSound(float speedDelta, float squaredDistance);
-    // Silences every source of the car.
+    // Silences every source of the car, also those made later on the first frame.
     void ShutDownSound();
 
     void Start() override;
@@ -84,6 +84,8 @@ private:
         return i < values.size() ? values[i] : fallback;
     }
     bool sourcesMade = false;
+    // Stopped before its first frame: the sources made then start disabled.
+    bool shutDown = false;
     // The player's pass-by detector; one per car however often the car is set up.
     engine::Ref<WhooshSoundDecter> whooshDecter;
 };

@@ -122,6 +122,40 @@ TEST_F(Lifecycle, ObjectMadeInsideAPhysicsStepStartsBeforeItsFirstFixedUpdate) {
     EXPECT_EQ(s[3], "s.FixedUpdate");
 }
 
+// From its Start, adds a Probe to another object.
+struct Adder : Component {
+    GameObject* target = nullptr;
+    std::string label;
+    void Start() override { target->AddComponent<Probe>(label); }
+};
+
+TEST_F(Lifecycle, LateComponentsStartInCreationOrderEvenAfterEarlierObjectsAreGone) {
+    GameObject* first = GameObject::Create("first");
+    GameObject* later = GameObject::Create("later");
+    GameObject* sleeping = GameObject::Create("sleeping");
+    sleeping->SetActive(false);
+    sleeping->AddComponent<Probe>("z");
+    later->AddComponent<Probe>("l");
+    Frames(2, 0.001);
+    // Added from a Start on an earlier object to a later, long started one: starts in the
+    // same pass, before that object's Update.
+    auto* adder = first->AddComponent<Adder>();
+    adder->target = later;
+    adder->label = "n";
+    calls.clear();
+    Frames(1, 0.001);
+    EXPECT_EQ(calls, (std::vector<std::string>{"n.Awake", "n.OnEnable", "n.Start", "l.Update", "n.Update",
+                                               "l.LateUpdate", "n.LateUpdate"}));
+    // The earlier objects gone (their slots reused), the inactive one still starts when woken.
+    Destroy(first);
+    Destroy(later);
+    Frames(2, 0.001);
+    calls.clear();
+    sleeping->SetActive(true);
+    Frames(1, 0.001);
+    EXPECT_EQ(calls, (std::vector<std::string>{"z.Awake", "z.OnEnable", "z.Start", "z.Update", "z.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DeferredDestroyRunsAtFrameEndAndEmptiesRefs) {
     GameObject* go = GameObject::Create("a");
     GameObject* child = GameObject::Create("child");

@@ -189,6 +189,55 @@ TEST(NetBufferTest, EveryFieldRoundTripsAtEveryBitOffset) {
     }
 }
 
+// The stream as its layout reads, one bit at a time, to hold the buffer's word-wise writes
+// and reads to the same bytes.
+struct BitByBit {
+    Bytes bytes;
+    std::size_t bits = 0;
+    void Put(std::uint64_t value, int count) {
+        for (int i = 0; i < count; ++i, ++bits) {
+            if (bits % 8 == 0) bytes.push_back(0);
+            if ((value >> i) & 1u) bytes.back() |= static_cast<std::uint8_t>(1u << (bits % 8));
+        }
+    }
+};
+
+TEST(NetBufferTest, FieldsOfEveryWidthAtEveryOffsetMatchTheBitByBitLayout) {
+    std::uint64_t seed = 0x9E3779B97F4A7C15ull;
+    auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 7;
+        seed ^= seed << 17;
+        return seed;
+    };
+    NetBuffer buffer;
+    BitByBit model;
+    std::vector<std::pair<std::uint64_t, int>> fields;
+    Bytes raw;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 10 == 9) { // now and then a run of raw bytes, at whatever offset the stream is
+            raw.assign(next() % 40, 0);
+            for (std::uint8_t& b : raw) b = static_cast<std::uint8_t>(next());
+            buffer.WriteBytes(raw);
+            for (std::uint8_t b : raw) {
+                model.Put(b, 8);
+                fields.emplace_back(b, 8);
+            }
+            continue;
+        }
+        const int width = static_cast<int>(next() % 65); // 0..64, so every offset meets every width
+        const std::uint64_t value = next();
+        const std::uint64_t kept = width == 64 ? value : value & ((std::uint64_t{1} << width) - 1);
+        buffer.WriteBits(value, width); // bits above the width are not written
+        model.Put(kept, width);
+        fields.emplace_back(kept, width);
+    }
+    ASSERT_EQ(buffer.LengthBits(), model.bits);
+    ASSERT_EQ(BytesOf(buffer), model.bytes);
+    NetBuffer reader(BytesOf(buffer));
+    for (const auto& [value, width] : fields) ASSERT_EQ(reader.ReadBits(width), value) << "width " << width;
+}
+
 TEST(NetBufferTest, CopiedBytesMakeAnIdenticalMessage) {
     NetOutgoingMessage first;
     first.Write(std::uint16_t{108});

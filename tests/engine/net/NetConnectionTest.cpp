@@ -322,6 +322,37 @@ TEST_F(NetConnectionTest, ClientHearsWhyTheServerClosedIt) {
     EXPECT_EQ(closed->reason, "Server closing");
 }
 
+TEST(NetServerTest, AClientOverTheCapIsToldTheServerIsFull) {
+    NetPeerConfiguration config = Settings();
+    config.maximumConnections = 2;
+    NetServer server(config);
+    server.Start();
+    auto connect = [&](NetClient& c) {
+        c.Start();
+        c.Connect("127.0.0.1", server.Port(), Hail(kHailText));
+    };
+    NetClient first(Settings()), second(Settings()), third(Settings());
+    connect(first);
+    connect(second);
+    ASSERT_TRUE(WaitForStatus(first, NetConnectionStatus::Connected));
+    ASSERT_TRUE(WaitForStatus(second, NetConnectionStatus::Connected));
+
+    connect(third);
+    auto refused = WaitForStatus(third, NetConnectionStatus::Disconnected);
+    ASSERT_TRUE(refused) << "the client over the cap heard nothing";
+    EXPECT_EQ(refused->reason, "server full");
+    EXPECT_EQ(server.ConnectionCount(), 2u);
+
+    // A place that frees up can be taken.
+    first.Disconnect("Bye");
+    ASSERT_TRUE(WaitForStatus(first, NetConnectionStatus::Disconnected));
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (server.ConnectionCount() > 1 && std::chrono::steady_clock::now() < end) server.WaitMessage(20ms);
+    connect(third);
+    EXPECT_TRUE(WaitForStatus(third, NetConnectionStatus::Connected));
+    EXPECT_EQ(server.ConnectionCount(), 2u);
+}
+
 TEST(NetClientTest, MustBeStartedBeforeConnecting) {
     NetClient client(Settings());
     EXPECT_THROW(client.Connect("127.0.0.1", 9, Hail(kHailText)), NetException);

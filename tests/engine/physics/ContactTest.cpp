@@ -5,6 +5,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,76 @@ TEST_F(Contacts_, MeshCollidersOnBodies) {
     EXPECT_EQ(hit.rigidbody(), decal->GetComponent<Rigidbody>());
     Steps(10);
     EXPECT_EQ(decal->transform().position(), Vector3(5, 2, 0)); // kinematic: it stays
+}
+
+// Call-backs of several components, shared across them, to check their order.
+std::vector<std::string> calls;
+
+// Hears the contact begin and end and the trigger begin; keeps the other defaults.
+struct Listener : Component {
+    std::string label;
+    void OnCollisionEnter(const Collision& c) override { calls.push_back(label + " enter " + c.gameObject->name()); }
+    void OnCollisionExit(const Collision& c) override { calls.push_back(label + " exit " + c.gameObject->name()); }
+    void OnTriggerEnter(Collider& other) override { calls.push_back(label + " trigger " + other.gameObject().name()); }
+};
+
+// Throws from every contact and trigger begin, after noting the call.
+struct Faulty : Component {
+    void OnCollisionEnter(const Collision&) override {
+        calls.push_back("faulty enter");
+        throw std::runtime_error("bent bumper");
+    }
+    void OnTriggerEnter(Collider&) override {
+        calls.push_back("faulty trigger");
+        throw std::runtime_error("bent gate");
+    }
+};
+
+struct Silent : Component {}; // handles nothing
+
+TEST_F(Contacts_, EveryHandlerHearsInOrderAndAThrowingOneIsLoggedByTypeAndObject) {
+    calls.clear();
+    GameObject* ground = Ground(0);
+    ground->AddComponent<Silent>();
+    ground->AddComponent<Listener>()->label = "ground";
+    // A trigger the car falls through before it lands.
+    GameObject* gate = GameObject::Create("Gate");
+    gate->transform().set_position(Vector3(0, 2, 0));
+    gate->AddComponent<BoxCollider>()->set_isTrigger(true);
+    gate->AddComponent<Listener>()->label = "gate";
+
+    GameObject* car = GameObject::Create("Car");
+    car->transform().set_position(Vector3(0, 3.5f, 0));
+    car->AddComponent<Rigidbody>();
+    car->AddComponent<Listener>()->label = "car1";
+    car->AddComponent<Silent>();
+    car->AddComponent<Faulty>();
+    car->AddComponent<Listener>()->label = "car2";
+    GameObject* shell = GameObject::Create("Shell");
+    shell->transform().SetParent(&car->transform(), false);
+    shell->AddComponent<BoxCollider>();
+    shell->AddComponent<Listener>()->label = "shell";
+
+    LogCapture log;
+    for (int i = 0; i < 150 && calls.size() < 12; ++i) Steps(1);
+    // The pair's first side (the gate, then the ground, enabled before the car's collider)
+    // first; then the car's side: the body's object in attach order, then the collider's.
+    // The throw stops neither the components after it nor the other side.
+    EXPECT_EQ(calls, (std::vector<std::string>{"gate trigger Shell", "car1 trigger Gate", "faulty trigger",
+                                               "car2 trigger Gate", "shell trigger Gate", "ground enter Shell",
+                                               "car1 enter Ground", "faulty enter", "car2 enter Ground",
+                                               "shell enter Ground"}));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty.OnTriggerEnter on 'Car': bent gate"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Faulty.OnCollisionEnter on 'Car': bent bumper"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_NEAR(car->transform().position().y, 0.5f, 0.05f); // it landed and rests on the ground
+
+    // Thrown up, the contact ends on both sides, the ground's first.
+    calls.clear();
+    car->GetComponent<Rigidbody>()->set_velocity(Vector3(0, 3, 0));
+    Steps(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ground exit Shell", "car1 exit Ground", "car2 exit Ground",
+                                               "shell exit Ground"}));
 }
 
 } // namespace

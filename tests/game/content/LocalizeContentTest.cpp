@@ -74,6 +74,31 @@ bool IsAscii(const std::string& text) {
     return true;
 }
 
+// Texts the table's reader would not read as written: it splits rows at every line feed, so a
+// quoted text that runs over a line end becomes two broken rows; and it reads "" as a quote mark,
+// not as an empty text. One message per fault, naming the row (the header is row 1).
+std::vector<std::string> TableTextProblems(const std::string& table) {
+    std::vector<std::string> problems;
+    std::istringstream lines(table);
+    std::string line;
+    for (int row = 1; std::getline(lines, line); ++row) {
+        bool quoted = false;
+        std::string field;
+        auto endField = [&] {
+            if (field == "\"\"") problems.push_back("row " + std::to_string(row) + ": \"\" shows as a quote mark; leave the cell empty");
+            field.clear();
+        };
+        for (char c : line) {
+            if (c == '"') quoted = !quoted;
+            if (c == ',' && !quoted) endField();
+            else field += c;
+        }
+        endField();
+        if (quoted) problems.push_back("row " + std::to_string(row) + ": a quoted text runs over the end of the line");
+    }
+    return problems;
+}
+
 class LocalizeContentTest : public ContentTest {
 protected:
     static std::string TableText() {
@@ -110,6 +135,26 @@ TEST_F(LocalizeContentTest, EveryRowHasAUniqueKeyAndAllThreeLanguages) {
         EXPECT_EQ(Placeholders(fields[3]), Placeholders(fields[2]));
     }
     EXPECT_GT(keys.size(), kCodeKeys.size());
+}
+
+TEST_F(LocalizeContentTest, NoTextIsOneTheReaderWouldMisread) {
+    for (const std::string& problem : TableTextProblems(TableText())) ADD_FAILURE() << "Configs/Localize " << problem;
+}
+
+TEST(LocalizeTableCheck, NamesTheRowOfAMultiLineTextOrAnEmptyQuote) {
+    struct Case {
+        const char* name;
+        const char* table;
+        std::vector<std::string> problems;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "key,a,b,c\nok,1,\"x, \"\"y\"\"\",3\n", {}},
+        {"over two lines", "key,a,b,c\nok,1,2,3\nbad,\"one\ntwo\",x,y\n",
+         {"row 3: a quoted text runs over the end of the line", "row 4: a quoted text runs over the end of the line"}},
+        {"empty quote", "key,a,b,c\nbad,\"\",b,c\n", {"row 2: \"\" shows as a quote mark; leave the cell empty"}},
+        {"empty quote last", "key,a,b,c\nbad,a,b,\"\"\n", {"row 2: \"\" shows as a quote mark; leave the cell empty"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TableTextProblems(c.table), c.problems) << c.name;
 }
 
 TEST_F(LocalizeContentTest, EveryKeyTheCodeTranslatesIsThereInEveryLanguage) {

@@ -2,6 +2,12 @@
 #include "game/frame/LocalizeText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Transform.h"
+#include "engine/json/Json.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
+#include "game/frame/FrameRegistration.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
@@ -42,6 +48,8 @@ class LocalizeTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        engine::RegisterUITypes(); // labels are UI objects
+        DevAroridi::RegisterFrame();
         previousRoot_ = engine::Resources::Root();
         root_ = fs::temp_directory_path() / ("localize-test-" + std::to_string(::getpid()) + "-" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -213,43 +221,75 @@ TEST_F(LocalizeTest, LanguageNamesInLanguageOrder) {
     EXPECT_EQ(LocalizeManager::GetLanguageStrings(), (std::vector<std::string>{"简体中文", "English", "繁体中文"}));
 }
 
-TEST_F(LocalizeTest, LocalizeTextTranslatesOnEnableOnlyAfterTheLanguageChanged) {
-    LocalizeManager& m = Reload();
-    m.SetLanguage(LanguageType::English);
-    engine::GameObject* go = engine::GameObject::Create("Label");
+// A label as the templates make it: a Text with the editor's preview text and a LocalizeText.
+engine::Text* Label(const std::string& key, engine::GameObject*& go) {
+    go = engine::GameObject::CreateUI("Label");
     go->SetActive(false);
-    auto* label = go->AddComponent<LocalizeText>();
-    label->Key = "hello";
-    go->SetActive(true);
-    EXPECT_EQ(label->shownText, "Hello there");
-    EXPECT_EQ(label->currentLangageType, 1);
-
-    // Same language: a re-enable leaves what is shown alone.
-    label->shownText = "touched";
-    go->SetActive(false);
-    go->SetActive(true);
-    EXPECT_EQ(label->shownText, "touched");
-
-    // A new language shows as soon as the object is enabled again.
-    m.SetLanguage(LanguageType::TraditionalChinese);
-    EXPECT_EQ(label->shownText, "touched");
-    go->SetActive(false);
-    go->SetActive(true);
-    EXPECT_EQ(label->shownText, "你好呀");
-    EXPECT_EQ(label->currentLangageType, 2);
+    auto* text = go->AddComponent<engine::Text>();
+    text->set_text("preview");
+    go->AddComponent<LocalizeText>()->Key = key;
+    return text;
 }
 
-TEST_F(LocalizeTest, LocalizeTextWithAMissingKeyLogsAndShowsNothing) {
-    Reload();
-    engine::GameObject* go = engine::GameObject::Create("Label");
+TEST_F(LocalizeTest, ALabelShowsItsTranslationAndFollowsALanguageSwitch) {
+    LocalizeManager& m = Reload();
+    m.SetLanguage(LanguageType::English);
+    engine::GameObject* go = nullptr;
+    engine::Text* text = Label("hello", go);
+    EXPECT_EQ(text->text(), "preview"); // nothing runs on an inactive object
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "Hello there");
+
+    // A switch while it is shown re-texts it at once.
+    m.SetLanguage(LanguageType::TraditionalChinese);
+    EXPECT_EQ(text->text(), "你好呀");
+
+    // One switched while it was hidden shows the new language as soon as it is shown again.
     go->SetActive(false);
-    auto* label = go->AddComponent<LocalizeText>();
-    label->Key = "noSuchKey";
+    m.SetLanguage(LanguageType::SimplifiedChinese);
+    EXPECT_EQ(text->text(), "你好呀");
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "你好");
+
+    // In the language it already shows, showing it again leaves the text alone.
+    text->set_text("set by a screen");
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_EQ(text->text(), "set by a screen");
+}
+
+TEST_F(LocalizeTest, ALabelFromATemplateWritesIntoTheTextItNames) {
+    LocalizeManager& m = Reload();
+    m.SetLanguage(LanguageType::English);
+    // A button whose LocalizeText sits on the button and names the Text of its child.
+    const engine::Json tree = engine::ParseJson(R"({
+        "name": "Quit", "rectTransform": {},
+        "components": [{"type": "DevAroridi.LocalizeText", "fields": {"Key": "chinese", "text": {"ref": 2}}}],
+        "children": [{"name": "Text", "rectTransform": {},
+                      "components": [{"type": "Text", "id": 2, "fields": {"text": "Car"}}]}]})");
+    engine::GameObject* button = engine::ObjectTree::Build(tree, nullptr, nullptr, "test");
+    ASSERT_NE(button, nullptr);
+    engine::Text* text = button->transform().GetChild(0)->gameObject().GetComponent<engine::Text>();
+    EXPECT_EQ(text->text(), "Car");
+    m.SetLanguage(LanguageType::SimplifiedChinese);
+    EXPECT_EQ(text->text(), "汽车");
+}
+
+TEST_F(LocalizeTest, ALabelWithAMissingKeyOrNoTextLogsAndKeepsItsText) {
+    Reload();
+    engine::GameObject* go = nullptr;
+    engine::Text* text = Label("noSuchKey", go);
     engine::LogCapture log;
     go->SetActive(true);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "noSuchKey"));
-    EXPECT_EQ(label->shownText, "");
-    EXPECT_EQ(label->currentLangageType, -1); // tried again on the next enable
+    EXPECT_EQ(text->text(), "preview");
+    EXPECT_EQ(go->GetComponent<LocalizeText>()->currentLangageType, -1); // tried again on the next enable
+
+    engine::GameObject* bare = engine::GameObject::Create("NoText");
+    bare->SetActive(false);
+    bare->AddComponent<LocalizeText>()->Key = "hello";
+    bare->SetActive(true);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "has no Text"));
 }
 
 } // namespace

@@ -171,4 +171,29 @@ TEST_F(Dialogs, SpendingConfirmationTitlesAndTheTuningVideo) {
     EXPECT_FALSE(confirm->watchVideoButtonGo->activeSelf());
 }
 
+TEST_F(Dialogs, LabelsSpeakThePlayersLanguageAndFollowASwitchWhileShownButTextsSetByCodeStay) {
+    LocalizeManager& loc = LocalizeManager::Instance();
+    const LanguageType before = loc.GetLanguage();
+    loc.SetLanguage(LanguageType::SimplifiedChinese);
+    DialogUI::Instance->ShowNetRetryDialog(true);
+    GameObject* retry = DialogUI::Instance->NetRetryDialog.Get();
+    auto label = [&](const char* button) { return UI("Text", UI(button, retry))->GetComponent<engine::Text>()->text(); };
+    auto title = [&] { return UI("Title", retry)->GetComponent<engine::Text>()->text(); };
+    EXPECT_EQ(title(), "网络出现问题");
+    EXPECT_EQ(label("Retry"), "重试");
+    EXPECT_EQ(label("Quit"), "退出");
+
+    CommonDialogUI* dialog = CommonDialogUI::GetInstance();
+    dialog->Show2Button("Sure?", "Yes", "No", [] {}, [] {});
+
+    loc.SetLanguage(LanguageType::English);
+    EXPECT_EQ(title(), "Network problem");
+    EXPECT_EQ(label("Retry"), "Retry");
+    EXPECT_EQ(label("Quit"), "Quit");
+    EXPECT_EQ(dialog->okText->text(), "Yes");
+    EXPECT_EQ(dialog->cancelText->text(), "No");
+    EXPECT_EQ(dialog->titleText->text(), "Sure?");
+    loc.SetLanguage(before);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/game/vehicle/CarTestGround.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 using namespace DevAroridi;
@@ -405,16 +408,67 @@ TEST_F(CarSoundTest, WithoutTheSoundManagerTheCarIsSilent) {
     EXPECT_FALSE(s->shiftGearAudioSource->isPlaying());
 }
 
-TEST_F(CarSoundTest, SoundsMadeBeforeTheFirstFrameAreNoCrash) {
-    Car* car = CreateCar(CarResources::StockRecords().at(0));
-    CarSound* s = car->GetCarSound();
-    s->PlayShiftGearSound();
-    s->PlayAfterBurnerSound();
-    s->NotifyWooshSound(30, 4);
-    s->ShutDownSound();
-    engine::Collision hit;
-    s->OnCollisionEnter(hit);
-    SUCCEED();
+// The sound device: the voices it plays now, each with its loudness.
+class Speakers : public engine::AudioBackend {
+public:
+    void Play(engine::VoiceId voice, const std::shared_ptr<engine::AudioClip>&, const engine::VoiceParams& p) override {
+        volumes[voice] = p.volume;
+    }
+    void Update(engine::VoiceId voice, const engine::VoiceParams& p) override { volumes[voice] = p.volume; }
+    void Stop(engine::VoiceId voice) override { volumes.erase(voice); }
+    void SetListener(const Vector3&, const engine::Quaternion&) override {}
+    // How many voices a player would hear.
+    int Audible() const {
+        return static_cast<int>(std::count_if(volumes.begin(), volumes.end(), [](const auto& v) { return v.second > 0; }));
+    }
+    std::map<engine::VoiceId, float> volumes;
+};
+
+class CarSoundBeforeTheFirstFrame : public CarSoundTest {
+protected:
+    void SetUp() override {
+        CarSoundTest::SetUp();
+        auto device = std::make_unique<Speakers>();
+        speakers = device.get();
+        engine::Audio::SetBackend(std::move(device));
+    }
+    void TearDown() override {
+        engine::Audio::SetBackend(nullptr);
+        CarSoundTest::TearDown();
+    }
+    // A new car that is asked for every one-off sound before it has had a frame.
+    CarSound* AskedForEverythingEarly() {
+        Car* car = CreateCar(CarResources::StockRecords().at(0));
+        CarSound* s = car->GetCarSound();
+        s->PlayShiftGearSound();
+        s->PlayAfterBurnerSound();
+        s->NotifyWooshSound(30, 4);
+        engine::Collision hit;
+        hit.impulse = Vector3(0, 0, 1e5f);
+        s->OnCollisionEnter(hit);
+        return s;
+    }
+    Speakers* speakers = nullptr;
+};
+
+TEST_F(CarSoundBeforeTheFirstFrame, SoundsAskedForAreNotHeardThenOrLaterAndTheEngineStartsWithTheFrame) {
+    CarSound* s = AskedForEverythingEarly();
+    EXPECT_TRUE(s->allAudioSource.empty()) << "nothing can sound before the sources are made";
+    Frames(1);
+    for (const engine::AudioSource* oneOff : {s->shiftGearAudioSource.Get(), s->AfterBurnerSound.Get(),
+                                              s->WhooshSound.Get(), s->crashAudioSource.Get()}) {
+        ASSERT_NE(oneOff, nullptr);
+        EXPECT_FALSE(oneOff->isPlaying()) << "a sound asked for before the first frame is dropped, not saved up";
+    }
+    EXPECT_GT(speakers->Audible(), 0) << "the engine runs from the first frame";
+}
+
+TEST_F(CarSoundBeforeTheFirstFrame, ACarStoppedBeforeItsFirstFrameStaysSilent) {
+    CarSound* s = AskedForEverythingEarly();
+    s->ShutDownSound(); // the race ended before the car had a frame
+    Frames(3);
+    EXPECT_EQ(speakers->Audible(), 0);
+    for (const auto& source : s->allAudioSource) EXPECT_FALSE(source->enabled());
 }
 
 } // namespace
