@@ -15,10 +15,24 @@ root's reference resolution); positions are canvas units from the anchors.
 The output is deterministic: run from anywhere with python3 tools/gen_garage_ui.py
 """
 
+import csv
 import json
 import os
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "ui")
+LOCALIZE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "configs", "localize.csv")
+
+
+def english_texts():
+    """The English column of the localisation table: a keyed label's text in the template."""
+    with open(LOCALIZE, encoding="utf-8", newline="") as f:
+        rows = csv.reader(f)
+        header = next(rows)
+        column = header.index("English")
+        return {row[0]: row[column] for row in rows if len(row) > column}
+
+
+ENGLISH = english_texts()
 
 WHITE = [1, 1, 1, 1]
 PANEL = [0.1, 0.11, 0.14, 0.85]
@@ -77,6 +91,9 @@ def text_component(text="", size=24, color=WHITE, align="MiddleCenter"):
 
 
 def label(name, rt, text="", size=24, color=WHITE, align="MiddleCenter", key=None, active=True):
+    # A keyed label shows its English text until the translation replaces it.
+    if key and not text:
+        text = ENGLISH.get(key, "")
     components = [text_component(text, size, color, align)]
     if key:
         components.append({"type": "DevAroridi.LocalizeText", "fields": {"Key": key}})
@@ -147,7 +164,7 @@ def create_car(ids):
         {"type": "InputField", "fields": {"characterLimit": 16, "textComponent": {"ref": text_id},
                                           "placeholder": {"ref": placeholder_id}}},
     ], [
-        node("Placeholder", stretch((20, 0)), [text_component("", 22, [0.5, 0.5, 0.5, 1], "MiddleLeft"),
+        node("Placeholder", stretch((20, 0)), [text_component(ENGLISH.get("garageCarName", ""), 22, [0.5, 0.5, 0.5, 1], "MiddleLeft"),
                                                {"type": "DevAroridi.LocalizeText", "fields": {"Key": "garageCarName"}}],
              id=placeholder_id),
         node("Text", stretch((20, 0)), [text_component("", 22, [0.1, 0.1, 0.1, 1], "MiddleLeft")], id=text_id),
@@ -234,7 +251,7 @@ def decal_panel():
         button("SwitchDecalByPart", rect((150, 50), (-100, 240), (1, 0)), key="byteWhole", size=20),
         button("DeleteButton", rect((150, 50), (-100, 180), (1, 0)), key="garageDelete", size=20),
         button("DeleteAllButton", rect((150, 50), (-100, 120), (1, 0)), key="garageDeleteAll", size=20),
-        label("UsedDecalCountText", rect((140, 36), (-100, -120), (1, 1)), "0/50", size=24),
+        label("UsedDecalCountText", rect((140, 36), (-100, -120), (1, 1)), size=24),
         node("LockedInfo", rect((400, 40), (0, 200), (0.5, 0)), [image(DARK, False)], [
             label("lcokedInfoText", stretch(), size=22, color=GOLD),
         ], active=False),
@@ -245,9 +262,9 @@ def decal_panel():
         # The handles must be the objects the finger picks: their captions take no touches.
         node("DecalEditTools", rect((10, 10)), children=[
             node("Rotate", rect((56, 56), (-90, 90)), [image([0.9, 0.6, 0.1, 0.9])],
-                 [label("Caption", stretch(), "R", 26)]),
+                 [label("Caption", stretch(), "Rotate", 20, key="decalRotate")]),
             node("Scale", rect((56, 56), (90, -90)), [image([0.1, 0.7, 0.9, 0.9])],
-                 [label("Caption", stretch(), "S", 26)]),
+                 [label("Caption", stretch(), "Scale", 20, key="decalScale")]),
             button("OK", rect((90, 44), (0, -130)), key="garageOK", size=22),
         ], active=False),
     ], active=False)
@@ -319,7 +336,7 @@ def car_paint_ui(ids):
     return node("CarPaintUI", rect((1200, 330), (0, 20), (0.5, 0), pivot=(0.5, 0)), [image(PANEL)], [
         button("PresettingColor", rect((160, 40), (-520, 140)), key="garagePresetColors", size=20),
         button("DetailColor", rect((160, 40), (-350, 140)), key="garageDetailColors", size=20),
-        button("CloseButton", rect((50, 40), (560, 140)), "X", color=[0.6, 0.25, 0.2, 1], active=False),
+        button("CloseButton", rect((50, 40), (560, 140)), "Close", key="close", color=[0.6, 0.25, 0.2, 1], active=False, size=18),
         node("ColorSelecter", rect((1160, 280), (0, -20)), [{"type": "RectMask2D"}], [
             node("Content", rect((1148, 280), (0, 0)), children=[
                 # Rows run downwards from the template's height, columns centred on x = 0.
@@ -328,11 +345,11 @@ def car_paint_ui(ids):
             ]),
         ]),
         node("PaintDetailRoot", rect((1160, 280), (0, -20)), children=[
-            label("RLabel", rect((60, 28), (-260, 90)), "R", 22),
+            label("RLabel", rect((60, 28), (-260, 90)), "Red", 22, key="paintRed"),
             slider("RSlider", (0, 90), ids),
-            label("GLabel", rect((60, 28), (-260, 40)), "G", 22),
+            label("GLabel", rect((60, 28), (-260, 40)), "Green", 22, key="paintGreen"),
             slider("GSlider", (0, 40), ids),
-            label("BLabel", rect((60, 28), (-260, -10)), "B", 22),
+            label("BLabel", rect((60, 28), (-260, -10)), "Blue", 22, key="paintBlue"),
             slider("BSlider", (0, -10), ids),
             label("MetLabel", rect((120, 28), (-290, -60)), key="garageMetallic", size=22),
             slider("MetSlider", (0, -60), ids),
@@ -356,7 +373,7 @@ def garage_ui():
         label("CarNameTxt", rect((320, 40), (180, -40), (0, 1)), size=30, align="MiddleLeft"),
         line("PowerTxt", -80),
         line("TorqueTxt", -110),
-        line("HundredTimeTxt", -140, "0-100 km/h  --"),
+        line("HundredTimeTxt", -140),
         line("WeightTxt", -170),
         line("DriveTypeTxt", -200),
     ], active=False)

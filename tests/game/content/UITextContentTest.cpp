@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,6 +39,14 @@ void ActivateAll(engine::GameObject& go) {
 
 // Every UI template, each instantiated with all its objects shown, as the player would see
 // each of its dialogs and buttons.
+// Digits, signs and arrows ("0", "+", "<<", "|") read the same in every language and may stand
+// as written; a letter of any script needs a key.
+bool LanguageNeutral(const std::string& text) {
+    for (unsigned char c : text)
+        if (c >= 0x80 || std::isalpha(c)) return false;
+    return true;
+}
+
 class UITextContentTest : public EngineTest {
 protected:
     void SetUp() override {
@@ -99,7 +108,8 @@ TEST_F(UITextContentTest, EveryTextATemplateShowsIsSetByCodeOrTranslatedInThePla
         for (const Shown& s : shown) {
             SCOPED_TRACE(s.file + ": " + s.path + " in language " + std::to_string(static_cast<int>(language)));
             if (s.key.empty()) {
-                EXPECT_EQ(s.text->text(), "") << "shown as written: give it a LocalizeText key, or leave it empty for the code to fill";
+                if (!LanguageNeutral(s.preview))
+                    EXPECT_EQ(s.text->text(), "") << "shown as written: give it a LocalizeText key, or leave it empty for the code to fill";
                 continue;
             }
             ASSERT_TRUE(localize.languageMaps.count(s.key)) << "no row for the key \"" << s.key << "\"";
