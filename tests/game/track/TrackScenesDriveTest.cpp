@@ -79,11 +79,7 @@ TEST_P(TrackScenesDriveTest, AComputerDrivenCarRacesTheRowStartToFinish) {
     RecordProperty("seconds", std::to_string(race.GetUsedTime()));
 }
 
-// Rows by their position in the track table.
-INSTANTIATE_TEST_SUITE_P(Rows, TrackScenesDriveTest, testing::Values(2, 3, 6, 8));
-// The computer, which never brakes, does not get round these yet: it sticks against a wall in
-// a tight corner (Downtown, Harbour, Night) or leaves the road where it falls away (Mountain).
-// Run them with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_RowsNotYetDrivable, TrackScenesDriveTest, testing::Values(0, 1, 4, 5, 7));
+// Every row of the track table, by its position there.
+INSTANTIATE_TEST_SUITE_P(Rows, TrackScenesDriveTest, testing::Range(0, 9));
 
 } // namespace
