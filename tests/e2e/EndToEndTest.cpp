@@ -25,6 +25,8 @@
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameResultUI.h"
+#include "game/data/RewardType.h"
+#include "game/vehicle/CarUtility.h"
 #include "game/race/LevelManager.h"
 #include "game/track/MyCarAI.h"
 #include "game/track/RaceState.h"
@@ -394,14 +396,21 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
         back = true;
         backWon = win;
     });
+    // A win that makes the car upgradeable for the first time leads to the main menu instead.
+    engine::Subscription toMenu = GameResultUI::CameBackToModeSelect.Subscribe([&] { back = true; });
     result->OnEndShowExp();
     ASSERT_TRUE(StepUntil([&] { return back; }, 100));
-    EXPECT_EQ(backWon, won) << "ghost selection hears the race's outcome";
+    if (backWon) EXPECT_EQ(*backWon, won) << "ghost selection hears the race's outcome";
+    else EXPECT_TRUE(won && CarUtility::IsFirstCanUpgradeCar()) << "only a first possible upgrade leads to the main menu";
     ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
     PauseServer();
     const PlayerData after = *store->LoadPlayerData(me);
     EXPECT_EQ(after.Gold, GameDataManager::Instance().MyPlayer->Gold);
-    EXPECT_EQ(std::to_string(after.Gold - goldBefore), shownGold) << "the gold shown is the gold the server gave";
+    // The race's gold as shown, plus the gold of a level reached on the way, if any.
+    const uint32_t levelGold = result->newReward && result->newReward->GetRewardType() == RewardType::Gold
+                                   ? static_cast<uint32_t>(result->newReward->RewardParam)
+                                   : 0;
+    EXPECT_EQ(std::to_string(after.Gold - goldBefore - levelGold), shownGold) << "the gold shown is the gold the server gave";
     EXPECT_LT(after.Fuel, 100) << "the race cost fuel";
 }
 
