@@ -11,6 +11,8 @@
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
 #include "game/services/AdManager.h"
+#include "game/services/AchievementManager.h"
+#include "game/services/SocialManager.h"
 #include "game/ui/BGUI.h"
 #include "game/ui/MessageIconType.h"
 #include "game/ui/MessageUIManager.h"
@@ -189,6 +191,7 @@ void GameResultUI::SetGhostFinishResult(int32_t exp, bool isDoubleExp, bool outc
     levelUp = up;
     newReward = reward;
     rewardGold = gold;
+    if (win) AchievementManager::Instance().ProcessWin();
     if (rankingText) rankingText->set_text(RankText(rank));
     animationRunning = true;
     StartCoroutine("RewardAnimation", RewardAnimation(exp, isDoubleExp));
@@ -226,6 +229,10 @@ engine::Routine GameResultUI::RewardAnimation(int32_t exp, bool isDoubleExp) {
     // Signed: a count the server lowered shows no fans won rather than a huge number.
     const int64_t fans = car ? static_cast<int64_t>(car->playerCarBaseData.MedalCount) - curMedalCount : 0;
     if (RewardMedalText) RewardMedalText->set_text(std::to_string(std::max<int64_t>(fans, 0)));
+    if (car) {
+        if (SocialManager::Instance) SocialManager::Instance->ReportScore(static_cast<uint32_t>(std::max<int64_t>(fans, 0)));
+        AchievementManager::Instance().ProcessGetFans(static_cast<int32_t>(car->playerCarBaseData.MedalCount));
+    }
 
     const auto& levels = ConfigFileManager::Instance().GetStandardLevelConfigs();
     const bool newTrack = car && car->OwnedRacingTrack.size() > curTrackList.size() &&
@@ -242,6 +249,7 @@ engine::Routine GameResultUI::RewardAnimation(int32_t exp, bool isDoubleExp) {
     Utility::FormatTime(used, timeText);
     if (UsedTimeText) UsedTimeText->set_text(timeText);
     SetHistoryText(used);
+    if (car) AchievementManager::Instance().ProcessDriveDistance(car->DriveTotalDistance);
 
     SetActive(expPanel.Get(), true);
     const float target = ExpTarget(curExp, exp, NextLevelExp);
@@ -262,6 +270,8 @@ engine::Routine GameResultUI::RewardAnimation(int32_t exp, bool isDoubleExp) {
         co_await AnimatReward();
         // The top level has no reward after it: no preview then.
         if (curGhostLevel + 2 < maxLevel) ShowNewReward(CommonUtility::GetGhostReward(curGhostLevel + 2));
+        if (const PlayerCarData* upgraded = data.GetCurrentPlayerCarData())
+            AchievementManager::Instance().ProcessCarLevelUp(upgraded->playerCarBaseData.GhostLevel);
     }
 
     SetActive(tapContinueBtn.Get(), true);
