@@ -1,7 +1,10 @@
 #include "game/menus/MenusRegistration.h"
 
 #include "engine/core/GameObject.h"
+#include "game/garage/GarageFrontEnd.h"
+#include "game/menus/GhostSelectUI.h"
 #include "game/menus/MenuReplies.h"
+#include "game/menus/PlayGuideUI.h"
 #include "game/menus/StartGameUI.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/UIManager.h"
@@ -15,6 +18,20 @@ void RegisterMenus() {
         if (!StartGameUI::Instance) return;
         if (show) StartGameUI::Instance->ShowCurrentUI();
         else StartGameUI::Instance->HideCurrentUI();
+    };
+    // What the garage screens ask of the front end.
+    GarageFrontEnd::ShowReturnButtonHook = [](bool show, GarageFrontEnd::Action action) {
+        if (StartGameUI::Instance) StartGameUI::Instance->ShowReturnButton(show, std::move(action));
+    };
+    GarageFrontEnd::ShowPlayerInfoPanelHook = [](bool show) {
+        if (StartGameUI::Instance) StartGameUI::Instance->ShowPlayerInfoPanel(show);
+    };
+    GarageFrontEnd::ShowGhostSelectorRootHook = [](bool show) {
+        if (GhostSelectUI::Instance && GhostSelectUI::Instance->GhostSelectorRoot)
+            GhostSelectUI::Instance->GhostSelectorRoot->SetActive(show);
+    };
+    GarageFrontEnd::ShowRookieGuideHook = [](int step, engine::GameObject* target, bool clickThrough) {
+        if (PlayGuideUI* guide = PlayGuideUI::GetInstance()) guide->ShowRookieGuide(step, target, clickThrough);
     };
     RegisterMenuReplies();
 }
