@@ -161,7 +161,8 @@ void GhostSelectUI::OnDisable() {
 void GhostSelectUI::RestoreLevelSelectPos() {
     int last = LevelItem::GetLastSelectLevelIndex();
     // A stored track that no longer exists (a smaller table) falls back to the first.
-    if (last < 0 || last >= static_cast<int>(allLevelItems.size())) last = 0;
+    const int tracks = static_cast<int>(ConfigFileManager::Instance().GetStandardLevelConfigs().size());
+    if (last < 0 || last >= tracks) last = 0;
     selectedLevel = last;
     engine::Vector2 pos = LevelScrollViewContent->anchoredPosition();
     pos.x = originalLevelSelectScrollX - Step() * static_cast<float>(last);
