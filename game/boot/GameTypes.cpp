@@ -53,6 +53,8 @@ void RegisterGameTypes() {
         [] {
             if (NPCCarManager::Instance) NPCCarManager::Instance->Clear();
         },
+        // No race and no level: the race state, the level's checkpoints and the signs.
+        [] { ResetWorldState(); },
         [] { MutexButton::ClearCache(); },
     });
 }

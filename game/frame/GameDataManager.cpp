@@ -1,4 +1,5 @@
 #include "game/frame/GameDataManager.h"
+#include "game/frame/Utility.h"
 
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeManager.h"
@@ -6,6 +7,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -76,11 +78,17 @@ void GameDataManager::InitCurrentGhostPKData(uint16_t track) {
 }
 
 uint16_t GameDataManager::GetDriverDistanceKM() {
-    // SEAM: the player's car (CarManager::Instance->MyCar) and its driver's track position come
-    // with the vehicle and track subsystems; then this becomes
-    //     AddDriverDistance(driver.startDistance, driver.currentProgressDistance).
-    // Until then there is no distance to read and nothing is added.
-    return 0;
+    // The player's car and its track position live in the world layer, which fills the hook.
+    float startDistance = 0, currentProgressDistance = 0;
+    if (!PlayerDriveDistance || !PlayerDriveDistance(startDistance, currentProgressDistance)) return 0;
+    return AddDriverDistance(startDistance, currentProgressDistance);
+}
+
+std::vector<uint8_t> GameDataManager::GetGhostRecordBinData() {
+    std::vector<GhostTrackRecordData>* samples = CurrentRecording ? CurrentRecording() : nullptr;
+    if (!samples) return {};
+    std::sort(samples->begin(), samples->end(), TrackRecordComp());
+    return Utility::GhostTrackRecordDataToBytes(*samples);
 }
 
 uint16_t GameDataManager::AddDriverDistance(float startDistance, float currentProgressDistance) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/data/CarBaseData.h"
+#include "game/data/GhostTrackRecordData.h"
 #include "game/data/GhostTrackRecordsAndItem.h"
 #include "game/data/LevelData.h"
 #include "game/data/PlayerCarData.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace DevAroridi {
 
@@ -81,6 +83,14 @@ public:
     // The whole kilometres driven in the race just finished, read from the player's car; they
     // are also added to the current car's DriveTotalDistance.
     uint16_t GetDriverDistanceKM();
+    // Filled by the world layer at start-up: the player's car's start and current progress
+    // distances; false when there is no player's car.
+    std::function<bool(float& startDistance, float& currentProgressDistance)> PlayerDriveDistance;
+    // The samples of the current ghost-run recording, sorted by distance in place and packed;
+    // empty when nothing records.
+    std::vector<uint8_t> GetGhostRecordBinData();
+    // Filled by the world layer at start-up: the samples of the recorder that started last.
+    std::function<std::vector<GhostTrackRecordData>*()> CurrentRecording;
     // The kilometres between two progress distances (metres), truncated and held to 0..65535,
     // added to the current car's DriveTotalDistance when there is one.
     uint16_t AddDriverDistance(float startDistance, float currentProgressDistance);

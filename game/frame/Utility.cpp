@@ -269,6 +269,20 @@ std::shared_ptr<engine::PhysicMaterial> Utility::LoadPhysicMaterial(const std::s
     return LoadMaterialAsset<engine::PhysicMaterial>(name);
 }
 
+std::vector<uint8_t> Utility::GhostTrackRecordDataToBytes(const std::vector<GhostTrackRecordData>& samples) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(samples.size() * GhostTrackRecordData::BytesCount());
+    for (const GhostTrackRecordData& sample : samples) sample.AddToByteList(bytes);
+    return bytes;
+}
+
+std::vector<GhostTrackRecordData> Utility::BytesToGhostTrackRecordData(const std::vector<uint8_t>& allData) {
+    std::vector<GhostTrackRecordData> samples;
+    const size_t n = allData.size() / GhostTrackRecordData::BytesCount();
+    for (size_t i = 0; i < n; ++i) samples.push_back(GhostTrackRecordData::FromBytes(allData, i));
+    return samples;
+}
+
 namespace {
 std::vector<std::function<void()>>& RestartSteps() {
     static std::vector<std::function<void()>> steps;

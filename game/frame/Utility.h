@@ -1,4 +1,5 @@
 #pragma once
+#include "game/data/GhostTrackRecordData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -85,6 +86,11 @@ public:
     static std::string GetGooglePlayAppURL();
     static std::string GetAppStoreAppURL();
     static void OpenAppStoreUrl();
+
+    // --- Ghost-run records: 4 bytes per sample, no header ---
+    static std::vector<uint8_t> GhostTrackRecordDataToBytes(const std::vector<GhostTrackRecordData>& allGhostTrackRecordData);
+    // The record's length / 4 samples; trailing bytes are ignored.
+    static std::vector<GhostTrackRecordData> BytesToGhostTrackRecordData(const std::vector<uint8_t>& allData);
 
     // --- Records and logs ---
     template <class T> static T DeepCopyObject(const T& record) { return engine::DeepCopy(record); }

@@ -4,6 +4,7 @@
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/frame/Utility.h"
+#include "game/race/MobileInput.h"
 #include "game/services/SocialManager.h"
 #include "game/ui/UIManager.h"
 
@@ -34,9 +35,20 @@ GameSettings* GameSettings::GetInstance() {
 
 GameSettingConfig GameSettings::DefaultConfig() {
     GameSettingConfig config;
-    if (!engine::Application::isMobilePlatform()) config.SteerType = GameSettingConfig::VirtualSteerType;
+    config.SteerType = engine::Application::isMobilePlatform() ? DefaultSteerType : VirtualSteerType;
+    config.VirtualSteerSensitive = DefaultSensitive;
+    config.GravitySteerSensitive = DefaultSensitive;
     return config;
 }
+
+namespace {
+
+// A running race reads the changed controls at once.
+void ReinitDrivingInput() {
+    if (MobileInput::Instance) MobileInput::Instance->InitInput();
+}
+
+} // namespace
 
 GameSettingConfig GameSettings::GetGameSettingsConfig() {
     if (!engine::StoredSettings::HasKey(GameSettingsKey)) {
@@ -75,14 +87,14 @@ void GameSettings::SetSteerType(int steerType) {
     GameSettingConfig config = GetGameSettingsConfig();
     config.SteerType = steerType;
     SaveSettings(config);
-    ControlsChanged.Invoke();
+    ReinitDrivingInput();
 }
 
 void GameSettings::SetAutoAcc(bool autoAcc) {
     GameSettingConfig config = GetGameSettingsConfig();
     config.AutoAcc = autoAcc;
     SaveSettings(config);
-    ControlsChanged.Invoke();
+    ReinitDrivingInput();
 }
 
 void GameSettings::Init() {
@@ -152,8 +164,8 @@ void GameSettings::ApplySettings() {
     applying_ = true;
     const float sensitivity = config.SteerType != 0 ? config.GravitySteerSensitive : config.VirtualSteerSensitive;
     sensitiveSlider->SetValueWithoutNotify(engine::Mathf::InverseLerp(minSen, maxSen, sensitivity));
-    steer->SetIsOnWithoutNotify(config.SteerType == GameSettingConfig::VirtualSteerType);
-    gravity->SetIsOnWithoutNotify(config.SteerType == GameSettingConfig::GravitySteerType);
+    steer->SetIsOnWithoutNotify(config.SteerType == VirtualSteerType);
+    gravity->SetIsOnWithoutNotify(config.SteerType == GravitySteerType);
     soundVolumeSlider->SetValueWithoutNotify(config.SoundVolume);
     // The slider's position in percent (rounded off the float error), not the sensitivity itself.
     sensitiveText->set_text(std::to_string(static_cast<int>(sensitiveSlider->value() * 100 + 1e-3f)));
@@ -162,14 +174,14 @@ void GameSettings::ApplySettings() {
 
 void GameSettings::OnUseSteer(bool on) {
     if (!on || applying_) return;
-    SetSteerType(GameSettingConfig::VirtualSteerType);
+    SetSteerType(VirtualSteerType);
     ApplySettings();
     SoundPlayer::PlayClickButtonSoundSmall();
 }
 
 void GameSettings::OnUseGravity(bool on) {
     if (!on || applying_) return;
-    SetSteerType(GameSettingConfig::GravitySteerType);
+    SetSteerType(GravitySteerType);
     ApplySettings();
     SoundPlayer::PlayClickButtonSoundSmall();
 }
@@ -182,14 +194,14 @@ void GameSettings::OnDragSensitive(float v) {
     else config.VirtualSteerSensitive = sensitivity;
     SaveSettings(config);
     ApplySettings();
-    ControlsChanged.Invoke();
+    ReinitDrivingInput();
 }
 
 void GameSettings::OnUseDefaultControlSettings() {
     GameSettingConfig config = GetGameSettingsConfig();
-    config.SteerType = GameSettingConfig::GravitySteerType;
-    config.VirtualSteerSensitive = GameSettingConfig::DefaultSensitive;
-    config.GravitySteerSensitive = GameSettingConfig::DefaultSensitive;
+    config.SteerType = GravitySteerType;
+    config.VirtualSteerSensitive = DefaultSensitive;
+    config.GravitySteerSensitive = DefaultSensitive;
     SaveSettings(config);
     ApplySettings();
     SoundPlayer::PlayClickButtonSoundSmall();

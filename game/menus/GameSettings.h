@@ -1,5 +1,5 @@
 #pragma once
-#include "game/menus/GameSettingConfig.h"
+#include "game/data/GameSettingConfig.h"
 #include "game/ui/MutexButton.h"
 
 #include "engine/core/Component.h"
@@ -30,12 +30,13 @@ public:
     static engine::SingleInstance<GameSettings> Instance;
     static constexpr float minSen = 0.3f;
     static constexpr float maxSen = 2.5f;
-    static constexpr const char* GameSettingsKey = "MobileInputKey";
+    static constexpr const char* GameSettingsKey = GameSettingConfig::SaveKey;
+    static constexpr int VirtualSteerType = 0; // the on-screen steering wheel
+    static constexpr int GravitySteerType = 1; // tilt steering
+    static constexpr int DefaultSteerType = 1;
+    static constexpr float DefaultSensitive = 1.5f;
     static constexpr const char* SupportEmail = "support@streetrace.example";
     static constexpr const char* FacebookPage = "https://www.facebook.com/streetrace.game";
-
-    // Raised after a control setting was stored: a running driving input reads it again.
-    static inline engine::Event<> ControlsChanged;
 
     engine::Ref<engine::Toggle> steer;
     engine::Ref<engine::Toggle> gravity;

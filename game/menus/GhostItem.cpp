@@ -31,7 +31,9 @@ uint32_t MyPlayerID() { return NetManager::Instance ? NetManager::Instance->logi
 
 } // namespace
 
-void GhostItem::Awake() {
+void GhostItem::Bind() {
+    if (bound_) return;
+    bound_ = true;
     engine::GameObject* self = &gameObject();
     nameTxt = &UIManager::RequireUI<engine::Text>("PlayerNameText", self);
     rankTxt = &UIManager::RequireUI<engine::Text>("RankingText", self);
@@ -58,6 +60,8 @@ void GhostItem::Awake() {
     RenderTextureImage = &UIManager::RequireUI<engine::RawImage>("RenderTextureImage", self);
 }
 
+void GhostItem::Awake() { Bind(); }
+
 void GhostItem::CheckIsMe() {
     const auto& player = GameDataManager::Instance().MyPlayer;
     const GhostRankingItem& item = ghostTrackRecordsAndRank.ghostRankingItem;
@@ -66,6 +70,7 @@ void GhostItem::CheckIsMe() {
 }
 
 void GhostItem::Init(const GhostTrackRecordsAndItem& entry) {
+    Bind();
     ghostTrackRecordsAndRank = entry;
     hasEntry = true;
     gameObject().SetActive(true);
@@ -111,6 +116,7 @@ void GhostItem::Init(const GhostTrackRecordsAndItem& entry) {
 }
 
 void GhostItem::Clear() {
+    Bind();
     if (currentSelectedItem.Get() == this) Unselect();
     ghostTrackRecordsAndRank = {};
     hasEntry = false;
@@ -135,6 +141,7 @@ void GhostItem::Unselect() {
 }
 
 void GhostItem::OnSelect() {
+    Bind();
     if (GhostItem* selected = currentSelectedItem.Get()) selected->Unselect();
     if (backgroundImage) backgroundImage->set_color(selectColor);
     ViewButton->SetActive(true);

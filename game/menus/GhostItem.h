@@ -52,7 +52,13 @@ public:
     void ReleaseTexture();
     int Rank() const { return ghostTrackRecordsAndRank.ghostRankingItem.Rank; }
 
+    // Finds the slot's parts; runs at creation, or first thing when a ranking arrives for a
+    // screen that was never shown (creation waits for the object to be active).
+    void Bind();
     void Awake() override;
+
+private:
+    bool bound_ = false;
 };
 
 } // namespace DevAroridi

@@ -108,7 +108,11 @@ void MedalRankingUI::InitRankingItems(const std::vector<MedalRankingItem>& items
     MyRankingText->set_text(StringFormat(LocalizeManager::Instance().Translate("myRankingIs"), place));
 }
 
-void RankingUIItem::Awake() {
+void RankingUIItem::Awake() { Bind(); }
+
+void RankingUIItem::Bind() {
+    if (bound_) return;
+    bound_ = true;
     engine::GameObject* self = &gameObject();
     ranking = &UIManager::RequireUI<engine::Text>("RankingText", self);
     level = &UIManager::RequireUI<engine::Text>("LvlText", self);
@@ -120,6 +124,7 @@ void RankingUIItem::Awake() {
 }
 
 void RankingUIItem::Init(const MedalRankingItem& item, int itemIndex) {
+    Bind();
     rankingItem = item;
     ranking->set_text(std::to_string(itemIndex + 1) + ".");
     level->set_text("LV" + std::to_string(item.carLevel + 1));

@@ -66,7 +66,12 @@ public:
     void Init(const MedalRankingItem& item, int itemIndex);
     void OnVisitGarage();
 
+    // Finds the row's parts (also when the list fills while the overlay is hidden).
+    void Bind();
     void Awake() override;
+
+private:
+    bool bound_ = false;
 };
 
 } // namespace DevAroridi

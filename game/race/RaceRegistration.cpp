@@ -4,6 +4,7 @@
 #include "game/race/CameraManager.h"
 #include "game/race/GameResultUI.h"
 #include "game/race/GameUI.h"
+#include "game/race/InputManager.h"
 #include "game/race/RaceReplies.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/UIManager.h"
@@ -16,6 +17,7 @@ void RegisterRace() {
     LoadingUI::RaceCamera = []() -> engine::Transform* {
         return CameraManager::Instance ? &CameraManager::Instance->transform() : nullptr;
     };
+    InputManager::DefineDrivingAxes();
     RegisterRaceReplies();
 }
 

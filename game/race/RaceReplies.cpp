@@ -8,10 +8,10 @@
 #include "game/race/GameMessageManager.h"
 #include "game/race/GameResultUI.h"
 #include "game/services/AchievementManager.h"
+#include "game/track/RaceState.h"
 
 #include "engine/core/Event.h"
 
-#include <optional>
 #include <vector>
 
 namespace DevAroridi {
@@ -31,18 +31,16 @@ void RegisterRaceReplies() {
                 screen->SetGhostFinishResult(result.exp, result.doubleExp, result.win, result.levelUp, result.reward,
                                              result.gold, result.rank);
         }));
+    // A refused or unreadable reply: the screen still finishes, with the race's own outcome.
     subscriptions.push_back(ResponseFinishGhostGameHandler::NoResult.Subscribe([] {
-        if (GameResultUI* screen = GameResultUI::Instance)
-            screen->SetGhostFinishResult(0, false, false, false, std::nullopt, 0, -1);
+        if (GameResultUI* screen = GameResultUI::Instance) screen->SetNoResult();
     }));
 
     ReplyNotices::ShowCoinBanner = [](uint32_t coins) { GameMessageManager::Instance().ShowMessageGetCoin(coins); };
     NetHelper::ReadRaceClock = [] {
         NetHelper::RaceClock clock;
-        if (GameManager::Instance) {
-            clock.TotalTime = GameManager::Instance->TotalTime;
-            clock.LeftTime = GameManager::Instance->LeftTime;
-        }
+        clock.TotalTime = RaceState::Instance().TotalTime;
+        clock.LeftTime = RaceState::Instance().LeftTime;
         return clock;
     };
 }

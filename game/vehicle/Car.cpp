@@ -1,5 +1,7 @@
 #include "game/vehicle/Car.h"
 
+#include "game/track/CarCheckPoint.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -20,7 +22,10 @@ void Car::InitCar(CarType type, const CarData& carConfig, const CarBaseData& pla
     BaseCar::InitCar(type, carConfig, playerCarData);
     // Every race car drives its rear wheels, whatever the model's DriveType says.
     carDriveType = CarDriveType::RearDrive;
-    // The checkpoint tracker joins here once the track's checkpoints are part of the game.
+    CarCheckPoint* tracker = GetComponent<CarCheckPoint>();
+    if (!tracker) tracker = gameObject().AddComponent<CarCheckPoint>();
+    carCheckPoint = tracker;
+    tracker->Init(this);
     InitParam();
     CarSound* sound = GetComponent<CarSound>();
     if (!sound) sound = gameObject().AddComponent<CarSound>();

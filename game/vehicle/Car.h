@@ -8,6 +8,8 @@
 
 namespace DevAroridi {
 
+class CarCheckPoint;
+
 // A race car: the chassis of BaseCar with an engine, a gearbox, brakes and aerodynamic
 // forces. The engine speed follows the driven wheels (through a motor-wheel speed that
 // chases them at a limited rate) times the ratio engaged; the torque comes from the power
@@ -85,6 +87,8 @@ public:
     bool HandBrake = false;
 
     engine::Ref<CarSound> curCarSound;
+    // The checkpoints this car has touched in the race (attached at assembly).
+    engine::Ref<CarCheckPoint> carCheckPoint;
     int curPower = 0;
     float currentEngineRPM = 0;
     float currentDisplayCurrentEngineRPM = 0;

@@ -8,8 +8,8 @@
 
 namespace DevAroridi {
 
-std::function<float()> NpcRoadDecal::PlayerProgressDistance;
-std::function<float(const BaseCar&)> NpcRoadDecal::CarProgressDistance;
+std::function<std::optional<float>()> NpcRoadDecal::PlayerProgressDistance;
+std::function<std::optional<float>(const BaseCar&)> NpcRoadDecal::CarProgressDistance;
 
 void NpcRoadDecal::Init(BaseCar* theCar) {
     car = theCar;
@@ -26,7 +26,10 @@ void NpcRoadDecal::Init(BaseCar* theCar) {
 bool NpcRoadDecal::NeedShowDecal() const {
     const BaseCar* theCar = car.Get();
     if (theCar == nullptr || !PlayerProgressDistance || !CarProgressDistance) return true;
-    return std::fabs(PlayerProgressDistance() - CarProgressDistance(*theCar)) <= ShowDecalDistance;
+    const std::optional<float> player = PlayerProgressDistance();
+    const std::optional<float> own = CarProgressDistance(*theCar);
+    if (!player || !own) return true;
+    return std::fabs(*player - *own) <= ShowDecalDistance;
 }
 
 void NpcRoadDecal::tick() {

@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 
 #include <functional>
+#include <optional>
 
 namespace DevAroridi {
 
@@ -14,10 +15,11 @@ class NpcRoadDecal : public engine::Component {
 public:
     static constexpr float ShowDecalDistance = 70.0f; // m of progress
 
-    // Progress distances along the route: the player's, and a car's. The track subsystem fills
-    // these in; until then every car reads as at the player's place (decals always shown).
-    static std::function<float()> PlayerProgressDistance;
-    static std::function<float(const BaseCar&)> CarProgressDistance;
+    // Progress distances along the route: the player's, and a car's (none without a player's
+    // car or a driver). The world layer fills these in at start-up; while either is missing or
+    // has no answer, every car reads as at the player's place (decals shown).
+    static std::function<std::optional<float>()> PlayerProgressDistance;
+    static std::function<std::optional<float>(const BaseCar&)> CarProgressDistance;
 
     engine::Ref<BaseCar> car;
     engine::Ref<engine::GameObject> AOShadow;

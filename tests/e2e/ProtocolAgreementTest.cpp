@@ -10,6 +10,7 @@
 #include "game/boot/GameTypes.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
+#include "game/track/RaceState.h"
 #include "game/services/AdManager.h"
 
 #include <gtest/gtest.h>
@@ -137,8 +138,8 @@ TEST_F(Agreement, EveryClientRequestReadsBackThroughTheServersCodec) {
         AllRead(b);
     }
     {
-        game->TotalTime = 80;
-        game->LeftTime = 5;
+        RaceState::Instance().TotalTime = 80;
+        RaceState::Instance().LeftTime = 5;
         ads->HaveFinishedVideoForDoubleExp = true;
         const StartGameServerData ticket{1, 0, 900, 1, 4, 31337};
         auto b = Written([&] { return NetHelper::RequestFinishGame(ticket, true); }, 114);

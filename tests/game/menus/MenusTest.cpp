@@ -8,10 +8,14 @@
 #include "game/protocol/NetMessage.h"
 #include "game/protocol/Protocol.h"
 #include "game/race/RaceRegistration.h"
+#include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/net/NetBuffer.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 using namespace DevAroridi;
@@ -70,13 +74,23 @@ void MenusTest::ReplyRanking(int myRank, int maxRank, const std::vector<GhostTra
 
 uint16_t MenusTest::TakeRequestType() {
     auto bytes = TakeRequest();
+    // As when the reply came: the network spinner goes.
+    if (bytes && LoadingAnimationUI::Instance) LoadingAnimationUI::Instance->ShowLoadingAnim(false, false);
     return bytes ? Read(*bytes).type : 0;
 }
 
 void MenusTest::Tap(engine::GameObject* go) {
     ASSERT_NE(go, nullptr);
     ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not on screen";
-    EXPECT_TRUE(Click(go)) << go->name() << " did not take the tap";
+    std::string above = "nothing";
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(&go->transform())) {
+        engine::Canvas::ForceUpdateCanvases();
+        auto c = rt->GetWorldCorners();
+        engine::GameObject* hit =
+            engine::GraphicRaycaster::PickTop(engine::Vector2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f));
+        if (hit) above = hit->name();
+    }
+    EXPECT_TRUE(Click(go)) << go->name() << " did not take the tap; on top: " << above;
     Frames(1);
 }
 

@@ -1,0 +1,7 @@
+#include "game/track/LevelInfo.h"
+
+namespace DevAroridi {
+
+engine::SingleInstance<LevelInfo> LevelInfo::Instance;
+
+} // namespace DevAroridi

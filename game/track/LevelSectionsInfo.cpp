@@ -1,0 +1,7 @@
+#include "game/track/LevelSectionsInfo.h"
+
+namespace DevAroridi {
+
+engine::SingleInstance<LevelSectionsInfo> LevelSectionsInfo::Instance;
+
+} // namespace DevAroridi

@@ -1,0 +1,273 @@
+// One race on the stadium test track with the real screens: the countdown, the clock, the
+// outcome and its messages, the result screen's way back, and leaving through the pause dialog.
+#include "game/frame/FrameRegistration.h"
+#include "game/frame/GameDataManager.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/race/CameraManager.h"
+#include "game/race/GameManager.h"
+#include "game/race/GameResultUI.h"
+#include "game/race/GameUI.h"
+#include "game/race/InputManager.h"
+#include "game/race/LevelManager.h"
+#include "game/race/PauseDialog.h"
+#include "game/race/RaceRegistration.h"
+#include "game/track/MyCarAI.h"
+#include "game/track/RaceState.h"
+#include "game/track/TrackLevel.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIRegistration.h"
+#include "game/vehicle/Car.h"
+#include "game/vehicle/CarManager.h"
+#include "tests/game/track/TrackTestGround.h"
+
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UITypes.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace DevAroridi;
+
+namespace {
+
+class RaceFlow : public TrackTestGround {
+protected:
+    void SetUp() override {
+        TrackTestGround::SetUp();
+        engine::RegisterUITypes();
+        RegisterFrame();
+        RegisterUI();
+        RegisterRace();
+        engine::InputSystem::Install();
+        engine::UISystem::Install();
+        engine::Screen::SetSize(1280, 720);
+        engine::Instantiate(engine::Resources::LoadTemplate("UI/UIRoot"));
+        ui = main_->AddComponent<UIManager>();
+        main_->AddComponent<InputManager>();
+        game = main_->AddComponent<GameManager>();
+        levels = main_->AddComponent<LevelManager>();
+        engine::GameObject* cameras = engine::GameObject::Create("CameraManager");
+        cameras->AddComponent<CameraManager>();
+        Frames(1);
+
+        LoadStadium(StadiumTrack{});
+        LevelData row = Row(0, 1);
+        row.Time = 120;
+        levels->GameStartCheckPointIndex = 0;
+        levels->GameEndCheckPointIndex = 1;
+        GameDataManager& data = GameDataManager::Instance();
+        data.CurrentLevelData = row;
+        PlayerData player;
+        PlayerCarData car;
+        car.playerCarBaseData = StockRecord();
+        car.playerCarBaseData.GhostLevel = 3;
+        player.OwnCars = {car, car};
+        data.MyPlayer = player;
+        data.PlayerBackground = ServerPlayerBackground{};
+        data.CurrentGhostPlayerCarData = StockRecord();
+        data.GhostRecordTime = -1;
+        RaceState::Instance().CurrentMatchType = MatchType::GhostPK;
+        ghostSelect = GameResultUI::CameBackToGhostSelect.Subscribe([this](bool win) { wayBack = win ? "ghost select, won" : "ghost select, lost"; });
+        modeSelect = GameResultUI::CameBackToModeSelect.Subscribe([this] { wayBack = "main menu"; });
+    }
+    void TearDown() override {
+        engine::Time::set_timeScale(1);
+        engine::AudioListener::set_pause(false);
+        TrackTestGround::TearDown();
+    }
+
+    std::string Countdown() const {
+        const engine::Text* text = GameUI::Instance ? GameUI::Instance->CountdownText.Get() : nullptr;
+        return text && text->gameObject().activeInHierarchy() ? text->text() : "";
+    }
+    std::string Message() const {
+        const GameUI* screen = GameUI::Instance;
+        if (!screen || !screen->GameMessageUI || !screen->GameMessageUI->gameObject().activeInHierarchy()) return "";
+        return screen->GameMessageText->text();
+    }
+    std::string Outcome() const {
+        const GameResultUI* result = GameResultUI::Instance;
+        if (!result || !result->WinOrLoseText || !result->WinOrLoseText->gameObject().activeInHierarchy()) return "";
+        return result->WinOrLoseText->text();
+    }
+    // The loaded track's race behind the in-race screen, as after the loading screen.
+    void StartRace() {
+        ui->OnCompleteLoadLevel();
+        game->BeginRace();
+    }
+    // Runs one fixed step per frame.
+    static void Steps(int n) { Frames(n, 0.02); }
+
+    UIManager* ui = nullptr;
+    GameManager* game = nullptr;
+    LevelManager* levels = nullptr;
+    engine::Subscription ghostSelect, modeSelect;
+    std::string wayBack;
+};
+
+TEST_F(RaceFlow, TheCountdownHandsTheCarsOverAtGoWhileTheClockRunsFromItsStart) {
+    StartRace();
+    RaceState& race = RaceState::Instance();
+    ASSERT_NE(CarManager::Instance->MyCar.Get(), nullptr);
+    EXPECT_TRUE(race.InMatch);
+    EXPECT_TRUE(race.IsGuideDrive && race.IsRivalGuideDrive) << "a rolling start";
+    EXPECT_FALSE(race.CanDirve || race.RivalCanDrive);
+    EXPECT_EQ(race.LeftTime, 120);
+    EXPECT_EQ(Message(), LocalizeManager::Instance().Translate("arriveFirst"));
+
+    struct Mark { int step; std::string text; };
+    // Steps of 0.02 s: +0.2 s "3", +1.2 s "2", +2.2 s "1", +3.2 s "go", hidden at +4.2 s.
+    std::vector<std::pair<int, std::string>> seen;
+    std::string last;
+    for (int step = 1; step <= 220; ++step) {
+        Steps(1);
+        if (Countdown() != last) {
+            last = Countdown();
+            seen.emplace_back(step, last);
+        }
+        if (step == 150) {
+            EXPECT_TRUE(race.IsGuideDrive) << "guide drive until go";
+            EXPECT_FALSE(race.CanDirve);
+        }
+    }
+    const std::string go = LocalizeManager::Instance().Translate("go", true);
+    ASSERT_EQ(seen.size(), 5u);
+    const std::vector<std::string> texts{"3", "2", "1", go, ""};
+    const std::vector<int> at{10, 60, 110, 160, 210};
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, texts[i]);
+        EXPECT_EQ(seen[i].first, at[i]) << texts[i];
+    }
+    EXPECT_FALSE(race.IsGuideDrive || race.IsRivalGuideDrive);
+    EXPECT_TRUE(race.CanDirve && race.RivalCanDrive);
+    EXPECT_NEAR(race.GetUsedTime(), 220 * 0.02f, 1e-3f) << "the clock started with the countdown";
+
+    // Paused: no physics steps, the clock stands still.
+    const float left = race.LeftTime;
+    PauseDialog::Pause();
+    Frames(30, 0.02);
+    EXPECT_EQ(race.LeftTime, left);
+    PauseDialog::UnPause();
+    Steps(1);
+    EXPECT_LT(race.LeftTime, left);
+}
+
+TEST_F(RaceFlow, OutcomesAndTheirMessages) {
+    struct Case {
+        const char* name;
+        bool rivalFirst;
+        bool timeOut;
+        bool win;
+        const char* message;
+    };
+    for (Case c : {Case{"the player first", false, false, true, nullptr},
+                   Case{"the rival first", true, false, false, "rivalFinishGame"},
+                   Case{"the clock out with the rival home", true, true, false, "timeOver"}}) {
+        SCOPED_TRACE(c.name);
+        RaceState& race = RaceState::Instance();
+        StartRace();
+        Car* me = CarManager::Instance->MyCar.Get();
+        ASSERT_NE(me, nullptr);
+        ASSERT_FALSE(CarManager::Instance->RivalsCar.empty());
+        BaseCar* rival = CarManager::Instance->RivalsCar[0].Get();
+        Steps(5);
+        if (c.rivalFirst) {
+            race.CarFinished.Invoke(rival);
+            EXPECT_TRUE(race.InMatch) << "the player still has to finish";
+            EXPECT_EQ(Message(), LocalizeManager::Instance().Translate("rivalFinishGame", true));
+        }
+        if (c.timeOut) {
+            race.LeftTime = 0.01f;
+            Steps(3);
+        } else {
+            race.CarFinished.Invoke(me);
+        }
+        EXPECT_FALSE(race.InMatch);
+        EXPECT_EQ(Outcome(), LocalizeManager::Instance().Translate(c.win ? "victory" : "lose"));
+        // The last message of the race (the result screen covers it at once).
+        if (c.message) EXPECT_EQ(GameUI::Instance->GameMessageText->text(), LocalizeManager::Instance().Translate(c.message, true));
+        if (c.timeOut) {
+            EXPECT_GT(race.GetUsedTime(), race.TotalTime);
+            EXPECT_LT(race.GetUsedTime(), race.TotalTime + 0.02f + 1e-4f);
+        }
+        // A late finish changes nothing.
+        race.CarFinished.Invoke(rival);
+        EXPECT_EQ(Outcome(), LocalizeManager::Instance().Translate(c.win ? "victory" : "lose"));
+        EXPECT_EQ(CameraManager::Instance->mCameraType, CameraType::None);
+        game->ClearGame();
+        Frames(1);
+        EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr);
+        LoadStadium(StadiumTrack{});
+    }
+}
+
+TEST_F(RaceFlow, TheResultScreenAnimatesTheReplyAndATapLeadsBack) {
+    StartRace();
+    Steps(5);
+    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+    GameResultUI* result = GameResultUI::Instance;
+    ASSERT_NE(result, nullptr);
+    // The reply comes at once; the animation waits for 4 s after opening, then 1.5 s.
+    GameDataManager::Instance().GetCurrentPlayerCarData()->playerCarBaseData.MedalCount += 7;
+    result->SetGhostFinishResult(150, true, true, false, std::nullopt, 320, 4);
+    EXPECT_EQ(result->rankingText->text(), "5");
+    Frames(60 * 5, 1.0 / 60);
+    EXPECT_EQ(result->RewardGoldText->text(), "0") << "not before 5.5 s";
+    Frames(60 * 2, 1.0 / 60);
+    EXPECT_EQ(result->RewardExpText->text(), "75 x 2");
+    EXPECT_EQ(result->RewardGoldText->text(), "320");
+    EXPECT_EQ(result->RewardMedalText->text(), "7");
+    EXPECT_EQ(result->historyRecordText->text(), LocalizeManager::Instance().Translate("newRecord"));
+    Frames(60 * 8, 1.0 / 60);
+    ASSERT_TRUE(result->tapContinueBtn->activeInHierarchy()) << "the tap is offered once the bar is full";
+    EXPECT_EQ(wayBack, "");
+    result->OnEndShowExp();
+    Frames(2);
+    EXPECT_EQ(wayBack, "ghost select, won") << "two cars: not the first upgrade";
+    EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr) << "the race is cleared";
+}
+
+TEST_F(RaceFlow, ARefusedReplyStillEndsTheResultScreenWithTheRacesOutcome) {
+    StartRace();
+    Steps(5);
+    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+    GameResultUI::Instance->SetNoResult();
+    Frames(60 * 12, 1.0 / 60);
+    GameResultUI::Instance->OnEndShowExp();
+    Frames(2);
+    EXPECT_EQ(wayBack, "ghost select, won");
+}
+
+TEST_F(RaceFlow, LeavingThroughThePauseDialogClearsTheRaceAfterTheFade) {
+    StartRace();
+    Steps(200);
+    GameUI* screen = GameUI::Instance;
+    ASSERT_NE(screen->pauseDialog.Get(), nullptr);
+    screen->pauseDialog->Show();
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    screen->pauseDialog->Exit();
+    EXPECT_FALSE(RaceState::Instance().InMatch);
+    EXPECT_EQ(CameraManager::Instance->mCameraType, CameraType::None);
+    Frames(60 * 2, 1.0 / 60);
+    EXPECT_EQ(wayBack, "") << "the fade runs 3 s of real time with time stopped";
+    EXPECT_NE(CarManager::Instance->MyCar.Get(), nullptr);
+    Frames(60 * 2, 1.0 / 60);
+    EXPECT_EQ(wayBack, "ghost select, lost");
+    EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr);
+    EXPECT_TRUE(CarManager::Instance->allCreatedCars.empty());
+    EXPECT_EQ(levels->currentLevel.Get(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_FALSE(GameResultUI::Instance && GameResultUI::Instance->gameObject().activeInHierarchy())
+        << "no result screen: no finish was sent";
+}
+
+} // namespace
