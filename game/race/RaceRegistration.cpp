@@ -8,6 +8,8 @@
 #include "game/race/RaceReplies.h"
 #include "game/ui/LoadingUI.h"
 #include "game/ui/UIManager.h"
+#include "game/vehicle/Car.h"
+#include "game/vehicle/CarManager.h"
 
 namespace DevAroridi {
 
@@ -16,6 +18,13 @@ void RegisterRace() {
     UIManager::RegisterScreen("GameResultUI", [](engine::GameObject& screen) { screen.AddComponent<GameResultUI>(); });
     LoadingUI::RaceCamera = []() -> engine::Transform* {
         return CameraManager::Instance ? &CameraManager::Instance->transform() : nullptr;
+    };
+    UIManager::ToggleAT = [](bool automatic) {
+        if (CarManager* cars = CarManager::Instance)
+            if (Car* car = cars->MyCar.Get()) car->IsATGears = automatic;
+    };
+    UIManager::ToggleFixCamera = [](bool fixed) {
+        if (CameraManager* cameras = CameraManager::Instance) cameras->FixFollowCamera(fixed);
     };
     InputManager::DefineDrivingAxes();
     RegisterRaceReplies();

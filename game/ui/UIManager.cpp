@@ -131,12 +131,15 @@ void UIManager::ShowUI(UIType uiType) {
 
 void UIManager::OnCompleteLoadLevel() { ShowUI(UIType::GameUI); }
 
-void UIManager::OnToggleAT(bool) {
-    // SEAM: CarManager::MyCar->IsATGears = toggled, once the car manager knows the race car.
+std::function<void(bool)> UIManager::ToggleAT;
+std::function<void(bool)> UIManager::ToggleFixCamera;
+
+void UIManager::OnToggleAT(bool toggled) {
+    if (ToggleAT) ToggleAT(toggled);
 }
 
-void UIManager::OnToggleFixCamera(bool) {
-    // SEAM: CameraManager::FixFollowCamera(toggled), once the race cameras exist.
+void UIManager::OnToggleFixCamera(bool toggled) {
+    if (ToggleFixCamera) ToggleFixCamera(toggled);
 }
 
 engine::GameObject* UIManager::FindUIByName(const std::string& uiName, const engine::GameObject* UIParent) {

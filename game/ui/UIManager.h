@@ -47,6 +47,9 @@ public:
     // For toggles a UI template may bind: the race car's automatic gearbox, the fixed camera.
     void OnToggleAT(bool toggled);
     void OnToggleFixCamera(bool toggled);
+    // The race fills these at start-up: the race car's gearbox and the chase camera's kind.
+    static std::function<void(bool)> ToggleAT;
+    static std::function<void(bool)> ToggleFixCamera;
 
     // The object named `uiName` at or below `UIParent`, inactive ones included: the parent
     // itself, else its first direct child of that name, else depth first below the children.

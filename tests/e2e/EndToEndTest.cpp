@@ -21,9 +21,23 @@
 #include "game/ui/DialogUI.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/net/NetHelper.h"
+#include "game/race/GameManager.h"
+#include "game/race/GameResultUI.h"
+#include "game/race/LevelManager.h"
+#include "game/track/MyCarAI.h"
+#include "game/track/RaceState.h"
+#include "game/vehicle/BaseCar.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Render.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetServer.h"
@@ -43,6 +57,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -60,6 +75,12 @@ protected:
         engine::RegisterAudioLoaders();
         engine::RegisterAudioTypes();
         engine::RegisterUITypes();
+        // The race needs the track's colliders and models.
+        engine::RegisterPhysicsTypes();
+        engine::RegisterPhysicsLoaders();
+        engine::RegisterRenderTypes();
+        engine::RegisterRenderLoaders();
+        engine::PhysicsWorld::Get();
         RegisterGameTypes();
         engine::InputSystem::Install();
         engine::UISystem::Install();
@@ -299,6 +320,89 @@ TEST_F(EndToEnd, AServerThatStopsMidRequestTimesOutAndRetrySucceedsOnceItIsBack)
     ASSERT_TRUE(StepUntil([&] { return !net.isWaitingServerResponse; }));
     EXPECT_EQ(GameDataManager::Instance().MyPlayer->Gold, gold) << "the server's data arrived";
     EXPECT_TRUE(FrontEndOpen());
+}
+
+// One race the way a player drives it: the start request with the current car, the track behind
+// the loading screen, the countdown, then the steering axis from a small driver that keeps to the
+// route (automatic throttle), the finish request and the result screen's tap.
+TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    const uint32_t me = NetManager::Instance->loginKey.PlayerID;
+    const CarBaseData stock = [] {
+        CarBaseData car;
+        car.carIndex = 0;
+        return car;
+    }();
+
+    // The server gives the player a car on track 0 and a rival's record there.
+    PauseServer();
+    PlayerData data = *store->LoadPlayerData(me);
+    PlayerCarData car;
+    car.playerCarBaseData = stock;
+    car.OwnedRacingTrack = {0};
+    data.OwnCars = {car};
+    data.LastSelectedCar = 0;
+    data.Fuel = 100;
+    store->SavePlayerData(me, data);
+    const uint32_t rival = store->CreateAccount(true, 0);
+    PlayerData rivalData;
+    rivalData.OwnCars = {car};
+    store->SavePlayerData(rival, rivalData);
+    const float rivalTime = 500; // slow: the player can win
+    store->SaveGhostRecord(0, srv::ServerStore::GhostRecord{rival, 0, rivalTime, stock}, 0);
+    stop = false;
+    thread = std::thread([this] { host->Run(stop); });
+    GameDataManager::Instance().RequestPlayerDataFromServer();
+    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+    ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+    const uint32_t goldBefore = GameDataManager::Instance().MyPlayer->Gold;
+
+    // As the ghost selection leaves it: the rival's car, then the start request.
+    GameDataManager::Instance().CurrentGhostPlayerCarData = stock;
+    ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 0));
+    RaceState& race = RaceState::Instance();
+    ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000)) << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
+    EXPECT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKID, rival);
+
+    // Drive: the steering axis toward the route's centre line and along it.
+    for (int step = 0; step < 50 * 600 && race.InMatch; ++step) {
+        if (const MyCarAI* driver = MyCarAI::Instance.Get()) {
+            const BaseCar* mine = driver->theCar.Get();
+            const auto& rp = driver->CurRoutePoint;
+            if (mine && rp.wayWidthLen > 0) {
+                const engine::Vector3 forward = mine->transform().forward();
+                const float lateral = engine::Vector3::Dot(mine->transform().position() - rp.position, rp.wayWidthDir);
+                const float heading = engine::Vector3::SignedAngle(forward, rp.direction, engine::Vector3::up);
+                engine::Input::SetAxisRaw("Horizontal", engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
+            }
+        }
+        Frames(1, 0.02);
+    }
+    engine::Input::ClearAxisRaw("Horizontal");
+    ASSERT_FALSE(race.InMatch) << "the race ended";
+    GameResultUI* result = GameResultUI::Instance;
+    ASSERT_NE(result, nullptr);
+    const bool won = !GameManager::Instance->rivalFinishedGame && race.LeftTime > 0;
+    // The outcome the race decided: a finish before the rival wins; the rival first or the clock out loses.
+    EXPECT_EQ(result->WinOrLoseText->text(), LocalizeManager::Instance().Translate(won ? "victory" : "lose"));
+    ASSERT_TRUE(StepUntil([&] { return result->tapContinueBtn && result->tapContinueBtn->activeInHierarchy(); }, 3000));
+    const std::string shownGold = result->RewardGoldText->text();
+    bool back = false;
+    std::optional<bool> backWon;
+    engine::Subscription wayBack = GameResultUI::CameBackToGhostSelect.Subscribe([&](bool win) {
+        back = true;
+        backWon = win;
+    });
+    result->OnEndShowExp();
+    ASSERT_TRUE(StepUntil([&] { return back; }, 100));
+    EXPECT_EQ(backWon, won) << "ghost selection hears the race's outcome";
+    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+    PauseServer();
+    const PlayerData after = *store->LoadPlayerData(me);
+    EXPECT_EQ(after.Gold, GameDataManager::Instance().MyPlayer->Gold);
+    EXPECT_EQ(std::to_string(after.Gold - goldBefore), shownGold) << "the gold shown is the gold the server gave";
+    EXPECT_LT(after.Fuel, 100) << "the race cost fuel";
 }
 
 } // namespace

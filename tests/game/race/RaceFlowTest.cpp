@@ -11,7 +11,12 @@
 #include "game/race/LevelManager.h"
 #include "game/race/PauseDialog.h"
 #include "game/race/RaceRegistration.h"
+#include "game/track/LevelInfo.h"
 #include "game/track/MyCarAI.h"
+#include "game/ui/LoadingUI.h"
+#include "game/ui/MessageTextManager.h"
+#include "game/vehicle/CarUtility.h"
+#include "engine/render/Camera.h"
 #include "game/track/RaceState.h"
 #include "game/track/TrackLevel.h"
 #include "game/ui/UIManager.h"
@@ -50,7 +55,9 @@ protected:
         engine::InputSystem::Install();
         engine::UISystem::Install();
         engine::Screen::SetSize(1280, 720);
-        engine::Instantiate(engine::Resources::LoadTemplate("UI/UIRoot"));
+        // As in the game, the managers and the UI outlive the track scene's load.
+        engine::DontDestroyOnLoad(engine::Instantiate(engine::Resources::LoadTemplate("UI/UIRoot")));
+        engine::DontDestroyOnLoad(main_);
         ui = main_->AddComponent<UIManager>();
         main_->AddComponent<InputManager>();
         game = main_->AddComponent<GameManager>();
@@ -110,7 +117,8 @@ protected:
     UIManager* ui = nullptr;
     GameManager* game = nullptr;
     LevelManager* levels = nullptr;
-    engine::Subscription ghostSelect, modeSelect;
+    engine::Subscription ghostSelect, modeSelect, notStarted;
+    bool refused = false;
     std::string wayBack;
 };
 
@@ -268,6 +276,71 @@ TEST_F(RaceFlow, LeavingThroughThePauseDialogClearsTheRaceAfterTheFade) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(GameResultUI::Instance && GameResultUI::Instance->gameObject().activeInHierarchy())
         << "no result screen: no finish was sent";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RaceFlow, AStartTicketLoadsItsTrackBehindTheLoadingScreenAndTheCarsRollThroughTheCountdown) {
+    notStarted = GameManager::RaceNotStarted.Subscribe([this] { refused = true; });
+    game->StartGhostPKGame(StartGameServerData{1, 0, 42, 1, 0, 7});
+    RaceState& race = RaceState::Instance();
+    bool loadingShown = false;
+    for (int frame = 0; frame < 60 * 15 && !race.InMatch && !refused; ++frame) {
+        Frames(1, 0.02);
+        loadingShown = loadingShown || (LoadingUI::Instance && LoadingUI::Instance->gameObject().activeInHierarchy());
+    }
+    ASSERT_FALSE(refused) << levels->LoadError;
+    ASSERT_TRUE(race.InMatch) << "loaded " << levels->IsCurrentLevelLoaded << " progress " << levels->GetLevelLoadingProgress()
+                              << " loading " << (LoadingUI::Instance ? LoadingUI::Instance->gameObject().activeInHierarchy() : -1)
+                              << " time " << engine::Time::time();
+    EXPECT_TRUE(loadingShown) << "the versus screen covers the load";
+    EXPECT_TRUE(GameUI::Instance->gameObject().activeInHierarchy());
+    ASSERT_NE(LevelInfo::Instance.Get(), nullptr);
+    EXPECT_EQ(CameraManager::Instance->GetCamera()->farClipPlane(), LevelInfo::Instance->ViewDistance);
+    EXPECT_EQ(CameraManager::Instance->mCameraType, CameraType::FixedFollowCamera) << "the chase camera follows";
+    const LevelData& row = *GameDataManager::Instance().CurrentLevelData;
+    EXPECT_EQ(race.TotalTime, row.Time);
+    // The computer drives both cars through the countdown: they roll when the player gets them.
+    Steps(155);
+    Car* me = CarManager::Instance->MyCar.Get();
+    ASSERT_NE(me, nullptr);
+    ASSERT_FALSE(CarManager::Instance->RivalsCar.empty());
+    EXPECT_TRUE(race.IsGuideDrive);
+    EXPECT_NEAR(me->SpeedKMPH(), 80.0f, 3.0f);
+    EXPECT_EQ(me->CurrentGear, 3);
+    EXPECT_NEAR(CarManager::Instance->RivalsCar[0]->SpeedKMPH(), 80.0f, 3.0f);
+}
+
+TEST_F(RaceFlow, ATicketForATrackThatDoesNotExistShowsTheMessageAndGoesBack) {
+    notStarted = GameManager::RaceNotStarted.Subscribe([this] { refused = true; });
+    const PlayerData before = *GameDataManager::Instance().MyPlayer;
+    game->StartGhostPKGame(StartGameServerData{1, 0, 42, 1, 999, 7});
+    Frames(2);
+    EXPECT_TRUE(refused) << "the menus take the front end back";
+    EXPECT_FALSE(RaceState::Instance().InMatch);
+    EXPECT_EQ(*GameDataManager::Instance().MyPlayer, before);
+    auto* lines = MessageTextManager::Instance.Get();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_FALSE(lines->allShowedMsg.empty());
+    EXPECT_EQ(lines->allShowedMsg.back().first->GetComponent<engine::Text>()->text(), "无法开始游戏");
+}
+
+TEST_F(RaceFlow, TheFirstPossibleUpgradeLeadsToTheMainMenu) {
+    PlayerData& player = *GameDataManager::Instance().MyPlayer;
+    player.OwnCars.resize(1);
+    player.Gold = 1000000;
+    player.OwnCars[0].playerCarBaseData.PowerAndHandleLevel = 0;
+    if (!CarUtility::IsFirstCanUpgradeCar()) GTEST_SKIP() << "the economy allows no first upgrade for this car";
+    StartRace();
+    Steps(5);
+    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+    GameResultUI::Instance->SetNoResult();
+    Frames(60 * 12, 1.0 / 60);
+    GameResultUI::Instance->OnEndShowExp();
+    Frames(2);
+    EXPECT_EQ(wayBack, "main menu");
 }
 
 } // namespace
