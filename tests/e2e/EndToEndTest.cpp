@@ -11,6 +11,7 @@
 #include "game/frame/LocalizeManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/boot/GameTypes.h"
+#include "game/menus/PlayGuideUI.h"
 #include "game/menus/StartGameUI.h"
 #include "game/net/LoginKey.h"
 #include "game/net/LoginUI.h"
@@ -358,6 +359,8 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
     ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
     const uint32_t goldBefore = GameDataManager::Instance().MyPlayer->Gold;
 
+    // This player has seen the first race's how-to-play guide (it would pause the race).
+    engine::StoredSettings::SetInt(PlayGuideUI::HowToPlayGuideKey, 1);
     // As the ghost selection leaves it: the rival's car, then the start request.
     GameDataManager::Instance().CurrentGhostPlayerCarData = stock;
     ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 0));
