@@ -38,6 +38,12 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/resources/Resources.h"
+#include "game/frame/Utility.h"
+#include "game/menus/LevelItem.h"
+#include "game/menus/GhostItem.h"
+#include "engine/ui/Text.h"
 #include "engine/json/Json.h"
 #include "engine/platform/LocalSocialPlatform.h"
 #include "engine/net/NetOutgoingMessage.h"
@@ -63,7 +69,11 @@ protected:
         main = &net->gameObject();
         // The five top-level screens, without the UI template behind them.
         ui = main->AddComponent<UIManager>();
-        for (int i = 0; i < 5; ++i) ui->AllUIs.emplace_back(engine::GameObject::Create("Screen" + std::to_string(i)));
+        // The front end and its overlays from their templates (they look up their named parts).
+        engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
+        auto fromTemplate = [](const char* path) { return engine::Instantiate(engine::Resources::LoadTemplate(path)); };
+        ui->AllUIs.emplace_back(fromTemplate("UI/StartGameUI"));
+        for (int i = 1; i < 5; ++i) ui->AllUIs.emplace_back(engine::GameObject::Create("Screen" + std::to_string(i)));
         start = ui->AllUIs[0]->AddComponent<StartGameUI>();
         // The desktop's games service, with a player to sign in.
         engine::SocialPlatform::Install(std::make_shared<engine::LocalSocialPlatform>());
@@ -75,10 +85,13 @@ protected:
         tune = main->AddComponent<GarageTuneUI>();
         upgrade = main->AddComponent<UpgradeAndTuneCar>();
         decals = main->AddComponent<DecalPaintUI>();
-        ghosts = main->AddComponent<GhostSelectUI>();
-        store = engine::GameObject::Create("StoreUI")->AddComponent<StoreUI>();
-        videos = main->AddComponent<AdVideoDailyRewardUI>();
-        medals = main->AddComponent<MedalRankingUI>();
+        ghosts = GhostSelectUI::Instance;
+        store = fromTemplate("UI/StoreUI")->AddComponent<StoreUI>();
+        store->Init();
+        videos = fromTemplate("UI/AdVideoDailyRewardUI")->AddComponent<AdVideoDailyRewardUI>();
+        videos->Init();
+        medals = fromTemplate("UI/MedalRankingUI")->AddComponent<MedalRankingUI>();
+        medals->Init();
     }
     void TearDown() override {
         TuneItemButton::CurSelectedTuneItem = nullptr;
@@ -515,16 +528,20 @@ TEST_F(Handlers, RankingsGoToTheirScreens) {
     ghostsReply.Write(true);
     ghostsReply.Write(int32_t{2});
     ghostsReply.Write(int32_t{40});
-    Json(ghostsReply, std::vector<GhostTrackRecordsAndItem>(6));
+    std::vector<GhostTrackRecordsAndItem> ghostList(6);
+    ghostList[0].ghostTrackRecord.ghostCarBaseData.playerName = "Fastest";
+    ghostList[0].ghostRankingItem.PlayerID = 77;
+    Json(ghostsReply, ghostList);
     ASSERT_TRUE(Handle(ghostsReply));
-    EXPECT_EQ(ghosts->saveGhostRankingCalls, 1);
+    // The first entry shows in the last slot.
+    EXPECT_EQ(ghosts->ghostRankingUIs[5]->nameTxt->text(), "Fastest");
 
     NetOutgoingMessage medalsReply = Msg(NetMessage::ResponseMedalRanking);
     Json(medalsReply, std::vector<MedalRankingItem>(3));
     medalsReply.Write(int32_t{-1});
     medalsReply.Write(int32_t{3});
     ASSERT_TRUE(Handle(medalsReply));
-    EXPECT_EQ(medals->setRankingDataCalls, 1);
+    EXPECT_EQ(medals->MyRankingText->text(), "My rank: >3");
     EXPECT_EQ(UnlockRequested(), std::nullopt) << "unranked";
 }
 
@@ -556,10 +573,16 @@ TEST_F(Handlers, BoughtFuelRunsTheStartThatWaitedForIt) {
     EXPECT_EQ(Notices(log), std::vector<std::string>{"Banner 2: Purchase complete"});
     EXPECT_EQ(order, std::vector<std::string>{"start"});
     EXPECT_FALSE(ResponseBuyItemHandler::BuyFuelStartGame);
-    EXPECT_EQ(store->onSelectFuelCalls, 0) << "the store is not on show";
+    auto fuelRows = [&] {
+        int rows = 0;
+        for (engine::Transform* child : Utility::GetAllChild(store->ItemTemplate->transform().parent()))
+            if (&child->gameObject() != store->ItemTemplate.Get()) ++rows;
+        return rows;
+    };
+    EXPECT_EQ(fuelRows(), 0) << "the store is not on show";
     store->gameObject().SetActive(true);
     ASSERT_TRUE(Handle(BuyReply(2)));
-    EXPECT_EQ(store->onSelectFuelCalls, 1);
+    EXPECT_EQ(fuelRows(), 1) << "the fuel row with the next price";
     EXPECT_EQ(order.size(), 1u) << "no start was waiting this time";
 }
 
@@ -589,8 +612,12 @@ TEST_F(Handlers, AStartWaitingForFuelIsForgottenWhenThePurchaseFails) {
 
 TEST_F(Handlers, EachKindOfPurchaseReachesItsScreen) {
     Store(PlayerWithCars({1}));
-    ASSERT_TRUE(Handle(BuyReply(10, Player().OwnCars[0])));
-    EXPECT_EQ(ghosts->notifyUnlockTrackCalls, 1);
+    PlayerCarData withTrack = Player().OwnCars[0];
+    withTrack.OwnedRacingTrack = {0, 1};
+    ghosts->Show(true);
+    ghosts->selectedLevel = 1;
+    ASSERT_TRUE(Handle(BuyReply(10, withTrack)));
+    EXPECT_FALSE(ghosts->UnlockRacingTrackButton->activeSelf()) << "the bought track is open";
     // The decal screen's redraw of the bought group is tested with the garage (DecalEditingTest).
     ASSERT_TRUE(Handle(BuyReply(11, Player().OwnCars[0])));
     engine::LogCapture log;
@@ -614,7 +641,11 @@ TEST_F(Handlers, VideoCoinsAndAchievementsAddGold) {
     ASSERT_TRUE(Handle(video));
     EXPECT_EQ(Player().Gold, 125u);
     EXPECT_EQ(Background().LookADRewardToday, 1);
-    EXPECT_EQ(videos->refreshCalls, 1);
+    const size_t dailyVideos = ConfigFileManager::Instance().GetGamePlayConfig().LookADRewardMoney.size();
+    int videoRows = 0;
+    for (engine::Transform* child : Utility::GetAllChild(videos->ItemTemplate->transform().parent()))
+        if (&child->gameObject() != videos->ItemTemplate.Get()) ++videoRows;
+    EXPECT_EQ(videoRows, static_cast<int>(dailyVideos) - 1) << "the rows were rebuilt for the videos left";
 
     auto achievement = [](uint8_t index) {
         NetOutgoingMessage m = Msg(NetMessage::ResponseUnlockAchievement);
