@@ -1,8 +1,8 @@
 #pragma once
 // Bullet's own raycast vehicle in a bare Bullet world: the reference the car benchmarks print
 // their figures beside.
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>

@@ -145,11 +145,9 @@ int main(int argc, char** argv) {
     }
     // Per-car cost with 32 cars over that with 8: 1 when the step grows linearly.
     const double game8 = time("GameCars/8"), game32 = time("GameCars/32");
-    if (game8 > 0 && game32 > 0)
-        std::printf("\nper-car cost 32/8 cars: game %.2f", (game32 / 32) / (game8 / 8));
+    if (game8 > 0 && game32 > 0) std::printf("\nper-car cost 32/8 cars: game %.2f", (game32 / 32) / (game8 / 8));
     const double bullet8 = time("BulletRaycastVehicles/8"), bullet32 = time("BulletRaycastVehicles/32");
-    if (bullet8 > 0 && bullet32 > 0)
-        std::printf(", btRaycastVehicle %.2f\n", (bullet32 / 32) / (bullet8 / 8));
+    if (bullet8 > 0 && bullet32 > 0) std::printf(", btRaycastVehicle %.2f\n", (bullet32 / 32) / (bullet8 / 8));
     std::printf("\n");
     benchmark::Shutdown();
     return 0;

@@ -74,9 +74,8 @@ public:
     }
 
     int Ready() const {
-        return static_cast<int>(std::count_if(clients_.begin(), clients_.end(), [](const LoadClient& c) {
-            return c.state == LoadClient::State::Ready;
-        }));
+        return static_cast<int>(std::count_if(clients_.begin(), clients_.end(),
+                                              [](const LoadClient& c) { return c.state == LoadClient::State::Ready; }));
     }
 
     std::vector<double>& Latencies() { return latenciesMs_; }

@@ -26,9 +26,9 @@ struct NetLoadOptions {
 };
 
 struct NetLoadResult {
-    int clientsReady = 0;         // connected (and handshaken) before the requests started
-    long long replies = 0;        // requests answered
-    double seconds = 0;           // from the first request to the last reply
+    int clientsReady = 0;  // connected (and handshaken) before the requests started
+    long long replies = 0; // requests answered
+    double seconds = 0;    // from the first request to the last reply
     double requestsPerSecond = 0;
     double p50Ms = 0;
     double p99Ms = 0;

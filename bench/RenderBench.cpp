@@ -65,8 +65,10 @@ void Print(const char* what, const Figures& f) {
 }
 
 void Sky() {
-    RenderSettings::set_customReflection(Cubemap::FromJson(
-        {{"size", 32}, {"top", {0.35, 0.55, 0.85, 1}}, {"horizon", {0.85, 0.88, 0.9, 1}}, {"bottom", {0.3, 0.3, 0.3, 1}}}));
+    RenderSettings::set_customReflection(Cubemap::FromJson({{"size", 32},
+                                                            {"top", {0.35, 0.55, 0.85, 1}},
+                                                            {"horizon", {0.85, 0.88, 0.9, 1}},
+                                                            {"bottom", {0.3, 0.3, 0.3, 1}}}));
     GameObject* sun = GameObject::Create("Sun");
     sun->transform().set_eulerAngles({50, -30, 0});
     sun->AddComponent<Light>()->set_type(LightType::Directional);
@@ -87,7 +89,8 @@ int Street() {
 
     std::vector<std::string> models;
     for (int i = 1; i <= 8; ++i) models.push_back("CarPrefab/Bodys/Car0" + std::to_string(i));
-    for (const char* n : {"hatch", "sedan", "suv", "taxi", "truck", "van"}) models.push_back(std::string("CarPrefab/NPCCar/npc_") + n);
+    for (const char* n : {"hatch", "sedan", "suv", "taxi", "truck", "van"})
+        models.push_back(std::string("CarPrefab/NPCCar/npc_") + n);
     int cars = 0;
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 40; ++k) {

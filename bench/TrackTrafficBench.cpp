@@ -21,8 +21,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -103,8 +103,10 @@ int SetUpRace() {
     if (!scene || !TrackLevel::Instance().Setup(scene->name(), row)) std::abort();
     trackName = scene->name();
     RaceState& race = RaceState::Instance();
-    race.GameStartDistance = BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().StartCheckPoint()->transform().position());
-    race.GameEndDistance = BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().EndCheckPoint()->transform().position());
+    race.GameStartDistance =
+        BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().StartCheckPoint()->transform().position());
+    race.GameEndDistance =
+        BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().EndCheckPoint()->transform().position());
     race.InMatch = race.CanDirve = race.RivalCanDrive = true;
     race.TotalTime = race.LeftTime = 1e6f;
 
@@ -116,7 +118,8 @@ int SetUpRace() {
     cars->CreateAICar(Stock(1), start, -1.0f / 3);
 
     // The track's density row, every slot position of the window filled.
-    const NpcCarDistribution& densest = ConfigFileManager::Instance().GetNpcCarDistribution().at(row.npcCarDistribution);
+    const NpcCarDistribution& densest =
+        ConfigFileManager::Instance().GetNpcCarDistribution().at(row.npcCarDistribution);
     const auto& models = ConfigFileManager::Instance().GetNPCCarConfigs();
     int n = 2, k = 0;
     for (float d = start - NPCCarManager::BehindDistanceToShowOrHideNpcCar + densest.DeltaSpace;
@@ -134,7 +137,6 @@ int SetUpRace() {
     for (int i = 0; i < 100; ++i) engine::Engine::Step(kStep);
     return n;
 }
-
 
 void RaceStep(benchmark::State& state) {
     carCount = SetUpRace();

@@ -32,7 +32,8 @@ ReplyLogin AccountHandlers::Login(const AskLogin& request) {
     } else {
         player = PlayerState::Create(context_, false).playerId;
         context_.store.AddIdentity(request.platform, request.accountId, player);
-        engine::Log::Info("New player " + std::to_string(player) + " (platform " + std::to_string(request.platform) + ")");
+        engine::Log::Info("New player " + std::to_string(player) + " (platform " + std::to_string(request.platform) +
+                          ")");
     }
     reply.ok = true;
     reply.key.PlayerID = player;
@@ -58,7 +59,8 @@ ResponsePlayerData AccountHandlers::PlayerDataReply(PlayerState& player, const R
 
 ResponseBindPlatform AccountHandlers::BindPlatform(PlayerState& player, const RequestBindPlatform& request) {
     ResponseBindPlatform reply;
-    if (request.platform == static_cast<int>(LoginPlatforms::Guest) || !ValidIdentity(request.platform, request.accountId)) {
+    if (request.platform == static_cast<int>(LoginPlatforms::Guest) ||
+        !ValidIdentity(request.platform, request.accountId)) {
         return reply;
     }
     if (const auto owner = context_.store.FindPlayerByIdentity(request.platform, request.accountId)) {

@@ -29,7 +29,8 @@ std::uint32_t CarProgress::AddClamped(std::uint32_t a, std::uint64_t b) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(sum, std::numeric_limits<std::uint32_t>::max()));
 }
 
-PlayerCarData CarProgress::NewCar(const GameRules& rules, std::uint16_t carIndex, const std::optional<CarPaint>& paint) {
+PlayerCarData CarProgress::NewCar(const GameRules& rules, std::uint16_t carIndex,
+                                  const std::optional<CarPaint>& paint) {
     const CarData& model = rules.CarModel(carIndex);
     PlayerCarData car;
     CarBaseData& base = car.playerCarBaseData;
@@ -46,10 +47,11 @@ PlayerCarData CarProgress::NewCar(const GameRules& rules, std::uint16_t carIndex
     car.ownCarParts.UnderLights = {0};
     // Decal groups that no level-up unlocks are everyone's from the start.
     for (std::size_t group = 0; group < rules.DecalGroups().size() && group < 256; ++group) {
-        const bool earned = std::any_of(rules.LevelUpRewards().begin(), rules.LevelUpRewards().end(), [&](const GameReward& r) {
-            return r.RewardType == static_cast<std::uint8_t>(RewardType::DecalGroup) &&
-                   r.RewardParam == static_cast<std::int32_t>(group);
-        });
+        const bool earned =
+            std::any_of(rules.LevelUpRewards().begin(), rules.LevelUpRewards().end(), [&](const GameReward& r) {
+                return r.RewardType == static_cast<std::uint8_t>(RewardType::DecalGroup) &&
+                       r.RewardParam == static_cast<std::int32_t>(group);
+            });
         if (!earned) car.ownCarParts.DecalGroups.push_back(static_cast<std::uint8_t>(group));
     }
     OpenTracksForLevel(car, rules);

@@ -27,8 +27,8 @@ DailyRewardExpCoin DailyReset::RankingReward(ServerContext& context, std::uint32
     for (int track : context.store.TracksWithRecord(player, slot)) {
         std::uint32_t coin = 0;
         std::uint32_t exp = 0;
-        CommonUtility::GetDailyReward(context.store.GhostRank(track, player, slot), context.store.GhostRecordCount(track),
-                                      coin, exp, context.rules.MatchRewards());
+        CommonUtility::GetDailyReward(context.store.GhostRank(track, player, slot),
+                                      context.store.GhostRecordCount(track), coin, exp, context.rules.MatchRewards());
         total.coin = CarProgress::AddClamped(total.coin, coin);
         total.exp = CarProgress::AddClamped(total.exp, exp);
     }

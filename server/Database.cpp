@@ -53,8 +53,7 @@ bool Statement::Step() {
 }
 
 void Statement::Run() {
-    while (Step()) {
-    }
+    while (Step()) {}
 }
 
 std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(statement_, column); }

@@ -43,12 +43,14 @@ GameRules::GameRules() {
 
 std::array<std::int32_t, 3> GameRules::Version() const {
     std::array<std::int32_t, 3> version{};
-    for (std::size_t i = 0; i < version.size() && i < gamePlay_->Version.size(); ++i) version[i] = gamePlay_->Version[i];
+    for (std::size_t i = 0; i < version.size() && i < gamePlay_->Version.size(); ++i)
+        version[i] = gamePlay_->Version[i];
     return version;
 }
 
 int GameRules::MaxPowerLevel() const {
-    const float sum = static_cast<float>(powerAndHandle_->MaxPowerAndHandleLevel + powerAndHandle_->MaxPowerHandleDifference);
+    const float sum =
+        static_cast<float>(powerAndHandle_->MaxPowerAndHandleLevel + powerAndHandle_->MaxPowerHandleDifference);
     return static_cast<int>(sum * 0.5f + 0.1f);
 }
 

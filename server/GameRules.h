@@ -38,7 +38,9 @@ public:
     const DevAroridi::CarPowerAndHandleConfig& PowerAndHandle() const { return *powerAndHandle_; }
     const std::map<int32_t, DevAroridi::WheelConfig>& Wheels() const { return *wheels_; }
 
-    bool HasCarModel(int carIndex) const { return carIndex >= 0 && static_cast<std::size_t>(carIndex) < models_.size(); }
+    bool HasCarModel(int carIndex) const {
+        return carIndex >= 0 && static_cast<std::size_t>(carIndex) < models_.size();
+    }
     // The model of a car-list row; check HasCarModel first.
     const DevAroridi::CarData& CarModel(int carIndex) const { return *models_.at(static_cast<std::size_t>(carIndex)); }
     bool HasTrack(int track) const { return track >= 0 && static_cast<std::size_t>(track) < tracks_->size(); }

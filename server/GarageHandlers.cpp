@@ -25,9 +25,8 @@ ResponseCreateCar GarageHandlers::CreateCar(PlayerState& player, const RequestCr
     const GameRules& rules = context_.rules;
     if (!rules.HasCarModel(request.carIndex)) return reply;
     const auto& cars = player.data.OwnCars;
-    if (std::any_of(cars.begin(), cars.end(), [&](const PlayerCarData& car) {
-            return car.playerCarBaseData.carIndex == request.carIndex;
-        })) {
+    if (std::any_of(cars.begin(), cars.end(),
+                    [&](const PlayerCarData& car) { return car.playerCarBaseData.carIndex == request.carIndex; })) {
         return reply;
     }
     if (static_cast<int>(cars.size()) >= rules.MaxOwnedCars()) return reply;

@@ -55,8 +55,8 @@ void MessageDispatcher::NoteRepeat(std::uint32_t player, std::span<const std::ui
     const std::int64_t now = ServerContext::NowSeconds();
     LastRequest& last = lastRequests_[player];
     if (now - last.at <= 60 && std::equal(bytes.begin(), bytes.end(), last.bytes.begin(), last.bytes.end())) {
-        engine::Log::Info("Player " + std::to_string(player) + " sent the same request of type " + std::to_string(type) +
-                          " again (a retry after a late reply?)");
+        engine::Log::Info("Player " + std::to_string(player) + " sent the same request of type " +
+                          std::to_string(type) + " again (a retry after a late reply?)");
     }
     last.bytes.assign(bytes.begin(), bytes.end());
     last.at = now;
@@ -111,66 +111,52 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Dispatch(std::span<co
         const LoginKey& key = *header.key;
         switch (type) {
         case NetMessage::RequestPlayerData:
-            return Keyed<RequestPlayerData>(msg, key, [&](PlayerState& p, const RequestPlayerData& r) {
-                return account_.PlayerDataReply(p, r);
-            });
+            return Keyed<RequestPlayerData>(
+                msg, key, [&](PlayerState& p, const RequestPlayerData& r) { return account_.PlayerDataReply(p, r); });
         case NetMessage::RequestBindPlatform:
-            return Keyed<RequestBindPlatform>(msg, key, [&](PlayerState& p, const RequestBindPlatform& r) {
-                return account_.BindPlatform(p, r);
-            });
+            return Keyed<RequestBindPlatform>(
+                msg, key, [&](PlayerState& p, const RequestBindPlatform& r) { return account_.BindPlatform(p, r); });
         case NetMessage::RequestCreateCar:
-            return Keyed<RequestCreateCar>(msg, key, [&](PlayerState& p, const RequestCreateCar& r) {
-                return garage_.CreateCar(p, r);
-            });
+            return Keyed<RequestCreateCar>(
+                msg, key, [&](PlayerState& p, const RequestCreateCar& r) { return garage_.CreateCar(p, r); });
         case NetMessage::RequestTuneCar:
-            return Keyed<RequestTuneCar>(msg, key, [&](PlayerState& p, const RequestTuneCar& r) {
-                return garage_.TuneCar(p, r);
-            });
+            return Keyed<RequestTuneCar>(
+                msg, key, [&](PlayerState& p, const RequestTuneCar& r) { return garage_.TuneCar(p, r); });
         case NetMessage::UseThisCar:
             return Keyed<UseThisCar>(msg, key, [&](PlayerState& p, const UseThisCar& r) {
                 garage_.UseCar(p, r);
                 return NoReply{};
             });
         case NetMessage::RequestUpgradeCar:
-            return Keyed<RequestUpgradeCar>(msg, key, [&](PlayerState& p, const RequestUpgradeCar& r) {
-                return garage_.UpgradeCar(p, r);
-            });
+            return Keyed<RequestUpgradeCar>(
+                msg, key, [&](PlayerState& p, const RequestUpgradeCar& r) { return garage_.UpgradeCar(p, r); });
         case NetMessage::RequestTuneEngine:
-            return Keyed<RequestTuneEngine>(msg, key, [&](PlayerState& p, const RequestTuneEngine& r) {
-                return garage_.TuneEngine(p, r);
-            });
+            return Keyed<RequestTuneEngine>(
+                msg, key, [&](PlayerState& p, const RequestTuneEngine& r) { return garage_.TuneEngine(p, r); });
         case NetMessage::RequestCarBaseData:
-            return Keyed<RequestCarBaseData>(msg, key, [&](PlayerState& p, const RequestCarBaseData& r) {
-                return garage_.CarBaseDataReply(p, r);
-            });
+            return Keyed<RequestCarBaseData>(
+                msg, key, [&](PlayerState& p, const RequestCarBaseData& r) { return garage_.CarBaseDataReply(p, r); });
         case NetMessage::RequestSetCarName:
-            return Keyed<RequestSetCarName>(msg, key, [&](PlayerState& p, const RequestSetCarName& r) {
-                return garage_.SetCarName(p, r);
-            });
+            return Keyed<RequestSetCarName>(
+                msg, key, [&](PlayerState& p, const RequestSetCarName& r) { return garage_.SetCarName(p, r); });
         case NetMessage::RequestStartGame:
-            return Keyed<RequestStartGame>(msg, key, [&](PlayerState& p, const RequestStartGame& r) {
-                return race_.StartGame(p, r);
-            });
+            return Keyed<RequestStartGame>(
+                msg, key, [&](PlayerState& p, const RequestStartGame& r) { return race_.StartGame(p, r); });
         case NetMessage::RequestFinishStoryGame:
-            return Keyed<RequestFinishStoryGame>(msg, key, [&](PlayerState& p, const RequestFinishStoryGame& r) {
-                return race_.FinishStoryGame(p, r);
-            });
+            return Keyed<RequestFinishStoryGame>(
+                msg, key, [&](PlayerState& p, const RequestFinishStoryGame& r) { return race_.FinishStoryGame(p, r); });
         case NetMessage::RequestFinishGhostGame:
-            return Keyed<RequestFinishGhostGame>(msg, key, [&](PlayerState& p, const RequestFinishGhostGame& r) {
-                return race_.FinishGhostGame(p, r);
-            });
+            return Keyed<RequestFinishGhostGame>(
+                msg, key, [&](PlayerState& p, const RequestFinishGhostGame& r) { return race_.FinishGhostGame(p, r); });
         case NetMessage::RequestGhostRanking:
-            return Keyed<RequestGhostRanking>(msg, key, [&](PlayerState& p, const RequestGhostRanking& r) {
-                return race_.GhostRanking(p, r);
-            });
+            return Keyed<RequestGhostRanking>(
+                msg, key, [&](PlayerState& p, const RequestGhostRanking& r) { return race_.GhostRanking(p, r); });
         case NetMessage::RequestMedalRanking:
-            return Keyed<RequestMedalRanking>(msg, key, [&](PlayerState& p, const RequestMedalRanking& r) {
-                return race_.MedalRanking(p, r);
-            });
+            return Keyed<RequestMedalRanking>(
+                msg, key, [&](PlayerState& p, const RequestMedalRanking& r) { return race_.MedalRanking(p, r); });
         case NetMessage::RequestBuyItem:
-            return Keyed<RequestBuyItem>(msg, key, [&](PlayerState& p, const RequestBuyItem& r) {
-                return store_.BuyItem(p, r);
-            });
+            return Keyed<RequestBuyItem>(msg, key,
+                                         [&](PlayerState& p, const RequestBuyItem& r) { return store_.BuyItem(p, r); });
         case NetMessage::RequestWatchVideoReward:
             return Keyed<RequestWatchVideoReward>(msg, key, [&](PlayerState& p, const RequestWatchVideoReward& r) {
                 return store_.WatchVideoReward(p, r);
@@ -179,9 +165,7 @@ std::vector<engine::NetOutgoingMessage> MessageDispatcher::Dispatch(std::span<co
             return Keyed<RequestUnlockAchievement>(msg, key, [&](PlayerState& p, const RequestUnlockAchievement& r) {
                 return store_.UnlockAchievement(p, r);
             });
-        default:
-            engine::Log::Warning("Dropped a " + Describe(type, from) + ": no such request");
-            return {};
+        default: engine::Log::Warning("Dropped a " + Describe(type, from) + ": no such request"); return {};
         }
     } catch (const engine::NetReadError& error) {
         engine::Log::Warning("Dropped a malformed " + Describe(type, from) + ": " + error.what());

@@ -180,8 +180,8 @@ ResponseGhostRanking RaceHandlers::GhostRanking(PlayerState& player, const Reque
     const std::int32_t myRank = store.GhostRank(track, player.playerId, request.carSlot);
     // With a place: the five runs just ahead of it and the player's own (or, near the top, the
     // top six). Without: the five slowest runs, the rivals to beat first.
-    const std::int32_t first = myRank >= 0 ? std::max(0, myRank - (GhostListWithOwnRun - 1))
-                                           : std::max(0, count - GhostListWithoutOwnRun);
+    const std::int32_t first =
+        myRank >= 0 ? std::max(0, myRank - (GhostListWithOwnRun - 1)) : std::max(0, count - GhostListWithoutOwnRun);
     const std::int32_t length = myRank >= 0 ? GhostListWithOwnRun : GhostListWithoutOwnRun;
     std::int32_t rank = first;
     for (const ServerStore::GhostRecord& record : store.GhostRecordsByRank(track, first, length)) {
@@ -210,7 +210,8 @@ ResponseMedalRanking RaceHandlers::MedalRanking(PlayerState& player, const Reque
         item.name = row.name;
         reply.rankingItems.push_back(std::move(item));
     }
-    reply.myRank = player.Car(request.carSlot) != nullptr ? context_.store.MedalRank(player.playerId, request.carSlot) : -1;
+    reply.myRank =
+        player.Car(request.carSlot) != nullptr ? context_.store.MedalRank(player.playerId, request.carSlot) : -1;
     reply.rankCount = context_.store.RankedCarCount();
     return reply;
 }

@@ -16,8 +16,12 @@ namespace streetrace::server {
 class KeyGenerator {
 public:
     // 1 .. 65535: 0 stands for "no key".
-    std::uint16_t LoginKey() { return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 65535)(random_)); }
-    std::uint16_t GameKey() { return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 65535)(random_)); }
+    std::uint16_t LoginKey() {
+        return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(1, 65535)(random_));
+    }
+    std::uint16_t GameKey() {
+        return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0, 65535)(random_));
+    }
 
 private:
     std::random_device random_;
@@ -32,7 +36,8 @@ struct ServerContext {
 
     // Wall-clock time through the game's clock, which tests set.
     static std::int64_t NowSeconds() {
-        return std::chrono::duration_cast<std::chrono::seconds>(DevAroridi::GameClock::Now().time_since_epoch()).count();
+        return std::chrono::duration_cast<std::chrono::seconds>(DevAroridi::GameClock::Now().time_since_epoch())
+            .count();
     }
     // The UTC day number (days since 1970-01-01) of now: the daily counters start again at its change.
     static std::int64_t Today() {

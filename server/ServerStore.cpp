@@ -83,7 +83,8 @@ std::string PendingToJson(const std::vector<DailyRewardExpCoin>& pairs) {
 std::vector<DailyRewardExpCoin> PendingFromJson(const std::string& text) {
     const engine::Json list = engine::ParseJson(text);
     std::vector<DailyRewardExpCoin> pairs;
-    for (const engine::Json& pair : list) pairs.push_back({pair.at(0).get<std::uint32_t>(), pair.at(1).get<std::uint32_t>()});
+    for (const engine::Json& pair : list)
+        pairs.push_back({pair.at(0).get<std::uint32_t>(), pair.at(1).get<std::uint32_t>()});
     return pairs;
 }
 
@@ -243,7 +244,7 @@ void ServerStore::SaveBackground(std::uint32_t player, const Background& backgro
 // --- ghost records ---------------------------------------------------------------------------------
 
 std::optional<ServerStore::GhostRecord> ServerStore::FindGhostRecord(int track, std::uint32_t player,
-                                                                      std::uint8_t slot) {
+                                                                     std::uint8_t slot) {
     Statement s = db_.Prepare("SELECT player_id, slot, used_time, car FROM ghost_records "
                               "WHERE track = ?1 AND player_id = ?2 AND slot = ?3");
     s.Bind(1, track).Bind(2, player).Bind(3, slot);
@@ -281,7 +282,7 @@ std::int32_t ServerStore::GhostRecordCount(int track) {
 }
 
 std::vector<ServerStore::GhostRecord> ServerStore::GhostRecordsByRank(int track, std::int32_t first,
-                                                                       std::int32_t count) {
+                                                                      std::int32_t count) {
     Statement s = db_.Prepare("SELECT player_id, slot, used_time, car FROM ghost_records WHERE track = ?1 "
                               "ORDER BY used_time, player_id, slot LIMIT ?3 OFFSET ?2");
     s.Bind(1, track).Bind(2, first).Bind(3, count);

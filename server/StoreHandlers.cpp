@@ -109,7 +109,8 @@ ResponseWatchVideoReward StoreHandlers::WatchVideoReward(PlayerState& player, co
     return reply;
 }
 
-ResponseUnlockAchievement StoreHandlers::UnlockAchievement(PlayerState& player, const RequestUnlockAchievement& request) {
+ResponseUnlockAchievement StoreHandlers::UnlockAchievement(PlayerState& player,
+                                                           const RequestUnlockAchievement& request) {
     ResponseUnlockAchievement reply;
     const auto& achievements = context_.rules.Achievements();
     const std::uint8_t type = request.achievementType;

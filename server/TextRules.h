@@ -6,7 +6,7 @@
 namespace streetrace::server {
 
 struct TextRules {
-    static constexpr std::size_t MaxCarNameLength = 30;      // UTF-16 units, as the name dialog counts
+    static constexpr std::size_t MaxCarNameLength = 30; // UTF-16 units, as the name dialog counts
     static constexpr std::size_t MaxPlatformUserIdBytes = 128;
     static constexpr std::size_t MaxDecalTextBytes = 100;
 

@@ -34,20 +34,21 @@ struct Options {
 
 void Usage() {
     const Options defaults;
-    std::fprintf(stderr,
-                 "usage: streetrace-server [--port N] [--db FILE] [--resources DIR] [--max-connections N]\n"
-                 "                         [--key-slow-after N] [--key-close-after N] [--key-pause-seconds N]\n"
-                 "  --port N               UDP port to listen on (default: ServerPort of Configs/GameServerConfig)\n"
-                 "  --db FILE              the database (default: %s)\n"
-                 "  --resources DIR        the resource folder (default: ./resources)\n"
-                 "  --max-connections N    clients served at once, 1..4095; one more hears \"server full\" (default: %d)\n"
-                 "  --key-slow-after N     wrong login keys before the answers are held back (default: %d)\n"
-                 "  --key-close-after N    wrong login keys before a connection is closed and the player's\n"
-                 "                         key checks pause (default: %d)\n"
-                 "  --key-pause-seconds N  how long those checks pause (default: %lld)\n",
-                 (engine::DataDirectory::Default() / "server.db").c_str(), defaults.maximumConnections,
-                 defaults.keyLimits.slowAfter, defaults.keyLimits.closeAfter,
-                 static_cast<long long>(defaults.keyLimits.pauseSeconds));
+    std::fprintf(
+        stderr,
+        "usage: streetrace-server [--port N] [--db FILE] [--resources DIR] [--max-connections N]\n"
+        "                         [--key-slow-after N] [--key-close-after N] [--key-pause-seconds N]\n"
+        "  --port N               UDP port to listen on (default: ServerPort of Configs/GameServerConfig)\n"
+        "  --db FILE              the database (default: %s)\n"
+        "  --resources DIR        the resource folder (default: ./resources)\n"
+        "  --max-connections N    clients served at once, 1..4095; one more hears \"server full\" (default: %d)\n"
+        "  --key-slow-after N     wrong login keys before the answers are held back (default: %d)\n"
+        "  --key-close-after N    wrong login keys before a connection is closed and the player's\n"
+        "                         key checks pause (default: %d)\n"
+        "  --key-pause-seconds N  how long those checks pause (default: %lld)\n",
+        (engine::DataDirectory::Default() / "server.db").c_str(), defaults.maximumConnections,
+        defaults.keyLimits.slowAfter, defaults.keyLimits.closeAfter,
+        static_cast<long long>(defaults.keyLimits.pauseSeconds));
 }
 
 // A whole decimal number in [low, high].

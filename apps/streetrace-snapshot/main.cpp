@@ -1,6 +1,7 @@
 // Draws scenes of the resource folder offscreen and writes them as PNG files: the picture a
 // player would see from the scene's cameras, or, when it has none, from a camera placed to
 // frame everything the scene draws.
+#include "apps/streetrace-snapshot/TrackViews.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,7 +19,6 @@
 #include "engine/setup/EngineSetup.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UIDrawList.h"
-#include "apps/streetrace-snapshot/TrackViews.h"
 #include "game/boot/GameTypes.h"
 
 #include <algorithm>
@@ -40,10 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Options {
-    std::string scene;           // build index, scene name or build-list path
-    fs::path out;                // with --scene
-    fs::path allDir;             // with --all: one picture per scene of the build list
-    std::string view;            // with --scene on a track: "overview" or a level's name
+    std::string scene; // build index, scene name or build-list path
+    fs::path out;      // with --scene
+    fs::path allDir;   // with --all: one picture per scene of the build list
+    std::string view;  // with --scene on a track: "overview" or a level's name
     std::vector<std::string> prefabs;
     fs::path resources = fs::current_path() / "resources";
     int width = 1280, height = 720;
@@ -206,7 +206,8 @@ bool WritePicture(const Options& o, const fs::path& out, engine::gl::GLOffscreen
     if (!renderer.ReadPixels(o.width, o.height, rgba)) return false;
     for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255; // a screen has no see-through parts
     if (!gl::WritePng(out.string(), o.width, o.height, rgba)) return false;
-    std::printf("wrote %s (%dx%d, %d draw calls)\n", out.string().c_str(), o.width, o.height, renderer.DrawCallsLastFrame());
+    std::printf("wrote %s (%dx%d, %d draw calls)\n", out.string().c_str(), o.width, o.height,
+                renderer.DrawCallsLastFrame());
     return true;
 }
 
@@ -247,7 +248,8 @@ bool SnapshotTrack(const Options& o, const TrackLayout& track, const std::vector
     const Color ambient = RenderSettings::ambientLight();
     // From above, a night track's layout would be lost in the dark: the overview gets daylight
     // ambient and a full-strength sun.
-    const Color overviewAmbient(std::max(ambient.r, 0.5f), std::max(ambient.g, 0.5f), std::max(ambient.b, 0.5f), ambient.a);
+    const Color overviewAmbient(std::max(ambient.r, 0.5f), std::max(ambient.g, 0.5f), std::max(ambient.b, 0.5f),
+                                ambient.a);
     std::vector<std::pair<Light*, float>> lights;
     for (Light* l : Light::allLights()) lights.emplace_back(l, l->intensity());
     int failures = 0;
@@ -284,7 +286,8 @@ bool SnapshotTrack(const Options& o, const TrackLayout& track, const std::vector
 // `base` + "-overview.png" and `base` + "-start-<level>.png"; with `view` only that one, as `single`.
 bool SnapshotBuildIndex(const Options& o, int buildIndex, const std::vector<std::string>& prefabs,
                         const std::vector<LevelStart>& levels, const fs::path& base, std::string view,
-                        const fs::path& single, engine::gl::GLOffscreenContext& context, engine::gl::GLRenderer& renderer) {
+                        const fs::path& single, engine::gl::GLOffscreenContext& context,
+                        engine::gl::GLRenderer& renderer) {
     if (!LoadScene(o, buildIndex, prefabs)) return false;
     std::optional<TrackLayout> track = TrackLayout::OfLoadedScene();
     if (!track) {
@@ -301,7 +304,8 @@ bool SnapshotBuildIndex(const Options& o, int buildIndex, const std::vector<std:
     for (const LevelStart& s : levels) {
         if (s.sceneIndex != buildIndex) continue;
         if (!view.empty() && view != s.levelName) continue;
-        pictures.push_back({single.empty() ? fs::path(base.string() + "-start-" + Lower(s.levelName) + ".png") : single, &s});
+        pictures.push_back(
+            {single.empty() ? fs::path(base.string() + "-start-" + Lower(s.levelName) + ".png") : single, &s});
     }
     if (pictures.empty()) {
         std::fprintf(stderr, "streetrace-snapshot: no level named '%s' races on this scene\n", view.c_str());
@@ -349,7 +353,8 @@ int main(int argc, char** argv) {
 
     std::string error;
     const std::vector<LevelStart> levels = ReadLevelStarts(error);
-    if (!error.empty()) std::fprintf(stderr, "streetrace-snapshot: %s; tracks get their overview only\n", error.c_str());
+    if (!error.empty())
+        std::fprintf(stderr, "streetrace-snapshot: %s; tracks get their overview only\n", error.c_str());
 
     int failures = 0;
     if (!o.allDir.empty()) {
@@ -359,8 +364,11 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < list.size(); ++i) {
             const int index = static_cast<int>(i);
             std::vector<std::string> prefabs;
-            if (index == kGarageScene) prefabs = o.prefabs.empty() && GarageIsEmpty(o) ? std::vector<std::string>{kGarageCar} : o.prefabs;
-            if (!SnapshotBuildIndex(o, index, prefabs, levels, o.allDir / FileNameOf(list[i]), {}, {}, *context, *renderer)) ++failures;
+            if (index == kGarageScene)
+                prefabs = o.prefabs.empty() && GarageIsEmpty(o) ? std::vector<std::string>{kGarageCar} : o.prefabs;
+            if (!SnapshotBuildIndex(o, index, prefabs, levels, o.allDir / FileNameOf(list[i]), {}, {}, *context,
+                                    *renderer))
+                ++failures;
         }
         failures += list.empty() ? 1 : 0;
     } else {

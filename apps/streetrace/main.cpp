@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/LocalSocialPlatform.h"
+#include "engine/render/gl/GLRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
-#include "engine/render/gl/GLRenderer.h"
 #include "engine/settings/DataDirectory.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/setup/EngineSetup.h"
@@ -221,7 +221,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Renderer> renderer;
     if (!options.headless) {
         try {
-            window = std::make_unique<Window>(WindowOptions{"StreetRace", options.width, options.height, options.fullscreen});
+            window = std::make_unique<Window>(
+                WindowOptions{"StreetRace", options.width, options.height, options.fullscreen});
             renderer = std::make_unique<Renderer>();
         } catch (const WindowUnavailable& e) {
             std::fprintf(stderr, "streetrace: can't open a window (%s); running headless\n", e.what());
@@ -237,12 +238,14 @@ int main(int argc, char** argv) {
     StoredSettings::Open(options.dataDir / "settings.json");
     // The desktop's outside services: the games service's records beside the settings, the
     // share sheet through the clipboard where there is a desktop.
-    SocialPlatform::Install(std::make_shared<LocalSocialPlatform>(options.dataDir / LocalSocialPlatform::DefaultFileName));
+    SocialPlatform::Install(
+        std::make_shared<LocalSocialPlatform>(options.dataDir / LocalSocialPlatform::DefaultFileName));
     ShareSheet::Install(std::make_shared<ClipboardShareSheet>());
     Resources::SetRoot(options.resources);
     SetupEngine();
     DevAroridi::RegisterGameTypes();
-    if (options.server) DevAroridi::ConfigFileManager::Instance().SetConfig("Configs/GameServerConfig", *options.server);
+    if (options.server)
+        DevAroridi::ConfigFileManager::Instance().SetConfig("Configs/GameServerConfig", *options.server);
 
     const long frames = window ? RunWindowed(options, *window, *renderer) : RunHeadless(options);
     Log::Info("streetrace stopped after " + std::to_string(frames) + " frames");
@@ -256,7 +259,8 @@ int main(int argc, char** argv) {
     int status = 0;
     for (const Screenshot& shot : options.screenshots) {
         if (shot.written) continue;
-        std::fprintf(stderr, "streetrace: no screenshot of frame %ld was written to %s\n", shot.frame, shot.file.c_str());
+        std::fprintf(stderr, "streetrace: no screenshot of frame %ld was written to %s\n", shot.frame,
+                     shot.file.c_str());
         status = 1;
     }
     return status;

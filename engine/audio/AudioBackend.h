@@ -14,14 +14,14 @@ using VoiceId = uint64_t;
 
 // What a voice sounds like this frame.
 struct VoiceParams {
-    float time = 0;         // seconds into the clip
-    float volume = 1;       // effective: source volume × listener volume (× one-shot scale); 0 when muted
+    float time = 0;   // seconds into the clip
+    float volume = 1; // effective: source volume × listener volume (× one-shot scale); 0 when muted
     float pitch = 1;
     bool loop = false;
     bool paused = false;    // the source or the listener is paused
     float spatialBlend = 0; // 0: 2D, 1: fully 3D at `position`
     Vector3 position;
-    float minDistance = 1;  // 3D attenuation range
+    float minDistance = 1; // 3D attenuation range
     float maxDistance = 500;
     float dopplerLevel = 1;
 };

@@ -17,8 +17,8 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int samples, int 
     const size_t values = static_cast<size_t>(samples) * static_cast<size_t>(channels);
     if (data.empty()) data.assign(values, 0.0f);
     if (data.size() != values)
-        throw std::invalid_argument("AudioClip '" + name + "' has " + std::to_string(data.size()) +
-                                    " values for " + std::to_string(values));
+        throw std::invalid_argument("AudioClip '" + name + "' has " + std::to_string(data.size()) + " values for " +
+                                    std::to_string(values));
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), samples, channels, frequency, std::move(data)));
 }
 

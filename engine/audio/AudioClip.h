@@ -24,7 +24,9 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     // Seconds; 0 for a clip without a frequency.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f;
+    }
     const std::vector<float>& data() const { return data_; }
 
 private:

@@ -15,7 +15,7 @@ Globals& G() {
     static Globals g;
     return g;
 }
-}
+} // namespace
 
 float AudioListener::volume() { return G().volume; }
 void AudioListener::set_volume(float v) { G().volume = std::clamp(v, 0.0f, 1.0f); }

@@ -7,8 +7,8 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <mutex>
 #include <typeindex>
 #include <typeinfo>
@@ -31,9 +31,7 @@ void Component::set_enabled(bool on) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroying_ && gameObject_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroying_ && gameObject_->activeInHierarchy(); }
 
 const std::string& Component::tag() const { return gameObject_->tag(); }
 bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }

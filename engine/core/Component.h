@@ -20,7 +20,6 @@ struct Collision;
 // per-frame and per-physics-step calls, and OnDestroy when it is destroyed after Awake.
 class Component : public Object {
 public:
-
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
 
@@ -33,10 +32,14 @@ public:
     bool CompareTag(const std::string& tag) const;
 
     // Shortcuts to the owner's components.
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Routines belong to the component that starts them: they stop with it and when its
     // object is deactivated. The body runs synchronously up to its first suspension.
@@ -71,7 +74,14 @@ public:
     virtual void OnTriggerStay(Collider&) { MarkDefault(PhysicsCall::TriggerStay); }
     virtual void OnTriggerExit(Collider&) { MarkDefault(PhysicsCall::TriggerExit); }
 
-    enum class PhysicsCall : uint8_t { CollisionEnter, CollisionStay, CollisionExit, TriggerEnter, TriggerStay, TriggerExit };
+    enum class PhysicsCall : uint8_t {
+        CollisionEnter,
+        CollisionStay,
+        CollisionExit,
+        TriggerEnter,
+        TriggerStay,
+        TriggerExit
+    };
     // Whether this component's class is known to keep the empty default of `call`.
     bool KeepsDefault(PhysicsCall call) const { return (defaultCalls_ >> static_cast<int>(call)) & 1u; }
 

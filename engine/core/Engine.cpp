@@ -26,11 +26,12 @@ void StartIfNeeded() {
     S().started = true;
     TimeState::Get().Reset(S().clock->Now());
 }
-template <class F> void ForSystems(const char* step, F&& f) {
+template <class F>
+void ForSystems(const char* step, F&& f) {
     auto systems = S().systems; // a hook may add or remove systems
     for (EngineSystem* s : systems) SafeCall(step, [&] { f(*s); });
 }
-}
+} // namespace
 
 const Clock& Engine::clock() { return *S().clock; }
 

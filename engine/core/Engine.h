@@ -11,11 +11,11 @@ namespace engine {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
-    virtual void BeginFrame() {}   // before anything reads this frame's state (input, scene loads)
-    virtual void PhysicsStep() {}  // after each FixedUpdate pass: step the world, send contacts
-    virtual void AfterUpdate() {}  // after Update and the routines (audio, async progress)
-    virtual void Render() {}       // after LateUpdate
-    virtual void OnReset() {}      // the engine is being reset (tests, restart)
+    virtual void BeginFrame() {}  // before anything reads this frame's state (input, scene loads)
+    virtual void PhysicsStep() {} // after each FixedUpdate pass: step the world, send contacts
+    virtual void AfterUpdate() {} // after Update and the routines (audio, async progress)
+    virtual void Render() {}      // after LateUpdate
+    virtual void OnReset() {}     // the engine is being reset (tests, restart)
 };
 
 // The frame loop. One frame: systems' BeginFrame; fixed steps (Start, FixedUpdate, physics,

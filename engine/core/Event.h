@@ -17,11 +17,21 @@ public:
     explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
     Subscription(Subscription&& o) noexcept : cancel_(std::move(o.cancel_)) { o.cancel_ = nullptr; }
     Subscription& operator=(Subscription&& o) noexcept {
-        if (this != &o) { Reset(); cancel_ = std::move(o.cancel_); o.cancel_ = nullptr; }
+        if (this != &o) {
+            Reset();
+            cancel_ = std::move(o.cancel_);
+            o.cancel_ = nullptr;
+        }
         return *this;
     }
     ~Subscription() { Reset(); }
-    void Reset() { if (cancel_) { auto c = std::move(cancel_); cancel_ = nullptr; c(); } }
+    void Reset() {
+        if (cancel_) {
+            auto c = std::move(cancel_);
+            cancel_ = nullptr;
+            c();
+        }
+    }
     // Lets the subscription live as long as the event (or its owner object).
     void Release() { cancel_ = nullptr; }
 
@@ -51,17 +61,23 @@ public:
     [[nodiscard]] Subscription Subscribe(Handler h) {
         uint64_t id = Subscribe(nullptr, std::move(h));
         std::weak_ptr<State> weak = state_;
-        return Subscription([weak, id] { if (auto s = weak.lock()) Remove(*s, id); });
+        return Subscription([weak, id] {
+            if (auto s = weak.lock()) Remove(*s, id);
+        });
     }
     void Unsubscribe(uint64_t id) { Remove(*state_, id); }
     // Drops every handler owned by `owner`.
     void UnsubscribeAll(const Object* owner) {
-        for (auto& e : state_->handlers) if (e.owned && owner && e.owner == owner->id()) e.removed = true;
+        for (auto& e : state_->handlers)
+            if (e.owned && owner && e.owner == owner->id()) e.removed = true;
     }
-    void Clear() { for (auto& e : state_->handlers) e.removed = true; }
+    void Clear() {
+        for (auto& e : state_->handlers) e.removed = true;
+    }
     size_t Count() const {
         size_t n = 0;
-        for (const auto& e : state_->handlers) if (Live(e)) ++n;
+        for (const auto& e : state_->handlers)
+            if (Live(e)) ++n;
         return n;
     }
 
@@ -92,7 +108,8 @@ private:
     };
     static bool Live(const Entry& e) { return !e.removed && (!e.owned || Object::Resolve(e.owner) != nullptr); }
     static void Remove(State& s, uint64_t id) {
-        for (auto& e : s.handlers) if (e.id == id) e.removed = true;
+        for (auto& e : s.handlers)
+            if (e.id == id) e.removed = true;
     }
 
     std::shared_ptr<State> state_;

@@ -147,7 +147,7 @@ GameObject* FindInTree(GameObject* root, const std::string& name) {
         if (go->name() == name) return go;
     return nullptr;
 }
-}
+} // namespace
 
 GameObject* GameObject::Find(const std::string& nameOrPath) {
     auto roots = World::Get().Roots();
@@ -194,7 +194,8 @@ void DestroyImmediate(Object* object) {
 void DontDestroyOnLoad(GameObject* object) {
     if (!object || object->destroyed()) return;
     GameObject* root = &object->transform().root().gameObject();
-    if (root != object) Log::Warning("DontDestroyOnLoad on '" + object->name() + "' keeps its root '" + root->name() + "'");
+    if (root != object)
+        Log::Warning("DontDestroyOnLoad on '" + object->name() + "' keeps its root '" + root->name() + "'");
     World::Get().MoveToScene(root, World::Get().persistentScene());
 }
 

@@ -43,18 +43,25 @@ public:
 
     // Attach a component: its Awake runs before this returns when the object is active
     // (otherwise on first activation), then OnEnable.
-    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
     // Attach a component that starts disabled: Awake still runs, OnEnable waits for enabling.
-    template <class T, class... Args> T* AddDisabledComponent(Args&&... args);
+    template <class T, class... Args>
+    T* AddDisabledComponent(Args&&... args);
     // Attach a component by its registered name; nullptr when no such type is registered.
     Component* AddComponent(const std::string& typeName);
     Component* AddComponent(std::unique_ptr<Component> component, bool enabled = true);
 
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     Component* GetComponent(const std::string& typeName) const;
     // All live components in attach order (Transform first).
     std::vector<Component*> GetAllComponents() const;
@@ -63,11 +70,13 @@ public:
     std::vector<GameObject*> SelfAndDescendants(bool includeInactive) const;
 
     // Finding live objects, in creation order of the roots and depth first below them.
-    static GameObject* Find(const std::string& nameOrPath);   // active objects only
+    static GameObject* Find(const std::string& nameOrPath); // active objects only
     static GameObject* FindWithTag(const std::string& tag);
     static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
-    template <class T> static T* FindObjectOfType(bool includeInactive = false);
-    template <class T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
 private:
     friend class World;
@@ -87,14 +96,17 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
-    size_t worldIndex_ = 0; // slot in the World's object list
+    size_t worldIndex_ = 0;      // slot in the World's object list
     bool awaitingStart_ = false; // listed in the World's Start pass
 };
 
 // Destroys an object (a GameObject with its children, or one component) at the end of the
 // frame, or after `delay` seconds of scaled time.
 void Destroy(Object* object, float delay = 0);
-template <class T> void Destroy(const Ref<T>& ref, float delay = 0) { Destroy(ref.Get(), delay); }
+template <class T>
+void Destroy(const Ref<T>& ref, float delay = 0) {
+    Destroy(ref.Get(), delay);
+}
 // Destroys it now: its OnDisable and OnDestroy run before this returns.
 void DestroyImmediate(Object* object);
 // Keeps a root object (and its children) across single-mode scene loads.
@@ -103,7 +115,8 @@ void DontDestroyOnLoad(GameObject* object);
 // A deep copy of an object tree (a template or a live object): editor fields are copied,
 // references inside the tree point into the copy, listeners added at run time are not.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
-template <class T> T* Instantiate(const T* original, Transform* parent = nullptr);
+template <class T>
+T* Instantiate(const T* original, Transform* parent = nullptr);
 
 } // namespace engine
 

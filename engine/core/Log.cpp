@@ -8,10 +8,19 @@ namespace engine {
 
 namespace {
 // The network thread may log too, so the sink list is guarded.
-std::mutex& LogMutex() { static std::mutex m; return m; }
-std::vector<LogCapture*>& Captures() { static std::vector<LogCapture*> c; return c; }
-LogLevel& MinLevel() { static LogLevel level = LogLevel::Info; return level; }
+std::mutex& LogMutex() {
+    static std::mutex m;
+    return m;
 }
+std::vector<LogCapture*>& Captures() {
+    static std::vector<LogCapture*> c;
+    return c;
+}
+LogLevel& MinLevel() {
+    static LogLevel level = LogLevel::Info;
+    return level;
+}
+} // namespace
 
 const char* ToString(LogLevel level) {
     switch (level) {
@@ -64,8 +73,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
-                                          [&](const LogEntry& e) { return e.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 } // namespace engine

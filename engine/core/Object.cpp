@@ -20,7 +20,7 @@ SlotTable& Table() {
     static SlotTable* t = new SlotTable;
     return *t;
 }
-}
+} // namespace
 
 Object::Object() {
     SlotTable& t = Table();

@@ -115,13 +115,17 @@ struct Builder {
         GameObject* go = isRect ? GameObject::CreateUI(name) : GameObject::Create(name);
         // Keep the new object inactive while it is assembled; the root is activated last.
         bool active = node.value("active", true);
-        if (isRoot) { root = go; rootActive = active; go->SetActive(false); }
-        else go->SetActive(active);
+        if (isRoot) {
+            root = go;
+            rootActive = active;
+            go->SetActive(false);
+        } else go->SetActive(active);
         World::Get().MoveToScene(go, scene);
         if (parent) go->transform().SetParent(parent, false);
         if (auto it = node.find("tag"); it != node.end() && it->is_string()) go->set_tag(it->get<std::string>());
         if (auto it = node.find("layer"); it != node.end() && it->is_number_integer()) go->set_layer(it->get<int>());
-        if (auto it = node.find("id"); it != node.end() && it->is_number_integer()) map.local[it->get<int>()] = go->id();
+        if (auto it = node.find("id"); it != node.end() && it->is_number_integer())
+            map.local[it->get<int>()] = go->id();
         Transform& t = go->transform();
         // Rect fields hold no references, so they are set at once: children place themselves
         // in this rect. With an anchored position there, "position" only gives the depth (z).

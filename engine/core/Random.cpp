@@ -15,7 +15,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t r;
-    do { r = Generator()(); } while (r >= limit);
+    do {
+        r = Generator()();
+    } while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
 }
 

@@ -48,20 +48,25 @@ public:
     // Handles compare by identity; two empty handles are equal, and a handle to a
     // destroyed object equals an empty one (it reads as none).
     template <class U>
-    bool operator==(const Ref<U>& other) const { return Object::Resolve(id_) == Object::Resolve(other.id()); }
+    bool operator==(const Ref<U>& other) const {
+        return Object::Resolve(id_) == Object::Resolve(other.id());
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* other) const { return Get() == other; }
 
     // A checked down-cast: empty when the object is not a U.
     template <class U>
-    Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(Get())); }
+    Ref<U> As() const {
+        return Ref<U>(dynamic_cast<U*>(Get()));
+    }
 
     void Reset() { id_ = {}; }
 
 private:
     T* Checked() const {
         T* object = Get();
-        if (object == nullptr) [[unlikely]] detail::EmptyRefAccess(typeid(T));
+        if (object == nullptr) [[unlikely]]
+            detail::EmptyRefAccess(typeid(T));
         return object;
     }
 

@@ -13,11 +13,11 @@ class AsyncOperation;
 struct RoutineWait {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, EndOfFrame, FixedUpdate, Child, Other, Async };
     Kind kind = Kind::None;
-    double until = 0;                 // Seconds: scaled time; RealSeconds: real time
-    std::function<bool()> condition;  // Until: resume once it returns true
-    uint64_t other = 0;               // Other: the id of another running routine
+    double until = 0;                // Seconds: scaled time; RealSeconds: real time
+    std::function<bool()> condition; // Until: resume once it returns true
+    uint64_t other = 0;              // Other: the id of another running routine
     std::shared_ptr<AsyncOperation> operation;
-    int64_t setInFrame = 0;           // waits never resume in the frame they were set
+    int64_t setInFrame = 0; // waits never resume in the frame they were set
 };
 
 // A routine: a C++20 coroutine the engine advances across frames. Write one as a function
@@ -36,7 +36,9 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
-        ~promise_type() { if (child) child.destroy(); }
+        ~promise_type() {
+            if (child) child.destroy();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -46,10 +48,16 @@ public:
     Routine& operator=(Routine&& other) noexcept;
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine() { if (handle_) handle_.destroy(); }
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
 
     bool valid() const { return static_cast<bool>(handle_); }
-    Handle Release() { Handle h = handle_; handle_ = {}; return h; }
+    Handle Release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
 
     // `co_await child()` inside a routine: runs the child to completion, then goes on.
     // An exception from the child is rethrown in the parent.
@@ -59,7 +67,9 @@ public:
         bool await_ready() const noexcept { return !child; }
         bool await_suspend(Handle parent);
         void await_resume();
-        ~ChildAwaiter() { if (child) child.destroy(); }
+        ~ChildAwaiter() {
+            if (child) child.destroy();
+        }
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{Release(), {}}; }
 
@@ -82,24 +92,42 @@ struct WaitAwaiter {
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}
 };
-}
+} // namespace detail
 
 // Resume in the next frame, after Update.
-struct NextFrame : detail::WaitAwaiter { NextFrame(); };
+struct NextFrame : detail::WaitAwaiter {
+    NextFrame();
+};
 // Resume once `seconds` of scaled time have passed (never in the same frame).
-struct WaitForSeconds : detail::WaitAwaiter { explicit WaitForSeconds(double seconds); };
+struct WaitForSeconds : detail::WaitAwaiter {
+    explicit WaitForSeconds(double seconds);
+};
 // Resume once `seconds` of real time have passed; unaffected by the time scale.
-struct WaitForSecondsRealtime : detail::WaitAwaiter { explicit WaitForSecondsRealtime(double seconds); };
+struct WaitForSecondsRealtime : detail::WaitAwaiter {
+    explicit WaitForSecondsRealtime(double seconds);
+};
 // Resume in the first frame (after Update) in which the condition is true.
-struct WaitUntil : detail::WaitAwaiter { explicit WaitUntil(std::function<bool()> condition); };
-struct WaitWhile : detail::WaitAwaiter { explicit WaitWhile(std::function<bool()> condition); };
+struct WaitUntil : detail::WaitAwaiter {
+    explicit WaitUntil(std::function<bool()> condition);
+};
+struct WaitWhile : detail::WaitAwaiter {
+    explicit WaitWhile(std::function<bool()> condition);
+};
 // Resume after the frame has been drawn.
-struct WaitForEndOfFrame : detail::WaitAwaiter { WaitForEndOfFrame(); };
+struct WaitForEndOfFrame : detail::WaitAwaiter {
+    WaitForEndOfFrame();
+};
 // Resume after the next physics step.
-struct WaitForFixedUpdate : detail::WaitAwaiter { WaitForFixedUpdate(); };
+struct WaitForFixedUpdate : detail::WaitAwaiter {
+    WaitForFixedUpdate();
+};
 // Resume once another started routine has finished (at once if it already has).
-struct WaitForRoutine : detail::WaitAwaiter { explicit WaitForRoutine(RoutineHandle other); };
+struct WaitForRoutine : detail::WaitAwaiter {
+    explicit WaitForRoutine(RoutineHandle other);
+};
 // Resume once the asynchronous operation is done.
-struct WaitForAsync : detail::WaitAwaiter { explicit WaitForAsync(std::shared_ptr<AsyncOperation> op); };
+struct WaitForAsync : detail::WaitAwaiter {
+    explicit WaitForAsync(std::shared_ptr<AsyncOperation> op);
+};
 
 } // namespace engine

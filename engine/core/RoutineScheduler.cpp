@@ -33,17 +33,20 @@ RoutineHandle RoutineScheduler::Start(ObjectId owner, std::string name, Routine 
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    for (auto& e : entries_) if (e->id == handle.id) e->stopped = true;
+    for (auto& e : entries_)
+        if (e->id == handle.id) e->stopped = true;
     if (depth_ == 0) Sweep();
 }
 
 void RoutineScheduler::StopNamed(ObjectId owner, const std::string& name) {
-    for (auto& e : entries_) if (e->owner == owner && e->name == name) e->stopped = true;
+    for (auto& e : entries_)
+        if (e->owner == owner && e->name == name) e->stopped = true;
     if (depth_ == 0) Sweep();
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-    for (auto& e : entries_) if (e->owner == owner) e->stopped = true;
+    for (auto& e : entries_)
+        if (e->owner == owner) e->stopped = true;
     if (depth_ == 0) Sweep();
 }
 
@@ -124,7 +127,10 @@ void RoutineScheduler::Resume(Phase phase) {
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
         if (e.stopped) continue;
-        if (Object::Resolve(e.owner) == nullptr) { e.stopped = true; continue; }
+        if (Object::Resolve(e.owner) == nullptr) {
+            e.stopped = true;
+            continue;
+        }
         if (!Step(e, phase, false)) e.stopped = true;
     }
     --depth_;

@@ -12,8 +12,7 @@ void LogException(std::string_view where, std::exception_ptr error) {
         if (error) std::rethrow_exception(error);
     } catch (const std::exception& e) {
         what = e.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     Log::Error("Exception in " + std::string(where) + ": " + what);
 }
 

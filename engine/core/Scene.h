@@ -11,7 +11,8 @@ class GameObject;
 // (templates loaded from the resource folder, which never run).
 class Scene {
 public:
-    Scene(int handle, std::string name, int buildIndex) : handle_(handle), name_(std::move(name)), buildIndex_(buildIndex) {}
+    Scene(int handle, std::string name, int buildIndex)
+        : handle_(handle), name_(std::move(name)), buildIndex_(buildIndex) {}
 
     int handle() const { return handle_; }
     const std::string& name() const { return name_; }

@@ -9,15 +9,15 @@ class Time {
 public:
     static float deltaTime();
     static float unscaledDeltaTime();
-    static double time();          // scaled seconds since start-up, at the start of this frame
+    static double time(); // scaled seconds since start-up, at the start of this frame
     static double unscaledTime();
     static double realtimeSinceStartup(); // real seconds, read from the clock now
-    static double fixedTime();     // scaled time of the current or last physics step
+    static double fixedTime();            // scaled time of the current or last physics step
     static float fixedDeltaTime();
     static void set_fixedDeltaTime(float seconds);
     static float timeScale();
     static void set_timeScale(float scale);
-    static float maximumDeltaTime();  // a long frame counts as at most this much game time
+    static float maximumDeltaTime(); // a long frame counts as at most this much game time
     static void set_maximumDeltaTime(float seconds);
     static int64_t frameCount();
     static bool inFixedTimeStep();

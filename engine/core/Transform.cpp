@@ -85,7 +85,10 @@ Transform* Transform::Find(const std::string& path) const {
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Transform* next = nullptr;
         for (Transform* c : t->children_)
-            if (c->gameObject().name() == part && !c->gameObject().destroyed()) { next = c; break; }
+            if (c->gameObject().name() == part && !c->gameObject().destroyed()) {
+                next = c;
+                break;
+            }
         t = next;
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -127,9 +130,7 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
     return inverseMatrix_;
 }
 
-Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-}
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -137,9 +138,7 @@ void Transform::set_position(const Vector3& p) {
     OnLocalPositionSet();
 }
 
-Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::set_rotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();

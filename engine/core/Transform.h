@@ -35,13 +35,26 @@ public:
     void DetachChildren();
 
     Vector3 localPosition() const { return localPosition_; }
-    void set_localPosition(const Vector3& p) { localPosition_ = p; Moved(); OnLocalPositionSet(); }
+    void set_localPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+        OnLocalPositionSet();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void set_localRotation(const Quaternion& q) { localRotation_ = q.normalized(); Moved(); }
+    void set_localRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Moved();
+    }
     Vector3 localScale() const { return localScale_; }
-    void set_localScale(const Vector3& s) { localScale_ = s; Moved(); }
+    void set_localScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); Moved(); }
+    void set_localEulerAngles(const Vector3& e) {
+        localRotation_ = Quaternion::Euler(e);
+        Moved();
+    }
 
     Vector3 position() const;
     void set_position(const Vector3& p);

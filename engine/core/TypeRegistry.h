@@ -42,10 +42,12 @@ class TypeRegistry {
 public:
     static TypeRegistry& Get();
 
-    template <class T> class Binder;
+    template <class T>
+    class Binder;
     // Registers T under `name` (replacing an earlier registration of the same name) and
     // returns a binder for its editor fields: Register<Car>("DevAroridi.Car").Field("mass", &Car::mass).
-    template <class T> Binder<T> Register(const std::string& name);
+    template <class T>
+    Binder<T> Register(const std::string& name);
 
     // Forgets a name (tests of failed lookups); the type stays known under its other names.
     void Unregister(const std::string& name);
@@ -57,11 +59,15 @@ public:
     class Binder {
     public:
         explicit Binder(TypeInfo& info) : info_(info) {}
-        template <class V> Binder& Field(const std::string& name, V T::*member);
+        template <class V>
+        Binder& Field(const std::string& name, V T::*member);
         // A field read and written through accessors, for values whose setter keeps other
         // state in step: Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta).
-        template <class V> Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(V));
-        template <class V> Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(const V&));
+        template <class V>
+        Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(V));
+        template <class V>
+        Binder& Property(const std::string& name, V (T::*get)() const, void (T::*set)(const V&));
+
     private:
         TypeInfo& info_;
     };
@@ -77,20 +83,22 @@ namespace detail {
 // A reference read from a file may name an object where a component is wanted (that is how
 // files refer to a Transform): then the object's component of that type is meant.
 Object* ResolveAs(ObjectId id, const std::type_info& wanted, Object* (*pick)(Object*));
-template <class U> U* ResolveRef(ObjectId id) {
+template <class U>
+U* ResolveRef(ObjectId id) {
     return static_cast<U*>(ResolveAs(id, typeid(U), [](Object* o) -> Object* { return dynamic_cast<U*>(o); }));
 }
-template <class V> struct FieldCodec {
+template <class V>
+struct FieldCodec {
     static nlohmann::json Save(const V& v, const RefMap&) { return nlohmann::json(v); }
     static void Load(V& v, const nlohmann::json& j, const RefMap&) { j.get_to(v); }
 };
-template <class U> struct FieldCodec<Ref<U>> {
+template <class U>
+struct FieldCodec<Ref<U>> {
     static nlohmann::json Save(const Ref<U>& v, const RefMap& m) { return m.Save(v.id()); }
-    static void Load(Ref<U>& v, const nlohmann::json& j, const RefMap& m) {
-        v = Ref<U>(ResolveRef<U>(m.Load(j)));
-    }
+    static void Load(Ref<U>& v, const nlohmann::json& j, const RefMap& m) { v = Ref<U>(ResolveRef<U>(m.Load(j))); }
 };
-template <class U> struct FieldCodec<std::vector<Ref<U>>> {
+template <class U>
+struct FieldCodec<std::vector<Ref<U>>> {
     static nlohmann::json Save(const std::vector<Ref<U>>& v, const RefMap& m) {
         nlohmann::json out = nlohmann::json::array();
         for (const auto& r : v) out.push_back(m.Save(r.id()));
@@ -101,7 +109,7 @@ template <class U> struct FieldCodec<std::vector<Ref<U>>> {
         for (const auto& e : j) v.push_back(Ref<U>(ResolveRef<U>(m.Load(e))));
     }
 };
-}
+} // namespace detail
 
 template <class T>
 TypeRegistry::Binder<T> TypeRegistry::Register(const std::string& name) {

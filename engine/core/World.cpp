@@ -167,9 +167,15 @@ bool World::HasUnstarted(const GameObject& go) {
     return false;
 }
 
-void World::RunFixedUpdate() { ForEachLiveComponent("FixedUpdate", true, [](Component* c) { c->FixedUpdate(); }); }
-void World::RunUpdate() { ForEachLiveComponent("Update", true, [](Component* c) { c->Update(); }); }
-void World::RunLateUpdate() { ForEachLiveComponent("LateUpdate", true, [](Component* c) { c->LateUpdate(); }); }
+void World::RunFixedUpdate() {
+    ForEachLiveComponent("FixedUpdate", true, [](Component* c) { c->FixedUpdate(); });
+}
+void World::RunUpdate() {
+    ForEachLiveComponent("Update", true, [](Component* c) { c->Update(); });
+}
+void World::RunLateUpdate() {
+    ForEachLiveComponent("LateUpdate", true, [](Component* c) { c->LateUpdate(); });
+}
 
 void World::QueueDestroy(Object* object, double at) { pending_.push_back({object->id(), at}); }
 

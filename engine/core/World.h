@@ -64,7 +64,8 @@ private:
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
     static bool HasUnstarted(const GameObject& go);
-    template <class F> void ForEachLiveComponent(const char* stepName, bool needStarted, F&& step);
+    template <class F>
+    void ForEachLiveComponent(const char* stepName, bool needStarted, F&& step);
 
     struct PendingDestroy {
         ObjectId id;
@@ -77,7 +78,7 @@ private:
     Scene* assets_ = nullptr;
     int nextSceneHandle_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; emptied slots compacted later
-    std::vector<std::unique_ptr<Object>> graveyard_;    // destroyed, freed by CollectGarbage
+    std::vector<std::unique_ptr<Object>> graveyard_;   // destroyed, freed by CollectGarbage
     std::vector<PendingDestroy> pending_;
     // Slots in objects_ of the objects with components still to start, so the Start pass
     // visits only those (in creation order, as the other passes do).

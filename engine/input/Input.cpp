@@ -7,4 +7,4 @@ InputState& Input::State() {
     return state;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -73,4 +73,4 @@ private:
     static InputState& State();
 };
 
-}  // namespace engine
+} // namespace engine

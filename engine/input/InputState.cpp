@@ -22,17 +22,16 @@ const auto* FindSwitch(const Map& map, const Key& key) {
     return it == map.end() ? nullptr : &it->second;
 }
 
-}  // namespace
+} // namespace
 
 InputState::InputState() { DefineDefaultAxes(); }
 
 void InputState::Reset() { *this = InputState(); }
 
 void InputState::DefineDefaultAxes() {
-    DefineAxis("Horizontal", {.positiveKey = "right", .negativeKey = "left",
-                              .altPositiveKey = "d", .altNegativeKey = "a"});
-    DefineAxis("Vertical", {.positiveKey = "up", .negativeKey = "down",
-                            .altPositiveKey = "w", .altNegativeKey = "s"});
+    DefineAxis("Horizontal",
+               {.positiveKey = "right", .negativeKey = "left", .altPositiveKey = "d", .altNegativeKey = "a"});
+    DefineAxis("Vertical", {.positiveKey = "up", .negativeKey = "down", .altPositiveKey = "w", .altNegativeKey = "s"});
 }
 
 void InputState::BeginFrame(float unscaledDeltaTime) {
@@ -185,14 +184,13 @@ Touch* InputState::FindTouch(int fingerId) {
 
 void InputState::UpdateTouches(float deltaTime) {
     // A touch that ended last frame is gone now.
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     const size_t carried = touches_.size();
     std::vector<Vector2> lastPositions;
     for (Touch& t : touches_) {
         lastPositions.push_back(t.position);
-        t.phase = TouchPhase::Stationary;  // Moved is decided below, from the position
+        t.phase = TouchPhase::Stationary; // Moved is decided below, from the position
     }
 
     // Like keys, a finger gets one begin or end per frame; its later events wait.
@@ -209,13 +207,13 @@ void InputState::UpdateTouches(float deltaTime) {
         }
         Touch* touch = FindTouch(e.fingerId);
         if (!touch) {
-            if (e.down) BeginTouch(e);  // a lift of a finger we do not know is dropped
+            if (e.down) BeginTouch(e); // a lift of a finger we do not know is dropped
         } else if (touch->phase == TouchPhase::Ended) {
-            if (e.down) wait(e);  // the same finger lands again: a new touch next frame
+            if (e.down) wait(e); // the same finger lands again: a new touch next frame
         } else if (e.down) {
             touch->position = e.position;
         } else if (touch->phase == TouchPhase::Began) {
-            wait(e);  // lifted in the frame it began: show Began first
+            wait(e); // lifted in the frame it began: show Began first
         } else {
             EndTouch(*touch, e.position);
         }
@@ -226,8 +224,7 @@ void InputState::UpdateTouches(float deltaTime) {
         Touch& t = touches_[i];
         t.deltaPosition = t.position - lastPositions[i];
         t.deltaTime = deltaTime;
-        if (t.phase == TouchPhase::Stationary && !(t.position == lastPositions[i]))
-            t.phase = TouchPhase::Moved;
+        if (t.phase == TouchPhase::Stationary && !(t.position == lastPositions[i])) t.phase = TouchPhase::Moved;
     }
 }
 
@@ -251,12 +248,9 @@ void InputState::EndTouch(Touch& touch, Vector2 position) {
     touch.phase = TouchPhase::Ended;
     const TouchStart start = touchStarts_[touch.fingerId];
     touchStarts_.erase(touch.fingerId);
-    const bool wasTap = time_ - start.time <= kTapSeconds &&
-                        Vector2::Distance(position, start.position) <= kTapPixels;
-    if (wasTap)
-        lastTap_ = Tap{time_, position, touch.tapCount};
-    else
-        lastTap_.reset();
+    const bool wasTap = time_ - start.time <= kTapSeconds && Vector2::Distance(position, start.position) <= kTapPixels;
+    if (wasTap) lastTap_ = Tap{time_, position, touch.tapCount};
+    else lastTap_.reset();
 }
 
-}  // namespace engine
+} // namespace engine

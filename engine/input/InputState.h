@@ -35,8 +35,8 @@ public:
     void InjectKey(std::string_view name, bool down);
     void InjectButton(std::string_view name, bool down);
     void InjectMouseButton(int button, bool down);
-    void InjectMousePosition(Vector2 position);  // pixels, origin bottom-left
-    void InjectScroll(Vector2 delta);            // adds up until the next frame
+    void InjectMousePosition(Vector2 position); // pixels, origin bottom-left
+    void InjectScroll(Vector2 delta);           // adds up until the next frame
     // down at a new id begins a touch, at a known id moves it; up ends it.
     void InjectTouch(int fingerId, Vector2 position, bool down);
     void SetAcceleration(Vector3 acceleration);
@@ -66,7 +66,7 @@ public:
     Vector2 mouseScrollDelta() const { return scrollDelta_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int index) const;  // throws std::out_of_range
+    const Touch& GetTouch(int index) const; // throws std::out_of_range
     const std::vector<Touch>& touches() const { return touches_; }
     // When off, a finger that lands while another touch is on the screen is ignored.
     bool multiTouchEnabled() const { return multiTouchEnabled_; }
@@ -78,15 +78,15 @@ private:
     // A key, button or mouse button: its state this frame and its changes still to apply.
     struct Switch {
         bool held = false;
-        bool down = false;  // went down this frame
-        bool up = false;    // went up this frame
+        bool down = false; // went down this frame
+        bool up = false;   // went up this frame
         std::deque<bool> pending;
     };
     struct Axis {
         AxisDefinition definition{};
         float value = 0.0f;
         float raw = 0.0f;
-        std::optional<float> injected{};  // SetAxisRaw; becomes `raw` at the next BeginFrame
+        std::optional<float> injected{}; // SetAxisRaw; becomes `raw` at the next BeginFrame
     };
     struct TouchEvent {
         int fingerId;
@@ -133,10 +133,10 @@ private:
 
     std::vector<Touch> touches_;
     std::vector<TouchEvent> pendingTouches_;
-    std::map<int, TouchStart> touchStarts_;  // by finger id
+    std::map<int, TouchStart> touchStarts_; // by finger id
     std::optional<Tap> lastTap_;
     bool multiTouchEnabled_ = true;
-    float time_ = 0.0f;  // sum of frame times, for telling taps apart
+    float time_ = 0.0f; // sum of frame times, for telling taps apart
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,10 +13,10 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 struct Touch {
     int fingerId = 0;
     Vector2 position;
-    Vector2 deltaPosition;   // movement since the previous frame; zero in the frame it began
-    float deltaTime = 0.0f;  // time over which deltaPosition was gathered: the frame time, 0 when it began
+    Vector2 deltaPosition;  // movement since the previous frame; zero in the frame it began
+    float deltaTime = 0.0f; // time over which deltaPosition was gathered: the frame time, 0 when it began
     TouchPhase phase = TouchPhase::Began;
-    int tapCount = 1;        // 2 for the second quick tap at the same place, and so on
+    int tapCount = 1; // 2 for the second quick tap at the same place, and so on
 };
 
-}  // namespace engine
+} // namespace engine

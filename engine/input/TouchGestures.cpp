@@ -13,7 +13,7 @@ TouchGestures::Picker& CurrentPicker() {
     static TouchGestures::Picker picker;
     return picker;
 }
-}
+} // namespace
 
 void TouchGestures::SetPicker(Picker picker) { CurrentPicker() = std::move(picker); }
 

@@ -16,16 +16,16 @@ class GameObject;
 // origin bottom-left.
 struct Gesture {
     int fingerIndex = 0;
-    int touchCount = 0;          // fingers on the screen
+    int touchCount = 0; // fingers on the screen
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
-    Vector2 startPosition;       // where the finger went down
-    Vector2 deltaPosition;       // movement since the last event of this finger
-    float deltaTime = 0;         // seconds since the last event of this finger
-    float actionTime = 0;        // seconds since the finger went down
-    Vector2 swipeVector;         // position - startPosition
-    float deltaPinch = 0;        // pinch: change of the distance between the two fingers
-    bool isOverGui = false;      // a UI element is under the finger
+    Vector2 startPosition;  // where the finger went down
+    Vector2 deltaPosition;  // movement since the last event of this finger
+    float deltaTime = 0;    // seconds since the last event of this finger
+    float actionTime = 0;   // seconds since the finger went down
+    Vector2 swipeVector;    // position - startPosition
+    float deltaPinch = 0;   // pinch: change of the distance between the two fingers
+    bool isOverGui = false; // a UI element is under the finger
     Ref<GameObject> pickedUIElement;
 
     float swipeLength() const { return swipeVector.magnitude(); }

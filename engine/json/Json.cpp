@@ -16,7 +16,7 @@ std::string WithoutId(const char* message) {
     return std::string(text);
 }
 
-template<class J>
+template <class J>
 std::string Dump(const J& tree, bool pretty) {
     try {
         return tree.dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::strict);
@@ -24,7 +24,7 @@ std::string Dump(const J& tree, bool pretty) {
         throw JsonError(WithoutId(e.what()));
     }
 }
-}
+} // namespace
 
 Json ParseJson(std::string_view text) {
     try {

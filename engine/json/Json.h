@@ -26,32 +26,32 @@ std::string DumpJson(const Json& tree, bool pretty = false);
 std::string DumpJson(const nlohmann::ordered_json& tree, bool pretty = false);
 
 // Reads a tree into `into`: fields whose keys are present are overwritten, the others kept.
-template<class T>
+template <class T>
 void FromJsonTree(const Json& tree, T& into) {
     json_detail::ReadValue(tree, into, JsonPath::Root(json_detail::RootLabel<T>()));
 }
 
-template<class T>
+template <class T>
 T FromJsonTree(const Json& tree) {
     T value{};
     FromJsonTree(tree, value);
     return value;
 }
 
-template<class T>
+template <class T>
 Json ToJsonTree(const T& value) {
     Json tree;
     json_detail::WriteValue(tree, value, JsonPath::Root(json_detail::RootLabel<T>()));
     return tree;
 }
 
-template<class T>
+template <class T>
 T FromJson(std::string_view text) {
     return FromJsonTree<T>(ParseJson(text));
 }
 
 // Like FromJsonTree, but `into` is left untouched when the text does not fit.
-template<class T>
+template <class T>
 void FromJson(std::string_view text, T& into) {
     const Json tree = ParseJson(text);
     T updated = into;
@@ -60,7 +60,7 @@ void FromJson(std::string_view text, T& into) {
 }
 
 // Records are written with their fields in declaration order.
-template<class T>
+template <class T>
 std::string ToJson(const T& value, bool pretty = false) {
     nlohmann::ordered_json tree;
     json_detail::WriteValue(tree, value, JsonPath::Root(json_detail::RootLabel<T>()));
@@ -69,7 +69,7 @@ std::string ToJson(const T& value, bool pretty = false) {
 
 // A copy made by writing the value to JSON and reading it back, so only what the JSON form
 // holds is copied: the fields named in the records.
-template<class T>
+template <class T>
 T DeepCopy(const T& value) {
     return FromJsonTree<T>(ToJsonTree(value));
 }

@@ -11,9 +11,7 @@ std::string JsonPath::ToString() const {
 void JsonPath::AppendTo(std::string& out) const {
     if (parent_) parent_->AppendTo(out);
     switch (kind_) {
-    case Kind::Root:
-        out += text_;
-        break;
+    case Kind::Root: out += text_; break;
     case Kind::Field:
         if (!out.empty()) out += '.';
         out += text_;

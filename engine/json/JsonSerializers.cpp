@@ -9,7 +9,7 @@ std::string Describe(const nlohmann::json& value) {
     if (value.is_number()) return value.dump();
     return value.type_name();
 }
-}
+} // namespace
 
 void ThrowExpected(const JsonPath& path, const char* expected, const nlohmann::json& got) {
     throw JsonError(path.ToString() + ": expected " + expected + ", got " + Describe(got));

@@ -35,24 +35,33 @@ namespace engine::json_detail {
 // and reads back as exactly 0.1f.
 double ShortFloat(float value);
 
-template<class T> struct IsVector : std::false_type {};
-template<class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
 
-template<class T> struct IsMap : std::false_type {};
-template<class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
-template<class K, class V, class H, class E, class A>
+template <class T>
+struct IsMap : std::false_type {};
+template <class K, class V, class C, class A>
+struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class K, class V, class H, class E, class A>
 struct IsMap<std::unordered_map<K, V, H, E, A>> : std::true_type {};
 
-template<class T> inline constexpr bool kAlwaysFalse = false;
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
 
 // A value type may bring its own JSON form as nlohmann-style to_json / from_json functions in its
 // namespace (engine/json/MathJson.h does so for the math types); errors they raise get the field's path.
-template<class T>
-concept HasOwnFromJson = requires(const nlohmann::json& j, T& value) { from_json(j, value); };
-template<class T>
-concept HasOwnToJson = requires(nlohmann::json& j, const T& value) { to_json(j, value); };
+template <class T>
+concept HasOwnFromJson = requires(const nlohmann::json& j, T& value) {
+    from_json(j, value);
+};
+template <class T>
+concept HasOwnToJson = requires(nlohmann::json& j, const T& value) {
+    to_json(j, value);
+};
 
-template<class T>
+template <class T>
 constexpr const char* IntegerName() {
     constexpr bool s = std::is_signed_v<T>;
     switch (sizeof(T)) {
@@ -63,13 +72,13 @@ constexpr const char* IntegerName() {
     }
 }
 
-template<class T>
+template <class T>
 constexpr const char* RootLabel() {
     if constexpr (IsJsonRecord<T>) return EngineJsonRecord(JsonTag<T>{}).name;
     else return "";
 }
 
-template<class T>
+template <class T>
 T ReadInteger(const nlohmann::json& j, const JsonPath& path) {
     using Limits = std::numeric_limits<T>;
     if (j.is_number_unsigned()) {
@@ -98,7 +107,7 @@ T ReadInteger(const nlohmann::json& j, const JsonPath& path) {
     ThrowOutOfRange(path, j, IntegerName<T>());
 }
 
-template<class T>
+template <class T>
 T ReadFloating(const nlohmann::json& j, const JsonPath& path) {
     if (!j.is_number()) ThrowExpected(path, "number", j);
     const double d = j.get<double>();
@@ -117,7 +126,7 @@ T ReadFloating(const nlohmann::json& j, const JsonPath& path) {
     }
 }
 
-template<class K>
+template <class K>
 K ReadMapKey(const std::string& text, const JsonPath& keyPath) {
     if constexpr (std::is_same_v<K, std::string>) {
         return text;
@@ -134,7 +143,7 @@ K ReadMapKey(const std::string& text, const JsonPath& keyPath) {
     }
 }
 
-template<class K>
+template <class K>
 std::string WriteMapKey(const K& key) {
     if constexpr (std::is_same_v<K, std::string>) {
         return key;
@@ -147,17 +156,17 @@ std::string WriteMapKey(const K& key) {
     }
 }
 
-template<class T>
+template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const JsonPath& path);
 
-template<class Record, class Field>
+template <class Record, class Field>
 void ReadField(const nlohmann::json& object, Record& out, const Field& field, const JsonPath& path) {
     const auto it = object.find(field.name);
     if (it == object.end()) return;
     ReadValue(*it, out.*field.member, path.Field(field.name));
 }
 
-template<class T>
+template <class T>
 void ReadValue(const nlohmann::json& j, T& out, const JsonPath& path) {
     if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) ThrowExpected(path, "boolean", j);
@@ -209,12 +218,13 @@ void ReadValue(const nlohmann::json& j, T& out, const JsonPath& path) {
             throw JsonError(path.ToString() + ": " + e.what());
         }
     } else {
-        static_assert(kAlwaysFalse<T>, "engine json: this type has no JSON form (bind records with ENGINE_JSON_RECORD)");
+        static_assert(kAlwaysFalse<T>,
+                      "engine json: this type has no JSON form (bind records with ENGINE_JSON_RECORD)");
     }
 }
 
 // J is nlohmann::json or nlohmann::ordered_json (which keeps the fields in declaration order).
-template<class J, class T>
+template <class J, class T>
 void WriteValue(J& j, const T& value, const JsonPath& path) {
     if constexpr (std::is_same_v<T, bool>) {
         j = value;
@@ -247,15 +257,18 @@ void WriteValue(J& j, const T& value, const JsonPath& path) {
         }
     } else if constexpr (IsJsonRecord<T>) {
         j = J::object();
-        std::apply([&](const auto&... field) {
-            (WriteValue(j[field.name], value.*field.member, path.Field(field.name)), ...);
-        }, EngineJsonRecord(JsonTag<T>{}).fields);
+        std::apply(
+            [&](const auto&... field) {
+                (WriteValue(j[field.name], value.*field.member, path.Field(field.name)), ...);
+            },
+            EngineJsonRecord(JsonTag<T>{}).fields);
     } else if constexpr (HasOwnToJson<T>) {
         nlohmann::json tree;
         to_json(tree, value);
         j = J(std::move(tree));
     } else {
-        static_assert(kAlwaysFalse<T>, "engine json: this type has no JSON form (bind records with ENGINE_JSON_RECORD)");
+        static_assert(kAlwaysFalse<T>,
+                      "engine json: this type has no JSON form (bind records with ENGINE_JSON_RECORD)");
     }
 }
 

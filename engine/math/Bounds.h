@@ -40,4 +40,4 @@ struct Bounds {
 
 constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
 
-}  // namespace engine
+} // namespace engine

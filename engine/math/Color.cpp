@@ -6,13 +6,9 @@
 
 namespace engine {
 
-Color Color::Lerp(const Color& a, const Color& b, float t)
-{
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Color Color::Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
-Color Color::HSVToRGB(float h, float s, float v)
-{
+Color Color::HSVToRGB(float h, float s, float v) {
     // Six sectors of the hue circle; f is how far into the current one h lies.
     float sector = Mathf::Repeat(h, 1.0f) * 6.0f;
     int i = static_cast<int>(std::floor(sector));
@@ -30,8 +26,7 @@ Color Color::HSVToRGB(float h, float s, float v)
     }
 }
 
-void Color::RGBToHSV(const Color& color, float& h, float& s, float& v)
-{
+void Color::RGBToHSV(const Color& color, float& h, float& s, float& v) {
     float max = Mathf::Max({color.r, color.g, color.b});
     float min = Mathf::Min({color.r, color.g, color.b});
     float range = max - min;
@@ -52,4 +47,4 @@ void Color::RGBToHSV(const Color& color, float& h, float& s, float& v)
     if (h < 0.0f) h += 1.0f;
 }
 
-}  // namespace engine
+} // namespace engine

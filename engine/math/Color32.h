@@ -23,9 +23,8 @@ struct Color32 {
     static Color32 Lerp(const Color32& from, const Color32& to, float t);
 };
 
-constexpr bool operator==(const Color32& x, const Color32& y)
-{
+constexpr bool operator==(const Color32& x, const Color32& y) {
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -5,8 +5,7 @@ namespace engine {
 namespace {
 
 template <typename T, typename Better>
-T Pick(std::initializer_list<T> values, Better better)
-{
+T Pick(std::initializer_list<T> values, Better better) {
     if (values.size() == 0) return T{};
     T result = *values.begin();
     for (T v : values) {
@@ -15,68 +14,55 @@ T Pick(std::initializer_list<T> values, Better better)
     return result;
 }
 
-}  // namespace
+} // namespace
 
-float Mathf::Min(std::initializer_list<float> values)
-{
+float Mathf::Min(std::initializer_list<float> values) {
     return Pick(values, [](float a, float b) { return a < b; });
 }
 
-int Mathf::Min(std::initializer_list<int> values)
-{
+int Mathf::Min(std::initializer_list<int> values) {
     return Pick(values, [](int a, int b) { return a < b; });
 }
 
-float Mathf::Max(std::initializer_list<float> values)
-{
+float Mathf::Max(std::initializer_list<float> values) {
     return Pick(values, [](float a, float b) { return a > b; });
 }
 
-int Mathf::Max(std::initializer_list<int> values)
-{
+int Mathf::Max(std::initializer_list<int> values) {
     return Pick(values, [](int a, int b) { return a > b; });
 }
 
-float Mathf::Repeat(float t, float length)
-{
+float Mathf::Repeat(float t, float length) {
     // The clamp catches rounding that would land a hair outside the range.
     return Clamp(t - std::floor(t / length) * length, 0.0f, length);
 }
 
-float Mathf::PingPong(float t, float length)
-{
+float Mathf::PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
     return length - Abs(t - length);
 }
 
-float Mathf::DeltaAngle(float current, float target)
-{
+float Mathf::DeltaAngle(float current, float target) {
     float delta = Repeat(target - current, 360.0f);
     if (delta > 180.0f) delta -= 360.0f;
     return delta;
 }
 
-float Mathf::LerpAngle(float a, float b, float t)
-{
-    return a + DeltaAngle(a, b) * Clamp01(t);
-}
+float Mathf::LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
 
-float Mathf::MoveTowards(float current, float target, float maxDelta)
-{
+float Mathf::MoveTowards(float current, float target, float maxDelta) {
     if (Abs(target - current) <= maxDelta) return target;
     return current + Sign(target - current) * maxDelta;
 }
 
-float Mathf::MoveTowardsAngle(float current, float target, float maxDelta)
-{
+float Mathf::MoveTowardsAngle(float current, float target, float maxDelta) {
     float delta = DeltaAngle(current, target);
     if (-maxDelta < delta && delta < maxDelta) return target;
     return MoveTowards(current, current + delta, maxDelta);
 }
 
-float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                        float maxSpeed, float deltaTime)
-{
+float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                        float deltaTime) {
     if (deltaTime <= 0.0f) return current;
 
     // Critically damped spring with the exponential decay approximated by a
@@ -103,13 +89,9 @@ float Mathf::SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-bool Mathf::Approximately(float a, float b)
-{
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f);
-}
+bool Mathf::Approximately(float a, float b) { return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), Epsilon * 8.0f); }
 
-int Mathf::NextPowerOfTwo(int value)
-{
+int Mathf::NextPowerOfTwo(int value) {
     constexpr int largest = 1 << 30;
     if (value >= largest) return largest;
     int power = 1;
@@ -117,12 +99,11 @@ int Mathf::NextPowerOfTwo(int value)
     return power;
 }
 
-int Mathf::ClosestPowerOfTwo(int value)
-{
+int Mathf::ClosestPowerOfTwo(int value) {
     int next = NextPowerOfTwo(value);
     int previous = next >> 1;
     if (previous > 0 && value - previous < next - value) return previous;
     return next;
 }
 
-}  // namespace engine
+} // namespace engine

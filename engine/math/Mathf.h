@@ -22,27 +22,31 @@ struct Mathf {
     // being ambiguous.
     static constexpr float Abs(float f) { return f < 0.0f ? -f : f; }
     template <std::same_as<int> Int>
-    static constexpr int Abs(Int i) { return i < 0 ? -i : i; }
+    static constexpr int Abs(Int i) {
+        return i < 0 ? -i : i;
+    }
 
     static constexpr float Min(float a, float b) { return a < b ? a : b; }
     template <std::same_as<int> Int>
-    static constexpr int Min(Int a, Int b) { return a < b ? a : b; }
+    static constexpr int Min(Int a, Int b) {
+        return a < b ? a : b;
+    }
     static constexpr float Max(float a, float b) { return a > b ? a : b; }
     template <std::same_as<int> Int>
-    static constexpr int Max(Int a, Int b) { return a > b ? a : b; }
+    static constexpr int Max(Int a, Int b) {
+        return a > b ? a : b;
+    }
     // An empty list gives 0.
     static float Min(std::initializer_list<float> values);
     static int Min(std::initializer_list<int> values);
     static float Max(std::initializer_list<float> values);
     static int Max(std::initializer_list<int> values);
 
-    static constexpr float Clamp(float value, float min, float max)
-    {
+    static constexpr float Clamp(float value, float min, float max) {
         return value < min ? min : (value > max ? max : value);
     }
     template <std::same_as<int> Int>
-    static constexpr int Clamp(Int value, Int min, Int max)
-    {
+    static constexpr int Clamp(Int value, Int min, Int max) {
         return value < min ? min : (value > max ? max : value);
     }
     static constexpr float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
@@ -51,8 +55,7 @@ struct Mathf {
     static constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     // Where value lies between a and b, clamped to [0, 1]; 0 when a == b.
-    static constexpr float InverseLerp(float a, float b, float value)
-    {
+    static constexpr float InverseLerp(float a, float b, float value) {
         return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
     }
     // Like Lerp, but goes the short way round when the angles wrap at 360.
@@ -66,17 +69,14 @@ struct Mathf {
 
     // Critically damped spring towards target; velocity is carried between calls.
     // A deltaTime of zero or less leaves current and velocity unchanged.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float maxSpeed, float deltaTime);
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                            float deltaTime);
     // The same without a speed limit (maxSpeed = Infinity).
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                            float deltaTime)
-    {
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
         return SmoothDamp(current, target, velocity, smoothTime, Infinity, deltaTime);
     }
     // Hermite interpolation between from and to, t clamped to [0, 1].
-    static constexpr float SmoothStep(float from, float to, float t)
-    {
+    static constexpr float SmoothStep(float from, float to, float t) {
         t = Clamp01(t);
         t = -2.0f * t * t * t + 3.0f * t * t;
         return to * t + from * (1.0f - t);
@@ -122,4 +122,4 @@ struct Mathf {
     static int ClosestPowerOfTwo(int value);
 };
 
-}  // namespace engine
+} // namespace engine

@@ -13,13 +13,9 @@ struct Matrix4x4 {
     // All zeros.
     constexpr Matrix4x4() = default;
     // The sixteen entries in reading order, row by row.
-    constexpr Matrix4x4(float m00, float m01, float m02, float m03,
-                        float m10, float m11, float m12, float m13,
-                        float m20, float m21, float m22, float m23,
-                        float m30, float m31, float m32, float m33)
-        : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}}
-    {
-    }
+    constexpr Matrix4x4(float m00, float m01, float m02, float m03, float m10, float m11, float m12, float m13,
+                        float m20, float m21, float m22, float m23, float m30, float m31, float m32, float m33)
+        : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {m30, m31, m32, m33}} {}
 
     static const Matrix4x4 identity, zero;
 
@@ -72,10 +68,8 @@ struct Matrix4x4 {
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
 
-inline constexpr Matrix4x4 Matrix4x4::identity{1.0f, 0.0f, 0.0f, 0.0f,
-                                                0.0f, 1.0f, 0.0f, 0.0f,
-                                                0.0f, 0.0f, 1.0f, 0.0f,
-                                                0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Matrix4x4 Matrix4x4::identity{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                                               0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
-}  // namespace engine
+} // namespace engine

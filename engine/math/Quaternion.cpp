@@ -14,31 +14,26 @@ constexpr Quaternion Negated(const Quaternion& q) { return {-q.x, -q.y, -q.z, -q
 
 // Degrees wrapped into [0, 360), computed in double so that values a hair below
 // zero do not round up to 360 in float.
-float WrapDegrees(double radians)
-{
+float WrapDegrees(double radians) {
     double degrees = std::fmod(radians * (180.0 / 3.14159265358979323846), 360.0);
     if (degrees < 0.0) degrees += 360.0;
     float result = static_cast<float>(degrees);
     return result >= 360.0f ? 0.0f : result;
 }
 
-}  // namespace
+} // namespace
 
-Quaternion Quaternion::Euler(float x, float y, float z)
-{
+Quaternion Quaternion::Euler(float x, float y, float z) {
     // qy * qx * qz multiplied out, with half-angle sines and cosines.
     float half = Mathf::Deg2Rad * 0.5f;
     float sx = std::sin(x * half), cx = std::cos(x * half);
     float sy = std::sin(y * half), cy = std::cos(y * half);
     float sz = std::sin(z * half), cz = std::cos(z * half);
-    return {cy * sx * cz + sy * cx * sz,
-            sy * cx * cz - cy * sx * sz,
-            cy * cx * sz - sy * sx * cz,
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};
 }
 
-Vector3 Quaternion::eulerAngles() const
-{
+Vector3 Quaternion::eulerAngles() const {
     // Work in double on the normalized quaternion, so the angles are those of the exact
     // rotation it stands for and the gimbal test below is not fooled by float noise.
     double qx = x, qy = y, qz = z, qw = w;
@@ -69,8 +64,7 @@ Vector3 Quaternion::eulerAngles() const
     return {WrapDegrees(ax), WrapDegrees(ay), WrapDegrees(az)};
 }
 
-Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis)
-{
+Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
     Vector3 unit = axis.normalized();
     if (unit.sqrMagnitude() == 0.0f) return identity;
     float half = angle * Mathf::Deg2Rad * 0.5f;
@@ -78,8 +72,7 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis)
     return {unit.x * s, unit.y * s, unit.z * s, std::cos(half)};
 }
 
-void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
-{
+void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = normalized();
     Vector3 v{q.x, q.y, q.z};
     float sinHalf = v.magnitude();
@@ -87,8 +80,7 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
     axis = sinHalf > 1e-7f ? v / sinHalf : Vector3::right;
 }
 
-Quaternion Quaternion::FromAxes(const Vector3& right, const Vector3& up, const Vector3& forward)
-{
+Quaternion Quaternion::FromAxes(const Vector3& right, const Vector3& up, const Vector3& forward) {
     // The axes are the columns of a rotation matrix; pick the largest of w, x, y, z to
     // divide by so the result stays accurate for every rotation.
     float m00 = right.x, m01 = up.x, m02 = forward.x;
@@ -112,8 +104,7 @@ Quaternion Quaternion::FromAxes(const Vector3& right, const Vector3& up, const V
     return q.normalized();
 }
 
-Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
-{
+Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = forward.normalized();
     if (f.sqrMagnitude() == 0.0f) return identity;
     Vector3 r = Vector3::Cross(up.normalized(), f).normalized();
@@ -121,8 +112,7 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up)
     return FromAxes(r, Vector3::Cross(f, r), f);
 }
 
-Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to)
-{
+Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     Vector3 a = from.normalized();
     Vector3 b = to.normalized();
     if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity;
@@ -139,24 +129,21 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to)
     return Quaternion{c.x, c.y, c.z, 1.0f + dot}.normalized();
 }
 
-Quaternion Quaternion::Inverse(const Quaternion& q)
-{
+Quaternion Quaternion::Inverse(const Quaternion& q) {
     float sqrLength = Dot(q, q);
     if (sqrLength == 0.0f) return identity;
     Quaternion c = Conjugate(q);
     return {c.x / sqrLength, c.y / sqrLength, c.z / sqrLength, c.w / sqrLength};
 }
 
-float Quaternion::Angle(const Quaternion& a, const Quaternion& b)
-{
+float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
     // Angle of the relative rotation, through atan2 so small angles stay accurate.
     Quaternion r = Conjugate(a) * b;
     float sinHalf = Vector3{r.x, r.y, r.z}.magnitude();
     return 2.0f * std::atan2(sinHalf, Mathf::Abs(r.w)) * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
-{
+Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     float dot = Dot(a, b);
     Quaternion end = dot < 0.0f ? Negated(b) : b;
     dot = Mathf::Abs(dot);
@@ -166,41 +153,35 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
     float sinTheta = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / sinTheta;
     float wb = std::sin(t * theta) / sinTheta;
-    return Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb,
-                      a.w * wa + end.w * wb}
+    return Quaternion{a.x * wa + end.x * wb, a.y * wa + end.y * wb, a.z * wa + end.z * wb, a.w * wa + end.w * wb}
         .normalized();
 }
 
-Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t)
-{
+Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return SlerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
-Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t)
-{
+Quaternion Quaternion::LerpUnclamped(const Quaternion& a, const Quaternion& b, float t) {
     Quaternion end = Dot(a, b) < 0.0f ? Negated(b) : b;
     return Quaternion{a.x + (end.x - a.x) * t, a.y + (end.y - a.y) * t, a.z + (end.z - a.z) * t,
                       a.w + (end.w - a.w) * t}
         .normalized();
 }
 
-Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t)
-{
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
     return LerpUnclamped(a, b, Mathf::Clamp01(t));
 }
 
-Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta)
-{
+Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegreesDelta) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::normalized() const
-{
+Quaternion Quaternion::normalized() const {
     float length = std::sqrt(Dot(*this, *this));
     if (length <= Mathf::Epsilon) return identity;
     return {x / length, y / length, z / length, w / length};
 }
 
-}  // namespace engine
+} // namespace engine

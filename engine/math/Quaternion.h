@@ -39,8 +39,7 @@ struct Quaternion {
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 
     static Quaternion Inverse(const Quaternion& q);
-    static constexpr float Dot(const Quaternion& a, const Quaternion& b)
-    {
+    static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
     // The angle in degrees of the rotation from a to b, in [0, 180].
@@ -63,23 +62,18 @@ struct Quaternion {
 };
 
 // Composition: the result applies b first, then a.
-constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b)
-{
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 
-constexpr Quaternion& Quaternion::operator*=(const Quaternion& rotation)
-{
+constexpr Quaternion& Quaternion::operator*=(const Quaternion& rotation) {
     *this = *this * rotation;
     return *this;
 }
 
 // Rotates v by the (unit) quaternion q.
-constexpr Vector3 operator*(const Quaternion& q, const Vector3& v)
-{
+constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
     // v + w*t + u x t with u = q.xyz and t = 2 u x v: q v q* without building a matrix.
     Vector3 u{q.x, q.y, q.z};
     Vector3 t = 2.0f * Vector3::Cross(u, v);
@@ -87,12 +81,11 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v)
 }
 
 // Approximate: the same rotation within about 0.16 degrees (q and -q are equal).
-constexpr bool operator==(const Quaternion& a, const Quaternion& b)
-{
+constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
     float dot = Quaternion::Dot(a, b);
     return (dot < 0.0f ? -dot : dot) > 1.0f - 1e-6f;
 }
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
 
-}  // namespace engine
+} // namespace engine

@@ -14,4 +14,4 @@ struct Ray {
     constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-}  // namespace engine
+} // namespace engine

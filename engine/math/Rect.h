@@ -13,12 +13,9 @@ struct Rect {
     constexpr Rect() = default;
     constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
     constexpr Rect(const Vector2& position, const Vector2& size)
-        : x(position.x), y(position.y), width(size.x), height(size.y)
-    {
-    }
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
-    static constexpr Rect MinMaxRect(float xMin, float yMin, float xMax, float yMax)
-    {
+    static constexpr Rect MinMaxRect(float xMin, float yMin, float xMax, float yMax) {
         return {xMin, yMin, xMax - xMin, yMax - yMin};
     }
 
@@ -34,20 +31,17 @@ struct Rect {
 
     // The minimum edges are inside, the maximum edges outside, so rects that tile a
     // plane claim each point once.
-    constexpr bool Contains(const Vector2& point) const
-    {
+    constexpr bool Contains(const Vector2& point) const {
         return point.x >= xMin() && point.x < xMax() && point.y >= yMin() && point.y < yMax();
     }
     // True when the interiors overlap; rects that only touch do not.
-    constexpr bool Overlaps(const Rect& other) const
-    {
+    constexpr bool Overlaps(const Rect& other) const {
         return other.xMax() > xMin() && other.xMin() < xMax() && other.yMax() > yMin() && other.yMin() < yMax();
     }
 };
 
-constexpr bool operator==(const Rect& a, const Rect& b)
-{
+constexpr bool operator==(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -4,25 +4,17 @@
 
 namespace engine {
 
-Vector3 Vector3::normalized() const
-{
+Vector3 Vector3::normalized() const {
     float length = magnitude();
     if (length > 1e-5f) return *this / length;
     return zero;
 }
 
-float Vector3::Distance(const Vector3& a, const Vector3& b)
-{
-    return (a - b).magnitude();
-}
+float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
 
-Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t)
-{
-    return LerpUnclamped(a, b, Mathf::Clamp01(t));
-}
+Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
-Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t)
-{
+Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
     t = Mathf::Clamp01(t);
     float lengthA = a.magnitude();
     float lengthB = b.magnitude();
@@ -45,16 +37,14 @@ Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t)
     return (dirA * std::cos(turned) + towardB * std::sin(turned)) * length;
 }
 
-Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta)
-{
+Vector3 Vector3::MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta) {
     Vector3 toTarget = target - current;
     float distance = toTarget.magnitude();
     if (distance <= maxDistanceDelta || distance == 0.0f) return target;
     return current + toTarget / distance * maxDistanceDelta;
 }
 
-float Vector3::Angle(const Vector3& from, const Vector3& to)
-{
+float Vector3::Angle(const Vector3& from, const Vector3& to) {
     // atan2 of |cross| and dot stays accurate for tiny angles, where acos does not.
     float cross = Cross(from, to).magnitude();
     float dot = Dot(from, to);
@@ -62,37 +52,29 @@ float Vector3::Angle(const Vector3& from, const Vector3& to)
     return std::atan2(cross, dot) * Mathf::Rad2Deg;
 }
 
-float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis)
-{
+float Vector3::SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     return Angle(from, to) * Mathf::Sign(Dot(axis, Cross(from, to)));
 }
 
-Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal)
-{
+Vector3 Vector3::Project(const Vector3& v, const Vector3& onNormal) {
     float sqrLength = onNormal.sqrMagnitude();
     if (sqrLength < Mathf::Epsilon) return zero;
     return onNormal * (Dot(v, onNormal) / sqrLength);
 }
 
-Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal)
-{
-    return v - Project(v, planeNormal);
-}
+Vector3 Vector3::ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
 
-Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal)
-{
+Vector3 Vector3::Reflect(const Vector3& direction, const Vector3& normal) {
     return direction - 2.0f * Dot(normal, direction) * normal;
 }
 
-Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength)
-{
+Vector3 Vector3::ClampMagnitude(const Vector3& v, float maxLength) {
     if (v.sqrMagnitude() > maxLength * maxLength) return v.normalized() * maxLength;
     return v;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                            float smoothTime, float maxSpeed, float deltaTime)
-{
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     if (deltaTime <= 0.0f) return current;
 
     // Same spring as Mathf::SmoothDamp, with the speed limit on the vector's length.
@@ -116,10 +98,9 @@ Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vecto
     return output;
 }
 
-Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                            float smoothTime, float deltaTime)
-{
+Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                            float deltaTime) {
     return SmoothDamp(current, target, velocity, smoothTime, Mathf::Infinity, deltaTime);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,8 +23,7 @@ struct Vector3 {
     static const Vector3 zero, one, up, down, left, right, forward, back;
     static const Vector3 positiveInfinity, negativeInfinity;
 
-    constexpr float& operator[](int i)
-    {
+    constexpr float& operator[](int i) {
         switch (i) {
         case 0: return x;
         case 1: return y;
@@ -32,8 +31,7 @@ struct Vector3 {
         }
         throw std::out_of_range("Vector3 index must be 0, 1 or 2");
     }
-    constexpr float operator[](int i) const
-    {
+    constexpr float operator[](int i) const {
         switch (i) {
         case 0: return x;
         case 1: return y;
@@ -48,33 +46,53 @@ struct Vector3 {
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
     // Multiplies this vector component-wise by scale.
-    constexpr void Scale(const Vector3& scale) { x *= scale.x; y *= scale.y; z *= scale.z; }
+    constexpr void Scale(const Vector3& scale) {
+        x *= scale.x;
+        y *= scale.y;
+        z *= scale.z;
+    }
 
-    constexpr Vector3& operator+=(const Vector3& v) { x += v.x; y += v.y; z += v.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-    constexpr Vector3& operator*=(float f) { x *= f; y *= f; z *= f; return *this; }
-    constexpr Vector3& operator/=(float f) { x /= f; y /= f; z /= f; return *this; }
+    constexpr Vector3& operator+=(const Vector3& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float f) {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float f) {
+        x /= f;
+        y /= f;
+        z /= f;
+        return *this;
+    }
 
     static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // In this left-handed space Cross(up, forward) == right and Cross(forward, right) == up.
-    static constexpr Vector3 Cross(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
     static float Distance(const Vector3& a, const Vector3& b);
     static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
-    static constexpr Vector3 Min(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
     }
-    static constexpr Vector3 Max(const Vector3& a, const Vector3& b)
-    {
+    static constexpr Vector3 Max(const Vector3& a, const Vector3& b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
     }
     // t is clamped to [0, 1].
     static Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
-    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t)
-    {
+    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }
     // Spherical interpolation: the direction turns at a constant rate and the length
@@ -93,10 +111,10 @@ struct Vector3 {
     static Vector3 Reflect(const Vector3& direction, const Vector3& normal);
     static Vector3 ClampMagnitude(const Vector3& v, float maxLength);
     // See Mathf::SmoothDamp; applied to the vector as a whole.
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float maxSpeed, float deltaTime);
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
-                              float smoothTime, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
+                              float deltaTime);
 };
 
 constexpr Vector3 operator+(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -116,11 +134,11 @@ inline constexpr Vector3 Vector3::left{-1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::right{1.0f, 0.0f, 0.0f};
 inline constexpr Vector3 Vector3::forward{0.0f, 0.0f, 1.0f};
 inline constexpr Vector3 Vector3::back{0.0f, 0.0f, -1.0f};
-inline constexpr Vector3 Vector3::positiveInfinity{
-    std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
-    std::numeric_limits<float>::infinity()};
-inline constexpr Vector3 Vector3::negativeInfinity{
-    -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
-    -std::numeric_limits<float>::infinity()};
+inline constexpr Vector3 Vector3::positiveInfinity{std::numeric_limits<float>::infinity(),
+                                                   std::numeric_limits<float>::infinity(),
+                                                   std::numeric_limits<float>::infinity()};
+inline constexpr Vector3 Vector3::negativeInfinity{-std::numeric_limits<float>::infinity(),
+                                                   -std::numeric_limits<float>::infinity(),
+                                                   -std::numeric_limits<float>::infinity()};
 
-}  // namespace engine
+} // namespace engine

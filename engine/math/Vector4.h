@@ -27,8 +27,7 @@ struct Vector4 {
 
     static const Vector4 zero, one;
 
-    constexpr float& operator[](int i)
-    {
+    constexpr float& operator[](int i) {
         switch (i) {
         case 0: return x;
         case 1: return y;
@@ -37,8 +36,7 @@ struct Vector4 {
         }
         throw std::out_of_range("Vector4 index must be 0 to 3");
     }
-    constexpr float operator[](int i) const
-    {
+    constexpr float operator[](int i) const {
         switch (i) {
         case 0: return x;
         case 1: return y;
@@ -53,34 +51,58 @@ struct Vector4 {
     // Unit vector in the same direction; zero when the magnitude is 1e-5 or less.
     Vector4 normalized() const;
     void Normalize() { *this = normalized(); }
-    constexpr void Scale(const Vector4& scale) { x *= scale.x; y *= scale.y; z *= scale.z; w *= scale.w; }
+    constexpr void Scale(const Vector4& scale) {
+        x *= scale.x;
+        y *= scale.y;
+        z *= scale.z;
+        w *= scale.w;
+    }
 
-    constexpr Vector4& operator+=(const Vector4& v) { x += v.x; y += v.y; z += v.z; w += v.w; return *this; }
-    constexpr Vector4& operator-=(const Vector4& v) { x -= v.x; y -= v.y; z -= v.z; w -= v.w; return *this; }
-    constexpr Vector4& operator*=(float f) { x *= f; y *= f; z *= f; w *= f; return *this; }
-    constexpr Vector4& operator/=(float f) { x /= f; y /= f; z /= f; w /= f; return *this; }
+    constexpr Vector4& operator+=(const Vector4& v) {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        w += v.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(const Vector4& v) {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        w -= v.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float f) {
+        x *= f;
+        y *= f;
+        z *= f;
+        w *= f;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float f) {
+        x /= f;
+        y /= f;
+        z /= f;
+        w /= f;
+        return *this;
+    }
 
-    static constexpr float Dot(const Vector4& a, const Vector4& b)
-    {
+    static constexpr float Dot(const Vector4& a, const Vector4& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
     static float Distance(const Vector4& a, const Vector4& b);
-    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Scale(const Vector4& a, const Vector4& b) {
         return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
     }
-    static constexpr Vector4 Min(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Min(const Vector4& a, const Vector4& b) {
         return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z, a.w < b.w ? a.w : b.w};
     }
-    static constexpr Vector4 Max(const Vector4& a, const Vector4& b)
-    {
+    static constexpr Vector4 Max(const Vector4& a, const Vector4& b) {
         return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z, a.w > b.w ? a.w : b.w};
     }
     // t is clamped to [0, 1].
     static Vector4 Lerp(const Vector4& a, const Vector4& b, float t);
-    static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t)
-    {
+    static constexpr Vector4 LerpUnclamped(const Vector4& a, const Vector4& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
     }
     static Vector4 MoveTowards(const Vector4& current, const Vector4& target, float maxDistanceDelta);
@@ -99,4 +121,4 @@ constexpr bool operator==(const Vector4& a, const Vector4& b) { return (a - b).s
 inline constexpr Vector4 Vector4::zero{0.0f, 0.0f, 0.0f, 0.0f};
 inline constexpr Vector4 Vector4::one{1.0f, 1.0f, 1.0f, 1.0f};
 
-}  // namespace engine
+} // namespace engine

@@ -267,7 +267,8 @@ void NetClient::Impl::HandlePacket(const ENetPacket& packet) {
                               "Dropped an unexpected packet of kind " + std::to_string(kind));
         }
     } catch (const NetReadError& error) {
-        owner.DeliverNote(NetIncomingMessageType::WarningMessage, std::string("Dropped a malformed packet: ") + error.what());
+        owner.DeliverNote(NetIncomingMessageType::WarningMessage,
+                          std::string("Dropped a malformed packet: ") + error.what());
     }
 }
 
@@ -277,8 +278,10 @@ void NetClient::Impl::CheckSilence() {
     }
     // ENet notes when an acknowledgement last came in; a live server answers the pings.
     // (0 until the first acknowledgement.)
-    const enet_uint32 last = peer->lastReceiveTime == 0 ? lastHeard : EnetLibrary::Latest(peer->lastReceiveTime, lastHeard);
-    if (EnetLibrary::Elapsed(last, enet_time_get()) > EnetLibrary::Milliseconds(owner.Configuration().connectionTimeout)) {
+    const enet_uint32 last =
+        peer->lastReceiveTime == 0 ? lastHeard : EnetLibrary::Latest(peer->lastReceiveTime, lastHeard);
+    if (EnetLibrary::Elapsed(last, enet_time_get()) >
+        EnetLibrary::Milliseconds(owner.Configuration().connectionTimeout)) {
         enet_peer_reset(peer);
         Finish(localReason.empty() ? "Connection timed out" : localReason);
     }

@@ -174,7 +174,8 @@ void NetPeer::DeliverStatus(NetConnectionId connection, std::uint64_t remoteIden
 }
 
 void NetPeer::DeliverNote(NetIncomingMessageType type, std::string_view text) {
-    const bool debug = type == NetIncomingMessageType::DebugMessage || type == NetIncomingMessageType::VerboseDebugMessage;
+    const bool debug =
+        type == NetIncomingMessageType::DebugMessage || type == NetIncomingMessageType::VerboseDebugMessage;
     if (debug && !configuration_.debugMessages) {
         return;
     }

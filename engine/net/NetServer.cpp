@@ -31,11 +31,11 @@ struct NetServer::Impl {
         ENetPeer* peer = nullptr;
         std::uint64_t remoteIdentifier = 0;
         bool approved = false;
-        bool closing = false;       // goodbye sent; waiting for ENet to finish
+        bool closing = false; // goodbye sent; waiting for ENet to finish
         enet_uint32 openedAt = 0;
         enet_uint32 lastHeard = 0;
-        std::string goodbyeReason;  // what the client said before disconnecting
-        std::string localReason;    // what we said
+        std::string goodbyeReason; // what the client said before disconnecting
+        std::string localReason;   // what we said
     };
 
     explicit Impl(NetServer& server) : owner(server) {}
@@ -110,8 +110,8 @@ NetSendResult NetServer::SendMessage(const NetOutgoingMessage& message, NetConne
     const bool posted = Post([this, connection, packet = std::move(packet), reliable] {
         Impl::Connection* c = impl_->Find(connection);
         if (c == nullptr || !c->approved || c->closing || !EnetLibrary::Send(c->peer, packet, reliable)) {
-            DeliverNote(NetIncomingMessageType::WarningMessage, "Dropped a message: connection " +
-                                                                    std::to_string(connection) + " is not connected");
+            DeliverNote(NetIncomingMessageType::WarningMessage,
+                        "Dropped a message: connection " + std::to_string(connection) + " is not connected");
         }
     });
     return posted ? NetSendResult::Queued : NetSendResult::FailedNotConnected;
@@ -228,7 +228,8 @@ void NetServer::Impl::Handle(ENetEvent& event) {
     }
 }
 
-void NetServer::Impl::HandleHandshake(Connection& connection, std::uint8_t kind, std::span<const std::uint8_t> payload) {
+void NetServer::Impl::HandleHandshake(Connection& connection, std::uint8_t kind,
+                                      std::span<const std::uint8_t> payload) {
     if (kind != NetPacket::Hello) {
         Refuse(connection, "Expected a handshake");
         return;
@@ -256,7 +257,8 @@ void NetServer::Impl::HandleHandshake(Connection& connection, std::uint8_t kind,
             approval = owner.approver_(hail);
         } catch (const std::exception& error) {
             approval = Approval::Refuse("Connection refused");
-            owner.DeliverNote(NetIncomingMessageType::WarningMessage, std::string("Connection approval failed: ") + error.what());
+            owner.DeliverNote(NetIncomingMessageType::WarningMessage,
+                              std::string("Connection approval failed: ") + error.what());
         }
     }
     if (!approval.approved) {
@@ -282,8 +284,7 @@ void NetServer::Impl::HandlePacket(Connection& connection, std::uint8_t kind, st
     if (kind == NetPacket::Goodbye) {
         try {
             connection.goodbyeReason = NetPacket::ReadGoodbye(payload);
-        } catch (const NetReadError&) {
-        }
+        } catch (const NetReadError&) {}
         if (connection.goodbyeReason.empty()) {
             connection.goodbyeReason = "Disconnected by the client";
         }
@@ -294,9 +295,9 @@ void NetServer::Impl::HandlePacket(Connection& connection, std::uint8_t kind, st
     }
     const NetDeliveryMethod method = NetPacket::DataMethod(kind);
     if (method == NetDeliveryMethod::Unknown) {
-        owner.DeliverNote(NetIncomingMessageType::WarningMessage,
-                          "Dropped an unexpected packet of kind " + std::to_string(kind) + " from connection " +
-                              std::to_string(connection.id));
+        owner.DeliverNote(NetIncomingMessageType::WarningMessage, "Dropped an unexpected packet of kind " +
+                                                                      std::to_string(kind) + " from connection " +
+                                                                      std::to_string(connection.id));
         return;
     }
     auto message = owner.NewMessage(NetIncomingMessageType::Data, payload);

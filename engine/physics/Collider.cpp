@@ -28,7 +28,7 @@ Vector3 TurnedExtents(const Quaternion& q, const Vector3& half) {
     const Vector3 z = Abs(q * Vector3(0, 0, half.z));
     return x + y + z;
 }
-}
+} // namespace
 
 Bounds Collider::bounds() const {
     if (!isActiveAndEnabled()) return Bounds();

@@ -17,10 +17,10 @@ struct ColliderGeometry {
     enum class Kind { None, Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::None;
     Vector3 center;
-    Vector3 size;            // box
-    float radius = 0;        // sphere, capsule
-    float height = 0;        // capsule, end to end
-    int direction = 1;       // capsule axis: 0 x, 1 y, 2 z
+    Vector3 size;                                   // box
+    float radius = 0;                               // sphere, capsule
+    float height = 0;                               // capsule, end to end
+    int direction = 1;                              // capsule axis: 0 x, 1 y, 2 z
     const std::vector<Vector3>* vertices = nullptr; // mesh
     const std::vector<int>* triangles = nullptr;
     uint64_t meshVersion = 0;

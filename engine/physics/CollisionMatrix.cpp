@@ -8,16 +8,14 @@ namespace {
 bool InRange(int layer) { return layer >= 0 && layer < CollisionMatrix::kLayers; }
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
 ObjectId Unpack(uint64_t v) { return ObjectId{static_cast<uint32_t>(v >> 32), static_cast<uint32_t>(v)}; }
-}
+} // namespace
 
 void CollisionMatrix::Reset() {
     masks_.fill(~0u);
     pairs_.clear();
 }
 
-bool CollisionMatrix::LayersCollide(int a, int b) const {
-    return InRange(a) && InRange(b) && (masks_[a] >> b & 1u);
-}
+bool CollisionMatrix::LayersCollide(int a, int b) const { return InRange(a) && InRange(b) && (masks_[a] >> b & 1u); }
 
 void CollisionMatrix::IgnoreLayers(int a, int b, bool ignore) {
     if (!InRange(a) || !InRange(b)) return;
@@ -49,9 +47,8 @@ bool CollisionMatrix::PairIgnored(const Collider* a, const Collider* b) const {
 }
 
 void CollisionMatrix::ForgetDeadPairs() {
-    std::erase_if(pairs_, [](const Key& k) {
-        return !Object::Resolve(Unpack(k.first)) || !Object::Resolve(Unpack(k.second));
-    });
+    std::erase_if(pairs_,
+                  [](const Key& k) { return !Object::Resolve(Unpack(k.first)) || !Object::Resolve(Unpack(k.second)); });
 }
 
 } // namespace engine

@@ -138,7 +138,8 @@ void Deliver(const Receivers& receivers, Component::PhysicsCall step, F&& call) 
             try {
                 call(*c);
             } catch (...) {
-                LogException(c->TypeName() + "." + StepName(step) + " on '" + go->name() + "'", std::current_exception());
+                LogException(c->TypeName() + "." + StepName(step) + " on '" + go->name() + "'",
+                             std::current_exception());
             }
         }
     }
@@ -156,7 +157,7 @@ bool AnyHandles(const Receivers& receivers, Component::PhysicsCall step) {
                 if (!c->KeepsDefault(step)) return true;
     return false;
 }
-}
+} // namespace
 
 void ContactTracker::Send(const Pair& pair, Phase phase) {
     for (bool fromA : {true, false}) {

@@ -26,7 +26,7 @@ PhysicMaterialCombine ParseCombine(const nlohmann::json& j) {
     }
     throw std::runtime_error("a combine mode is Average, Minimum, Multiply or Maximum (or 0..3)");
 }
-}
+} // namespace
 
 float PhysicMaterial::Combine(float a, float b, PhysicMaterialCombine modeA, PhysicMaterialCombine modeB) {
     switch (std::max(modeA, modeB)) {

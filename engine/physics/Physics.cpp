@@ -43,9 +43,13 @@ bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, Qu
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 
-void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore); }
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    PhysicsWorld::Get().IgnoreLayerCollision(a, b, ignore);
+}
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return !PhysicsWorld::Get().matrix().LayersCollide(a, b); }
-int Physics::GetLayerCollisionMask(int layer) { return static_cast<int>(PhysicsWorld::Get().matrix().CollisionMask(layer)); }
+int Physics::GetLayerCollisionMask(int layer) {
+    return static_cast<int>(PhysicsWorld::Get().matrix().CollisionMask(layer));
+}
 
 void Physics::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {
     PhysicsWorld::Get().IgnoreCollision(a, b, ignore);

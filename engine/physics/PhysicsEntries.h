@@ -16,7 +16,7 @@
 namespace engine {
 class Rigidbody;
 class Transform;
-}
+} // namespace engine
 
 namespace engine::detail {
 
@@ -72,15 +72,15 @@ struct BodyEntry {
     uint64_t order = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> children;   // by compound child index
+    std::vector<ColliderEntry*> children; // by compound child index
     std::vector<ColliderEntry*> satellites;
     // The Bullet body's frame (centre of mass, principal axes) in the object's frame.
     btTransform comOffset = btTransform::getIdentity();
     btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
     Vector3 autoCenterOfMass;
-    Pose lastPose;      // the object's pose when the body and the transform last agreed
-    Pose syncPose;      // the object's pose during the current sync
-    bool dirty = true;  // colliders or centre of mass changed: rebuild at the next sync
+    Pose lastPose;     // the object's pose when the body and the transform last agreed
+    Pose syncPose;     // the object's pose during the current sync
+    bool dirty = true; // colliders or centre of mass changed: rebuild at the next sync
 
     // Settings as last given to Bullet.
     float mass = -1;

@@ -94,7 +94,8 @@ bool RaySphere(double radius, const btVector3& center, const btVector3& from, co
     if (t < 0 || t > length) return false;
     distance = t;
     normal = btVector3(static_cast<btScalar>(f.x + d.x * t), static_cast<btScalar>(f.y + d.y * t),
-                       static_cast<btScalar>(f.z + d.z * t)) / static_cast<btScalar>(radius);
+                       static_cast<btScalar>(f.z + d.z * t)) /
+             static_cast<btScalar>(radius);
     return true;
 }
 
@@ -215,12 +216,14 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     };
     for (const btCollisionObject* o : candidates.objects) {
         if (o->getUserIndex() == kColliderObject) {
-            consider(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+            consider(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(),
+                     o->getWorldTransform());
         } else if (o->getUserIndex() == kBodyObject) {
             const auto* body = static_cast<const BodyEntry*>(o->getUserPointer());
             for (int i = 0; i < body->compound->getNumChildShapes(); ++i)
                 consider(i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr, o,
-                         body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
+                         body->compound->getChildShape(i),
+                         o->getWorldTransform() * body->compound->getChildTransform(i));
         }
     }
     if (!all) {
@@ -229,7 +232,8 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     }
     for (auto& [order, f] : nearest) out.push_back(f);
     // Nearest first; equal distances in enable order (the map's order, kept by a stable sort).
-    std::stable_sort(out.begin(), out.end(), [](const RayFound& a, const RayFound& b) { return a.distance < b.distance; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RayFound& a, const RayFound& b) { return a.distance < b.distance; });
     return out;
 }
 

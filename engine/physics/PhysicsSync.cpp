@@ -18,7 +18,7 @@ namespace {
 constexpr float kConvexMargin = 0.01f; // Bullet's collision margin on convex hulls, m
 
 Vector3 Abs(const Vector3& v) { return Vector3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)); }
-}
+} // namespace
 
 // Builds the collider's Bullet shape for this scale; returns its volume (for mass shares).
 float PhysicsWorld::Impl::BuildShape(ColliderEntry& e, const Vector3& scale, bool allowConcave) {

@@ -24,8 +24,11 @@ void from_json(const nlohmann::json& j, JointSpring& s) {
     s.targetPosition = j.value("targetPosition", s.targetPosition);
 }
 void to_json(nlohmann::json& j, const WheelFrictionCurve& c) {
-    j = {{"extremumSlip", c.extremumSlip}, {"extremumValue", c.extremumValue}, {"asymptoteSlip", c.asymptoteSlip},
-         {"asymptoteValue", c.asymptoteValue}, {"stiffness", c.stiffness}};
+    j = {{"extremumSlip", c.extremumSlip},
+         {"extremumValue", c.extremumValue},
+         {"asymptoteSlip", c.asymptoteSlip},
+         {"asymptoteValue", c.asymptoteValue},
+         {"stiffness", c.stiffness}};
 }
 void from_json(const nlohmann::json& j, WheelFrictionCurve& c) {
     c.extremumSlip = j.value("extremumSlip", c.extremumSlip);
@@ -43,7 +46,7 @@ void ColliderFields(TypeRegistry::Binder<T>& binder, bool Collider::*isTrigger,
     binder.template Field<bool>("isTrigger", isTrigger)
         .template Field<std::shared_ptr<PhysicMaterial>>("material", material);
 }
-}
+} // namespace
 
 void RegisterPhysicsTypes() {
     TypeRegistry& r = TypeRegistry::Get();
@@ -91,7 +94,8 @@ void RegisterPhysicsTypes() {
 
 void RegisterPhysicsLoaders() {
     Resources::RegisterLoader(
-        ".physmat.json", [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return PhysicMaterial::Load(file); },
+        ".physmat.json",
+        [](const std::filesystem::path& file) -> std::shared_ptr<Asset> { return PhysicMaterial::Load(file); },
         typeid(PhysicMaterial));
 }
 

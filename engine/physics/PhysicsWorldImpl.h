@@ -32,7 +32,8 @@ ColliderEntry* EntryOfWrapper(const btCollisionObjectWrapper* wrap);
 
 // Calls f on the colliders of a Bullet object (one, or a body's solid children) until it
 // returns true.
-template <class F> bool AnyCollider(const btCollisionObject* o, F&& f) {
+template <class F>
+bool AnyCollider(const btCollisionObject* o, F&& f) {
     if (!o) return false;
     if (o->getUserIndex() == kColliderObject) return f(*static_cast<const ColliderEntry*>(o->getUserPointer()));
     if (o->getUserIndex() == kBodyObject) {
@@ -46,8 +47,8 @@ template <class F> bool AnyCollider(const btCollisionObject* o, F&& f) {
 struct QueryFilter {
     uint32_t layers = ~0u;
     bool triggers = true;
-    const BodyEntry* skipBody = nullptr;   // a wheel's own body
-    const Collider* ignoring = nullptr;    // skip colliders ignored with this one (IgnoreCollision)
+    const BodyEntry* skipBody = nullptr; // a wheel's own body
+    const Collider* ignoring = nullptr;  // skip colliders ignored with this one (IgnoreCollision)
     const CollisionMatrix* matrix = nullptr;
     bool Accepts(const ColliderEntry& e) const;
 };
@@ -171,6 +172,6 @@ struct PhysicsWorld::Impl {
 namespace detail {
 // The one world, for Bullet's global call-backs and the helpers the components call.
 extern PhysicsWorld::Impl* gPhysics;
-}
+} // namespace detail
 
 } // namespace engine

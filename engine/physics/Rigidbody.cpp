@@ -22,7 +22,9 @@ void Rigidbody::set_constraints(RigidbodyConstraints c) {
     if (entry_) detail::ApplyLocks(*entry_, c);
 }
 
-void Rigidbody::set_maxAngularVelocity(float radiansPerSecond) { maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f); }
+void Rigidbody::set_maxAngularVelocity(float radiansPerSecond) {
+    maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+}
 
 Vector3 Rigidbody::centerOfMass() const {
     if (hasCenterOfMass_) return centerOfMass_;
@@ -148,7 +150,9 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     b.activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) { AddTorque(rotation() * localTorque, mode); }
+void Rigidbody::AddRelativeTorque(const Vector3& localTorque, ForceMode mode) {
+    AddTorque(rotation() * localTorque, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPoint, ForceMode mode) {
     if (!entry_ || isKinematic_) return;

@@ -47,7 +47,7 @@ float SolveSlipSpeed(float x0, float k, float bound, Force&& force, Slope&& slop
     }
     return x;
 }
-}
+} // namespace
 
 float TireModel::ForwardSlip(float forwardSpeed, float spin, float radius) {
     return (forwardSpeed - spin * radius) / SpeedScale(forwardSpeed);
@@ -121,7 +121,9 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
 
     // Sideways force against v_lat, which the body alone answers.
     auto fy = [&](float y) { return -SignedValue(sideways, std::atan2(y, scale)) * load; };
-    auto fySlope = [&](float y) { return -sideways.Slope(std::atan2(y, scale)) * load * scale / (scale * scale + y * y); };
+    auto fySlope = [&](float y) {
+        return -sideways.Slope(std::atan2(y, scale)) * load * scale / (scale * scale + y * y);
+    };
     const float y = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load, fy, fySlope);
     float forceY = fy(y);
 

@@ -45,20 +45,20 @@ public:
 
     // One physics step of a wheel and its tyre.
     struct Input {
-        State state;              // at the start of the step
+        State state; // at the start of the step
         float dt = 0.02f;
-        float inertia = 1;        // kg·m² (the wheel collider uses ½·m·r²)
-        float motorTorque = 0;    // N·m, positive drives forward
-        float brakeTorque = 0;    // N·m, opposes the spin up to this much, never reverses it
-        float dampingRate = 0;    // N·m per rad/s of spin
+        float inertia = 1;     // kg·m² (the wheel collider uses ½·m·r²)
+        float motorTorque = 0; // N·m, positive drives forward
+        float brakeTorque = 0; // N·m, opposes the spin up to this much, never reverses it
+        float dampingRate = 0; // N·m per rad/s of spin
         // How readily the body gives at the contact along each direction: 1 / (its effective
         // mass there, shared among the grounded wheels). 0 for a body that does not move.
         float inverseForwardMass = 0;
         float inverseSidewaysMass = 0;
     };
     struct Output {
-        float spin = 0;   // ω at the end of the step
-        Forces forces;    // the forces to apply over the step, with the slips they were read at
+        float spin = 0;      // ω at the end of the step
+        Forces forces;       // the forces to apply over the step, with the slips they were read at
         bool locked = false; // the brake held the wheel still
     };
     // Backward Euler per direction: each force is the curve's value at the slip the contact

@@ -30,7 +30,7 @@ float InverseEffectiveMass(const Rigidbody& body, const Vector3& point, const Ve
         if (inertia[i] > 0) k += local[i] * local[i] / inertia[i];
     return k;
 }
-}
+} // namespace
 
 WheelCollider::WheelCollider() = default;
 

@@ -19,11 +19,11 @@ struct JointSpring {
 
 // The wheel's ground contact of the last physics step; all zeros while in the air.
 struct WheelHit {
-    Vector3 point;        // where the ray met the ground
-    Vector3 normal;       // the ground's normal there
-    Vector3 forwardDir;   // rolling direction on the ground plane (steer included)
-    Vector3 sidewaysDir;  // to the wheel's right on the ground plane
-    float force = 0;      // suspension force, N
+    Vector3 point;       // where the ray met the ground
+    Vector3 normal;      // the ground's normal there
+    Vector3 forwardDir;  // rolling direction on the ground plane (steer included)
+    Vector3 sidewaysDir; // to the wheel's right on the ground plane
+    float force = 0;     // suspension force, N
     float forwardSlip = 0;
     float sidewaysSlip = 0;
     float forwardForce = 0;  // tyre force along forwardDir, N
@@ -108,8 +108,8 @@ public:
     // Shares `mass` among wheels at these points (in the body's frame, only x and z count)
     // so that the shares add up to the mass and balance about `centerOfMass`: the shares of
     // least squares, negative ones cut to zero.
-    static std::vector<float> DistributeMass(const std::vector<Vector3>& wheelPositions,
-                                             const Vector3& centerOfMass, float mass);
+    static std::vector<float> DistributeMass(const std::vector<Vector3>& wheelPositions, const Vector3& centerOfMass,
+                                             float mass);
 
     void OnDisable() override;
 
@@ -143,9 +143,9 @@ private:
     float sprungMassSet_ = -1;
 
     // Simulation state.
-    float spin_ = 0;          // rad/s
-    float spinAngle_ = 0;     // degrees, for the pose
-    float extension_ = 0;     // wheel centre below the ray origin, m
+    float spin_ = 0;      // rad/s
+    float spinAngle_ = 0; // degrees, for the pose
+    float extension_ = 0; // wheel centre below the ray origin, m
     float autoSprungMass_ = 0;
     bool simulated_ = false;
     bool grounded_ = false;

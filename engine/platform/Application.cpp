@@ -13,10 +13,16 @@ extern char** environ;
 namespace engine {
 
 namespace {
-std::string& LastUrl() { static std::string url; return url; }
-std::optional<SystemLanguage>& Override() { static std::optional<SystemLanguage> o; return o; }
-bool HasDesktop() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+std::string& LastUrl() {
+    static std::string url;
+    return url;
 }
+std::optional<SystemLanguage>& Override() {
+    static std::optional<SystemLanguage> o;
+    return o;
+}
+bool HasDesktop() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+} // namespace
 
 void Application::OpenURL(const std::string& url) {
     LastUrl() = url;
@@ -45,7 +51,10 @@ SystemLanguage Application::systemLanguage() {
     const char* vars[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     std::string value;
     for (const char* v : vars)
-        if (const char* s = std::getenv(v); s && *s) { value = s; break; }
+        if (const char* s = std::getenv(v); s && *s) {
+            value = s;
+            break;
+        }
     if (value.rfind("zh", 0) == 0) {
         if (value.find("TW") != std::string::npos || value.find("HK") != std::string::npos ||
             value.find("MO") != std::string::npos || value.find("Hant") != std::string::npos)

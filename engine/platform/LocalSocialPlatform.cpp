@@ -15,7 +15,7 @@ ENGINE_JSON_RECORD(LocalSocialPlatform::File, players)
 
 namespace {
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
-}
+} // namespace
 
 LocalSocialPlatform::LocalSocialPlatform(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
@@ -100,7 +100,8 @@ void LocalSocialPlatform::LoadAchievements(AchievementsLoaded done) {
         return;
     }
     std::vector<PlatformAchievement> list;
-    for (const auto& [id, percent] : data_.players[UserId()].achievements) list.push_back({id, percent >= 100.0, percent});
+    for (const auto& [id, percent] : data_.players[UserId()].achievements)
+        list.push_back({id, percent >= 100.0, percent});
     done(&list);
 }
 

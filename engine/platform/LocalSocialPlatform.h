@@ -38,7 +38,7 @@ public:
 
     struct Player {
         std::string name;
-        std::map<std::string, int64_t> scores;     // leaderboard -> best score
+        std::map<std::string, int64_t> scores;      // leaderboard -> best score
         std::map<std::string, double> achievements; // achievement id -> per cent, 100 = complete
     };
     struct File {

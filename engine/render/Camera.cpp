@@ -65,7 +65,8 @@ void Camera::Render() {
 }
 
 Vector2 Camera::TargetSize() const {
-    if (targetTexture_) return {static_cast<float>(targetTexture_->width()), static_cast<float>(targetTexture_->height())};
+    if (targetTexture_)
+        return {static_cast<float>(targetTexture_->width()), static_cast<float>(targetTexture_->height())};
     return screenSize();
 }
 
@@ -145,6 +146,8 @@ Ray Camera::ViewportPointToRay(const Vector3& position) const {
     return {onNear, onNear - transform().position()};
 }
 
-Ray Camera::ScreenPointToRay(const Vector3& position) const { return ViewportPointToRay(ScreenToViewportPoint(position)); }
+Ray Camera::ScreenPointToRay(const Vector3& position) const {
+    return ViewportPointToRay(ScreenToViewportPoint(position));
+}
 
 } // namespace engine

@@ -12,7 +12,8 @@
 
 namespace engine {
 
-Cubemap::Cubemap(int size, TextureFormat format, bool mipChain) : Texture({}, std::max(0, size), std::max(0, size)), format_(format) {
+Cubemap::Cubemap(int size, TextureFormat format, bool mipChain)
+    : Texture({}, std::max(0, size), std::max(0, size)), format_(format) {
     (void)mipChain;
     for (auto& f : faces_) f.resize(static_cast<size_t>(width_) * static_cast<size_t>(width_));
 }
@@ -27,7 +28,8 @@ Color Cubemap::GetPixel(CubemapFace face, int x, int y) const {
 
 void Cubemap::SetPixel(CubemapFace face, int x, int y, const Color& color) {
     if (x < 0 || y < 0 || x >= width_ || y >= width_) return;
-    faces_[static_cast<size_t>(face)][static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = color;
+    faces_[static_cast<size_t>(face)][static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] =
+        color;
 }
 
 void Cubemap::SetPixels32(CubemapFace face, const std::vector<Color32>& pixels) {

@@ -16,7 +16,7 @@ struct CharacterInfo {
     char32_t index = 0;
     int size = 0;
     FontStyle style = FontStyle::Normal;
-    int advance = 0; // from this character's origin to the next one's
+    int advance = 0;                            // from this character's origin to the next one's
     int minX = 0, maxX = 0, minY = 0, maxY = 0; // the glyph's box around the origin, y up
     int glyphWidth() const { return maxX - minX; }
     int glyphHeight() const { return maxY - minY; }

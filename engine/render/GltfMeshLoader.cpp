@@ -42,15 +42,18 @@ View Access(const tinygltf::Model& model, int index) {
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
         throw std::runtime_error("accessor without a buffer view");
     const tinygltf::BufferView& bv = model.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model.buffers.size())) throw std::runtime_error("bad buffer index");
+    if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model.buffers.size()))
+        throw std::runtime_error("bad buffer index");
     const tinygltf::Buffer& buffer = model.buffers[static_cast<size_t>(bv.buffer)];
     int stride = a.ByteStride(bv);
     int elementSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType)) *
                       tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     if (stride <= 0 || elementSize <= 0) throw std::runtime_error("bad accessor layout");
     size_t start = bv.byteOffset + a.byteOffset;
-    size_t end = a.count == 0 ? start : start + (a.count - 1) * static_cast<size_t>(stride) + static_cast<size_t>(elementSize);
-    if (end > buffer.data.size() || end > bv.byteOffset + bv.byteLength) throw std::runtime_error("accessor runs past its buffer");
+    size_t end =
+        a.count == 0 ? start : start + (a.count - 1) * static_cast<size_t>(stride) + static_cast<size_t>(elementSize);
+    if (end > buffer.data.size() || end > bv.byteOffset + bv.byteLength)
+        throw std::runtime_error("accessor runs past its buffer");
     return {buffer.data.data() + start, static_cast<size_t>(stride), a.count};
 }
 
@@ -61,10 +64,22 @@ float Component(const unsigned char* p, int type, bool normalized) {
     };
     switch (type) {
     case TINYGLTF_COMPONENT_TYPE_FLOAT: return read(float{});
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: { float v = read(uint8_t{}); return normalized ? v / 255.0f : v; }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { float v = read(uint16_t{}); return normalized ? v / 65535.0f : v; }
-    case TINYGLTF_COMPONENT_TYPE_BYTE: { float v = read(int8_t{}); return normalized ? std::max(v / 127.0f, -1.0f) : v; }
-    case TINYGLTF_COMPONENT_TYPE_SHORT: { float v = read(int16_t{}); return normalized ? std::max(v / 32767.0f, -1.0f) : v; }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: {
+        float v = read(uint8_t{});
+        return normalized ? v / 255.0f : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+        float v = read(uint16_t{});
+        return normalized ? v / 65535.0f : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_BYTE: {
+        float v = read(int8_t{});
+        return normalized ? std::max(v / 127.0f, -1.0f) : v;
+    }
+    case TINYGLTF_COMPONENT_TYPE_SHORT: {
+        float v = read(int16_t{});
+        return normalized ? std::max(v / 32767.0f, -1.0f) : v;
+    }
     }
     throw std::runtime_error("unsupported component type " + std::to_string(type));
 }
@@ -93,7 +108,12 @@ std::vector<int> Indices(const tinygltf::Model& model, int index, size_t vertexC
         uint32_t value = 0;
         switch (a.componentType) {
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: value = *p; break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t s; std::memcpy(&s, p, 2); value = s; break; }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t s;
+            std::memcpy(&s, p, 2);
+            value = s;
+            break;
+        }
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&value, p, 4); break;
         default: throw std::runtime_error("indices must be unsigned integers");
         }
@@ -176,10 +196,12 @@ Matrix4x4 NodeMatrix(const tinygltf::Node& node) {
     }
     Vector3 t, s{1, 1, 1};
     Quaternion q;
-    if (node.translation.size() == 3) t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
+    if (node.translation.size() == 3)
+        t = {float(node.translation[0]), float(node.translation[1]), float(node.translation[2])};
     if (node.scale.size() == 3) s = {float(node.scale[0]), float(node.scale[1]), float(node.scale[2])};
     if (node.rotation.size() == 4)
-        q = Quaternion(float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]), float(node.rotation[3]));
+        q = Quaternion(float(node.rotation[0]), float(node.rotation[1]), float(node.rotation[2]),
+                       float(node.rotation[3]));
     return Matrix4x4::TRS(t, q, s);
 }
 
@@ -210,7 +232,8 @@ std::shared_ptr<Mesh> GltfMeshLoader::Load(const std::filesystem::path& file) {
     loader.SetImageLoader(IgnoreImage, nullptr);
     std::string err, warn;
     std::string ext = file.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     bool ok = ext == ".glb" ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
                             : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
     if (!ok) throw std::runtime_error("not a readable glTF file" + (err.empty() ? std::string() : ": " + err));

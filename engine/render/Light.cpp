@@ -11,7 +11,7 @@ std::vector<Ref<Light>>& Enabled() {
     static std::vector<Ref<Light>> lights;
     return lights;
 }
-}
+} // namespace
 
 std::vector<Light*> Light::allLights() {
     std::vector<Light*> out;

@@ -54,7 +54,9 @@ float Material::GetFloat(const std::string& name) const {
     return 0;
 }
 
-void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) { textures_[name] = std::move(texture); }
+void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    textures_[name] = std::move(texture);
+}
 
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     auto it = textures_.find(name);

@@ -35,8 +35,8 @@ Mesh::Mesh(std::string name) : Asset(std::move(name)) {}
 
 Mesh::Mesh(const Mesh& other)
     : Asset(other.name()), vertices_(other.vertices_), normals_(other.normals_), tangents_(other.tangents_),
-      colors_(other.colors_), uv_(other.uv_), uv2_(other.uv2_), subMeshes_(other.subMeshes_),
-      bounds_(other.bounds_), dynamic_(other.dynamic_) {}
+      colors_(other.colors_), uv_(other.uv_), uv2_(other.uv2_), subMeshes_(other.subMeshes_), bounds_(other.bounds_),
+      dynamic_(other.dynamic_) {}
 
 template <class T>
 bool Mesh::FitsVertices(const std::vector<T>& values, const char* what) const {
@@ -233,7 +233,8 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
             remap[v] = static_cast<int>(vertices.size());
             vertices.push_back(m.MultiplyPoint3x4(src.vertices_[v]));
             if (hasNormals)
-                normals.push_back(src.normals_.empty() ? Vector3::zero : nm.MultiplyVector(src.normals_[v]).normalized());
+                normals.push_back(src.normals_.empty() ? Vector3::zero
+                                                       : nm.MultiplyVector(src.normals_[v]).normalized());
             if (hasTangents) {
                 Vector4 t = src.tangents_.empty() ? Vector4::zero : src.tangents_[v];
                 Vector3 dir = m.MultiplyVector(Vector3(t.x, t.y, t.z)).normalized();

@@ -97,7 +97,8 @@ public:
                        bool useMatrices = true);
 
 private:
-    template <class T> bool FitsVertices(const std::vector<T>& values, const char* what) const;
+    template <class T>
+    bool FitsVertices(const std::vector<T>& values, const char* what) const;
     void Changed() { ++version_; }
 
     std::vector<Vector3> vertices_;

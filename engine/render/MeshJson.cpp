@@ -51,7 +51,8 @@ std::vector<std::array<float, N>> Tuples(const json& j, const char* key) {
     if (!a.empty() && a[0].is_array()) {
         for (const json& e : a) {
             if (!e.is_array() || e.size() != N)
-                throw std::runtime_error(std::string("\"") + key + "\" entries must have " + std::to_string(N) + " numbers");
+                throw std::runtime_error(std::string("\"") + key + "\" entries must have " + std::to_string(N) +
+                                         " numbers");
             std::array<float, N> t{};
             for (size_t i = 0; i < N; ++i) t[i] = e[i].get<float>();
             out.push_back(t);
@@ -91,7 +92,8 @@ std::shared_ptr<Mesh> Primitive(const json& j) {
         return MeshPrimitives::Sphere(Number(j, "radius", 0.5f), Count(j, "segments", 24), Count(j, "rings", 16));
     if (type == "cylinder") {
         std::string axis = j.value("axis", std::string("y"));
-        if (axis != "x" && axis != "y" && axis != "z") throw std::runtime_error("cylinder axis must be \"x\", \"y\" or \"z\"");
+        if (axis != "x" && axis != "y" && axis != "z")
+            throw std::runtime_error("cylinder axis must be \"x\", \"y\" or \"z\"");
         return MeshPrimitives::Cylinder(Number(j, "radius", 0.5f), Number(j, "height", 1), Count(j, "segments", 24),
                                         axis[0] - 'x');
     }
@@ -144,7 +146,8 @@ std::shared_ptr<Mesh> Arrays(const json& j) {
     mesh->set_uv(std::move(uv));
     mesh->set_uv2(std::move(uv2));
     mesh->set_subMeshCount(static_cast<int>(subMeshes.size()));
-    for (size_t s = 0; s < subMeshes.size(); ++s) mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s), false);
+    for (size_t s = 0; s < subMeshes.size(); ++s)
+        mesh->SetTriangles(std::move(subMeshes[s]), static_cast<int>(s), false);
     mesh->RecalculateBounds();
     if (mesh->normals().empty() && mesh->vertexCount() > 0) mesh->RecalculateNormals();
     return mesh;
@@ -156,7 +159,9 @@ Matrix4x4 Placement(const json& j) {
     Quaternion rotation;
     if (j.contains("rotation")) {
         const json& r = j.at("rotation");
-        if (r.is_array() && r.size() == 4) rotation = Quaternion(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()).normalized();
+        if (r.is_array() && r.size() == 4)
+            rotation =
+                Quaternion(r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()).normalized();
         else rotation = Quaternion::Euler(V3(Fixed<3>(j, "rotation", {0, 0, 0})));
     }
     return Matrix4x4::TRS(position, rotation, scale);

@@ -69,8 +69,9 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
         for (int j = 0; j <= segments; ++j) {
             float phi = 2 * Mathf::PI * static_cast<float>(j) / static_cast<float>(segments);
             Vector3 n(std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi));
-            b.Add(n * radius, n, {static_cast<float>(j) / static_cast<float>(segments),
-                                  1 - static_cast<float>(i) / static_cast<float>(rings)});
+            b.Add(n * radius, n,
+                  {static_cast<float>(j) / static_cast<float>(segments),
+                   1 - static_cast<float>(i) / static_cast<float>(rings)});
         }
     }
     // Seen from outside, growing phi runs to the right and growing i runs down.
@@ -78,8 +79,8 @@ std::shared_ptr<Mesh> MeshPrimitives::Sphere(float radius, int segments, int rin
     for (int i = 0; i < rings; ++i)
         for (int j = 0; j < segments; ++j) {
             int tl = i * row + j, tr = tl + 1, bl = tl + row, br = bl + 1;
-            if (i > 0) b.Triangle(tl, tr, br);          // the top row would be a point at the pole
-            if (i < rings - 1) b.Triangle(tl, br, bl);  // and so would the bottom row
+            if (i > 0) b.Triangle(tl, tr, br);         // the top row would be a point at the pole
+            if (i < rings - 1) b.Triangle(tl, br, bl); // and so would the bottom row
         }
     return b.Build("Sphere");
 }

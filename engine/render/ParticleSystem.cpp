@@ -17,7 +17,7 @@ std::vector<Ref<ParticleSystem>>& Enabled() {
     return systems;
 }
 constexpr float kGravity = 9.81f;
-}
+} // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::allSystems() {
     std::vector<ParticleSystem*> out;
@@ -126,7 +126,8 @@ void ParticleSystem::Simulate(float deltaTime) {
 
     // Existing particles first, so new ones start their whole lifetime from now.
     Vector3 gravity = Vector3::down * (kGravity * gravityModifier_);
-    if (simulationSpace_ == ParticleSystemSimulationSpace::Local) gravity = transform().InverseTransformDirection(gravity);
+    if (simulationSpace_ == ParticleSystemSimulationSpace::Local)
+        gravity = transform().InverseTransformDirection(gravity);
     for (Particle& p : particles_) {
         p.remainingLifetime -= deltaTime;
         p.velocity += gravity * deltaTime;

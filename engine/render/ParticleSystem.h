@@ -102,7 +102,8 @@ public:
 private:
     friend void RegisterRenderTypes();
     enum class State { Stopped, Playing, Paused };
-    template <class F> void ForSelfAndChildren(bool withChildren, F f);
+    template <class F>
+    void ForSelfAndChildren(bool withChildren, F f);
     void EmitOne();
     float Random01();
 

@@ -164,7 +164,8 @@ void RegisterRenderLoaders() {
     Resources::RegisterLoader(".glb", gltf, typeid(Mesh));
     Resources::RegisterLoader(".gltf", gltf, typeid(Mesh));
     Resources::RegisterLoader(".mat.json", material, typeid(Material));
-    for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"}) Resources::RegisterLoader(ext, image, typeid(Texture2D));
+    for (const char* ext : {".png", ".jpg", ".jpeg", ".tga", ".bmp"})
+        Resources::RegisterLoader(ext, image, typeid(Texture2D));
     Resources::RegisterLoader(".cubemap.json", cube, typeid(Cubemap));
     for (const char* ext : {".ttf", ".otf", ".ttc"}) Resources::RegisterLoader(ext, font, typeid(Font));
 }

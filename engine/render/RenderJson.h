@@ -26,53 +26,71 @@
 
 namespace engine {
 
-#define ENGINE_RENDER_ENUM_JSON(E, ...)                                                           \
-    inline const std::pair<E, const char*>* E##_RenderNames(size_t& n) {                         \
-        static const std::pair<E, const char*> names[] = __VA_ARGS__;                            \
-        n = std::size(names);                                                                     \
-        return names;                                                                             \
-    }                                                                                             \
-    inline void to_json(nlohmann::json& j, const E& e) {                                          \
-        size_t n;                                                                                 \
-        const auto* names = E##_RenderNames(n);                                                   \
-        for (size_t i = 0; i < n; ++i)                                                            \
-            if (names[i].first == e) { j = names[i].second; return; }                             \
-        j = static_cast<int>(e);                                                                  \
-    }                                                                                             \
-    inline void from_json(const nlohmann::json& j, E& e) {                                        \
-        if (j.is_number_integer()) { e = static_cast<E>(j.get<int>()); return; }                  \
-        std::string s = j.get<std::string>();                                                    \
-        size_t n;                                                                                 \
-        const auto* names = E##_RenderNames(n);                                                   \
-        for (size_t i = 0; i < n; ++i)                                                            \
-            if (s == names[i].second) { e = names[i].first; return; }                              \
-        throw std::runtime_error("unknown value '" + s + "'");                                    \
+#define ENGINE_RENDER_ENUM_JSON(E, ...)                                                                                \
+    inline const std::pair<E, const char*>* E##_RenderNames(size_t& n) {                                               \
+        static const std::pair<E, const char*> names[] = __VA_ARGS__;                                                  \
+        n = std::size(names);                                                                                          \
+        return names;                                                                                                  \
+    }                                                                                                                  \
+    inline void to_json(nlohmann::json& j, const E& e) {                                                               \
+        size_t n;                                                                                                      \
+        const auto* names = E##_RenderNames(n);                                                                        \
+        for (size_t i = 0; i < n; ++i)                                                                                 \
+            if (names[i].first == e) {                                                                                 \
+                j = names[i].second;                                                                                   \
+                return;                                                                                                \
+            }                                                                                                          \
+        j = static_cast<int>(e);                                                                                       \
+    }                                                                                                                  \
+    inline void from_json(const nlohmann::json& j, E& e) {                                                             \
+        if (j.is_number_integer()) {                                                                                   \
+            e = static_cast<E>(j.get<int>());                                                                          \
+            return;                                                                                                    \
+        }                                                                                                              \
+        std::string s = j.get<std::string>();                                                                          \
+        size_t n;                                                                                                      \
+        const auto* names = E##_RenderNames(n);                                                                        \
+        for (size_t i = 0; i < n; ++i)                                                                                 \
+            if (s == names[i].second) {                                                                                \
+                e = names[i].first;                                                                                    \
+                return;                                                                                                \
+            }                                                                                                          \
+        throw std::runtime_error("unknown value '" + s + "'");                                                         \
     }
 
-ENGINE_RENDER_ENUM_JSON(ShadowCastingMode, {{ShadowCastingMode::Off, "Off"}, {ShadowCastingMode::On, "On"},
+ENGINE_RENDER_ENUM_JSON(ShadowCastingMode, {{ShadowCastingMode::Off, "Off"},
+                                            {ShadowCastingMode::On, "On"},
                                             {ShadowCastingMode::TwoSided, "TwoSided"},
                                             {ShadowCastingMode::ShadowsOnly, "ShadowsOnly"}})
-ENGINE_RENDER_ENUM_JSON(LightType, {{LightType::Spot, "Spot"}, {LightType::Directional, "Directional"},
+ENGINE_RENDER_ENUM_JSON(LightType, {{LightType::Spot, "Spot"},
+                                    {LightType::Directional, "Directional"},
                                     {LightType::Point, "Point"}})
-ENGINE_RENDER_ENUM_JSON(LightShadows, {{LightShadows::None, "None"}, {LightShadows::Hard, "Hard"},
-                                       {LightShadows::Soft, "Soft"}})
-ENGINE_RENDER_ENUM_JSON(CameraClearFlags, {{CameraClearFlags::Skybox, "Skybox"}, {CameraClearFlags::SolidColor, "SolidColor"},
-                                           {CameraClearFlags::Depth, "Depth"}, {CameraClearFlags::Nothing, "Nothing"}})
-ENGINE_RENDER_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"},
-                                    {FontStyle::Italic, "Italic"}, {FontStyle::BoldAndItalic, "BoldAndItalic"}})
-ENGINE_RENDER_ENUM_JSON(TextAlignment, {{TextAlignment::Left, "Left"}, {TextAlignment::Center, "Center"},
+ENGINE_RENDER_ENUM_JSON(LightShadows,
+                        {{LightShadows::None, "None"}, {LightShadows::Hard, "Hard"}, {LightShadows::Soft, "Soft"}})
+ENGINE_RENDER_ENUM_JSON(CameraClearFlags, {{CameraClearFlags::Skybox, "Skybox"},
+                                           {CameraClearFlags::SolidColor, "SolidColor"},
+                                           {CameraClearFlags::Depth, "Depth"},
+                                           {CameraClearFlags::Nothing, "Nothing"}})
+ENGINE_RENDER_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"},
+                                    {FontStyle::Bold, "Bold"},
+                                    {FontStyle::Italic, "Italic"},
+                                    {FontStyle::BoldAndItalic, "BoldAndItalic"}})
+ENGINE_RENDER_ENUM_JSON(TextAlignment, {{TextAlignment::Left, "Left"},
+                                        {TextAlignment::Center, "Center"},
                                         {TextAlignment::Right, "Right"}})
-ENGINE_RENDER_ENUM_JSON(FogMode, {{FogMode::Linear, "Linear"}, {FogMode::Exponential, "Exponential"},
+ENGINE_RENDER_ENUM_JSON(FogMode, {{FogMode::Linear, "Linear"},
+                                  {FogMode::Exponential, "Exponential"},
                                   {FogMode::ExponentialSquared, "ExponentialSquared"}})
 ENGINE_RENDER_ENUM_JSON(ParticleSystemSimulationSpace, {{ParticleSystemSimulationSpace::Local, "Local"},
                                                         {ParticleSystemSimulationSpace::World, "World"}})
 ENGINE_RENDER_ENUM_JSON(ParticleSystemShapeType, {{ParticleSystemShapeType::Sphere, "Sphere"},
                                                   {ParticleSystemShapeType::Cone, "Cone"},
                                                   {ParticleSystemShapeType::Box, "Box"}})
-ENGINE_RENDER_ENUM_JSON(ParticleSystemRenderMode, {{ParticleSystemRenderMode::Billboard, "Billboard"},
-                                                   {ParticleSystemRenderMode::Stretch, "Stretch"},
-                                                   {ParticleSystemRenderMode::HorizontalBillboard, "HorizontalBillboard"},
-                                                   {ParticleSystemRenderMode::VerticalBillboard, "VerticalBillboard"}})
+ENGINE_RENDER_ENUM_JSON(ParticleSystemRenderMode,
+                        {{ParticleSystemRenderMode::Billboard, "Billboard"},
+                         {ParticleSystemRenderMode::Stretch, "Stretch"},
+                         {ParticleSystemRenderMode::HorizontalBillboard, "HorizontalBillboard"},
+                         {ParticleSystemRenderMode::VerticalBillboard, "VerticalBillboard"}})
 
 #undef ENGINE_RENDER_ENUM_JSON
 
@@ -109,7 +127,8 @@ struct FieldCodec<std::vector<LOD>> {
         for (const LOD& lod : v) {
             nlohmann::json renderers = nlohmann::json::array();
             for (const auto& r : lod.renderers) renderers.push_back(m.Save(r.id()));
-            out.push_back({{"height", lod.screenRelativeTransitionHeight}, {"renderers", renderers},
+            out.push_back({{"height", lod.screenRelativeTransitionHeight},
+                           {"renderers", renderers},
                            {"fade", lod.fadeTransitionWidth}});
         }
         return out;

@@ -23,7 +23,7 @@ Settings& S() {
     static Settings s;
     return s;
 }
-}
+} // namespace
 
 std::shared_ptr<Cubemap> RenderSettings::customReflection() { return S().customReflection; }
 void RenderSettings::set_customReflection(std::shared_ptr<Cubemap> cube) { S().customReflection = std::move(cube); }

@@ -10,7 +10,7 @@ std::weak_ptr<RenderTexture>& Active() {
     static std::weak_ptr<RenderTexture> active;
     return active;
 }
-}
+} // namespace
 
 RenderTexture::RenderTexture(int width, int height, int depth, RenderTextureFormat format)
     : Texture({}, width, height), depth_(depth), format_(format) {}

@@ -31,7 +31,7 @@ namespace {
 bool Owns(const std::vector<std::shared_ptr<Material>>& instances, const std::shared_ptr<Material>& m) {
     return std::find(instances.begin(), instances.end(), m) != instances.end();
 }
-}
+} // namespace
 
 std::vector<std::shared_ptr<Material>> Renderer::materials() {
     for (auto& slot : materials_) {

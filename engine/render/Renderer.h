@@ -59,7 +59,8 @@ protected:
 
 private:
     friend void RegisterRenderTypes();
-    template <class R> friend struct RendererFields;
+    template <class R>
+    friend struct RendererFields;
     void ForgetForeignInstances();
 
     std::vector<std::shared_ptr<Material>> materials_;

@@ -32,8 +32,9 @@ struct Table {
     }
 
     Table() {
-        Add("Standard", 2000, {Colour("_Color"), Tex("_MainTex"), Num("_Glossiness", 0.5f), Num("_Metallic", 0),
-                               Tex("_BumpMap"), Colour("_EmissionColor", {0, 0, 0, 1}), Tex("_EmissionMap")});
+        Add("Standard", 2000,
+            {Colour("_Color"), Tex("_MainTex"), Num("_Glossiness", 0.5f), Num("_Metallic", 0), Tex("_BumpMap"),
+             Colour("_EmissionColor", {0, 0, 0, 1}), Tex("_EmissionMap")});
         Add("Unlit/Texture", 2000, {Tex("_MainTex")});
         Add("Unlit/Color", 2000, {Colour("_Color")});
         Add("Unlit/Transparent", 3000, {Tex("_MainTex")});
@@ -41,18 +42,19 @@ struct Table {
         Add("Sprites/Default", 3000, {Tex("_MainTex"), Colour("_Color")});
         Add("Particles/Additive", 3000, {Tex("_MainTex"), Colour("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f})});
         Add("Particles/Alpha Blended", 3000, {Tex("_MainTex"), Colour("_TintColor", {0.5f, 0.5f, 0.5f, 0.5f})});
-        Add("Skybox/Cubemap", 1000, {Tex("_Tex"), Colour("_Tint", {0.5f, 0.5f, 0.5f, 0.5f}), Num("_Exposure", 1),
-                                     Num("_Rotation", 0)});
+        Add("Skybox/Cubemap", 1000,
+            {Tex("_Tex"), Colour("_Tint", {0.5f, 0.5f, 0.5f, 0.5f}), Num("_Exposure", 1), Num("_Rotation", 0)});
         // The game's own shaders.
         Add("shader/vertexColorDiffuse", 2000, {Colour("_Color"), Tex("_MainTex")});
-        Add("shader/ReflectDiffuseCar", 2000, {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"),
-                                               Colour("_ReflectColor"), Num("_ReflectAmount", 0.5f)});
-        Add("shader/CarBody", 2000, {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor"),
-                                     Num("_ReflectAmount", 0.5f)});
+        Add("shader/ReflectDiffuseCar", 2000,
+            {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor"), Num("_ReflectAmount", 0.5f)});
+        Add("shader/CarBody", 2000,
+            {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor"), Num("_ReflectAmount", 0.5f)});
         // Decals draw over the coincident body surface, after it, in queue order.
         Add("shader/Decal", 3100, {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor")});
-        Add("shader/EditorDecal", 3100, {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor"),
-                                         Num("_IsSelected", 0), Tex("_SelectTex")});
+        Add("shader/EditorDecal", 3100,
+            {Colour("_Color"), Tex("_MainTex"), Tex("_Cube"), Colour("_ReflectColor"), Num("_IsSelected", 0),
+             Tex("_SelectTex")});
         Add("shader/NoColor", 2000, {});
         Add("shader/Brightness", 2000, {Tex("_MainTex"), Num("_Brightness", 1)});
     }

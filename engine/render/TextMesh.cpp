@@ -47,8 +47,8 @@ Rect TextMesh::LocalRect() const {
 }
 
 namespace {
-const char* const kAnchorNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+const char* const kAnchorNames[] = {"UpperLeft",   "UpperCenter", "UpperRight",  "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft",   "LowerCenter", "LowerRight"};
 }
 
 void to_json(nlohmann::json& j, const TextMesh::AnchorValue& a) { j = kAnchorNames[static_cast<int>(a.value)]; }

@@ -29,7 +29,8 @@ std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& file
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto texture = std::make_shared<Texture2D>(0, 0);
     texture->set_name(file.stem().string());
-    if (!texture->LoadImage(bytes)) throw std::runtime_error(std::string("not a readable image: ") + stbi_failure_reason());
+    if (!texture->LoadImage(bytes))
+        throw std::runtime_error(std::string("not a readable image: ") + stbi_failure_reason());
     return texture;
 }
 
@@ -41,7 +42,7 @@ std::shared_ptr<Texture2D> Filled(const char* name, Color32 c) {
     t->Apply();
     return t;
 }
-}
+} // namespace
 
 const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
     static const std::shared_ptr<Texture2D> t = Filled("white", {255, 255, 255, 255});
@@ -69,7 +70,8 @@ int Texture2D::Wrap(int v, int size) const {
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
     if (pixels_.empty()) return {};
-    return pixels_[static_cast<size_t>(Wrap(y, height_)) * static_cast<size_t>(width_) + static_cast<size_t>(Wrap(x, width_))];
+    return pixels_[static_cast<size_t>(Wrap(y, height_)) * static_cast<size_t>(width_) +
+                   static_cast<size_t>(Wrap(x, width_))];
 }
 
 Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }

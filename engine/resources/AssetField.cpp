@@ -15,7 +15,7 @@ LiveAssets& Live() {
     static LiveAssets live;
     return live;
 }
-}
+} // namespace
 
 nlohmann::json AssetField::Save(const std::shared_ptr<Asset>& asset) {
     if (!asset) return nullptr;

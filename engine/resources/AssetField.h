@@ -17,7 +17,8 @@ class AssetField {
 public:
     static nlohmann::json Save(const std::shared_ptr<Asset>& asset);
     // Resolves what Save wrote (or a path from a file); nullptr for null or an unknown asset.
-    template <class T> static std::shared_ptr<T> Load(const nlohmann::json& value);
+    template <class T>
+    static std::shared_ptr<T> Load(const nlohmann::json& value);
 
 private:
     static std::shared_ptr<Asset> FindLive(uint64_t instanceId);
@@ -34,7 +35,7 @@ std::shared_ptr<T> AssetField::Load(const nlohmann::json& value) {
 
 namespace detail {
 template <class T>
-    requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct FieldCodec<std::shared_ptr<T>> {
     static nlohmann::json Save(const std::shared_ptr<T>& v, const RefMap&) { return AssetField::Save(v); }
     static void Load(std::shared_ptr<T>& v, const nlohmann::json& j, const RefMap&) { v = AssetField::Load<T>(j); }

@@ -67,7 +67,8 @@ void EnsureSystem() {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -122,7 +123,8 @@ void BuildIndex() {
         std::string key = Resources::NormalizePath((dir / base).generic_string());
         auto& files = s.index[key];
         // (Captured by a name of its own: clang before 16 cannot capture a structured binding.)
-        auto same = std::find_if(files.begin(), files.end(), [&, &extension = ext](const File& f) { return f.extension == extension; });
+        auto same = std::find_if(files.begin(), files.end(),
+                                 [&, &extension = ext](const File& f) { return f.extension == extension; });
         if (same != files.end()) {
             Log::Warning("Resources " + same->path.string() + " and " + it->path().string() +
                          " differ only in case; using the first");

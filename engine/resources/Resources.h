@@ -35,7 +35,8 @@ public:
     // The first loadable asset of any kind at `path`, or nullptr.
     static std::shared_ptr<Asset> Load(const std::string& path);
     // The asset of kind T at `path`; nullptr when missing or when only other kinds are there.
-    template <class T> static std::shared_ptr<T> Load(const std::string& path);
+    template <class T>
+    static std::shared_ptr<T> Load(const std::string& path);
     // True when some file (of any kind) is at `path`.
     static bool Exists(const std::string& path);
 

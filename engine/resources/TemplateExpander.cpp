@@ -12,7 +12,8 @@ namespace {
 
 using nlohmann::json;
 
-const char* const kOverrides[] = {"name", "position", "rotation", "scale", "rectTransform", "active", "tag", "layer", "id"};
+const char* const kOverrides[] = {"name",   "position", "rotation", "scale", "rectTransform",
+                                  "active", "tag",      "layer",    "id"};
 
 // Calls `f` on every {"ref": n} number inside a component's fields.
 template <class J, class F>

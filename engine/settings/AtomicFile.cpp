@@ -32,7 +32,7 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
-}
+} // namespace
 
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

@@ -11,7 +11,7 @@ const char* AbsoluteFromEnvironment(const char* name) {
     if (value == nullptr || value[0] != '/') return nullptr;
     return value;
 }
-}
+} // namespace
 
 std::filesystem::path DataDirectory::Default() {
     if (const char* xdg = AbsoluteFromEnvironment("XDG_DATA_HOME")) return std::filesystem::path(xdg) / "streetrace";

@@ -54,7 +54,8 @@ bool IsValidUtf8(const std::string& text) {
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) return false;
     // Bits, not ==: -0.0 replacing 0.0 is a change, and NaN equals itself.
-    if (const float* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    if (const float* f = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
     return a == b;
 }
 
@@ -98,10 +99,11 @@ std::optional<Value> Decode(const std::string& key, const Json& entry, std::stri
     const Json& value = entry["value"];
     if (type == "int") {
         if (value.is_number_integer()) {
-            const bool fits = value.is_number_unsigned()
-                ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
-                : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
-                      value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+            const bool fits =
+                value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                    : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                          value.get<std::int64_t>() <= std::numeric_limits<int>::max();
             if (fits) return Value(std::in_place_type<int>, value.get<int>());
         }
         error += "the value is not an int";
@@ -211,14 +213,16 @@ void Save(Store& store) {
     }
     std::string error;
     if (!AtomicFile::Write(file, Serialise(store.values), error)) {
-        Log::Error("StoredSettings: cannot write " + Quoted(file) + " (" + error + "); the change is kept in memory only");
+        Log::Error("StoredSettings: cannot write " + Quoted(file) + " (" + error +
+                   "); the change is kept in memory only");
         return;
     }
     store.unsaved = false;
 }
 
 void Set(const std::string& key, Value value) {
-    if (!IsValidUtf8(key) || (std::holds_alternative<std::string>(value) && !IsValidUtf8(std::get<std::string>(value)))) {
+    if (!IsValidUtf8(key) ||
+        (std::holds_alternative<std::string>(value) && !IsValidUtf8(std::get<std::string>(value)))) {
         Log::Error("StoredSettings: not storing \"" + key + "\": keys and strings must be valid UTF-8");
         return;
     }
@@ -230,7 +234,7 @@ void Set(const std::string& key, Value value) {
     Save(store);
 }
 
-template<class T>
+template <class T>
 T Get(const std::string& key, const T& defaultValue) {
     Store& store = TheStore();
     std::lock_guard lock(store.mutex);
@@ -274,7 +278,9 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
 }
 
 void StoredSettings::SetInt(const std::string& key, int value) { Set(key, Value(std::in_place_type<int>, value)); }
-void StoredSettings::SetFloat(const std::string& key, float value) { Set(key, Value(std::in_place_type<float>, value)); }
+void StoredSettings::SetFloat(const std::string& key, float value) {
+    Set(key, Value(std::in_place_type<float>, value));
+}
 void StoredSettings::SetString(const std::string& key, const std::string& value) {
     Set(key, Value(std::in_place_type<std::string>, value));
 }

@@ -23,7 +23,8 @@ void SetupEngine() {
     InputSystem::Install();
     UISystem::Install();
     // Cameras size their projection from the UI's screen, the one place the window size lives.
-    Camera::SetScreenSizeSource([] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
+    Camera::SetScreenSizeSource(
+        [] { return Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())); });
 }
 
 } // namespace engine

@@ -68,7 +68,8 @@ std::vector<Canvas*> Canvas::SortedLayers() {
 }
 
 namespace {
-template <class I, class F> void ForEach(const std::vector<GameObject*>& objects, F&& f) {
+template <class I, class F>
+void ForEach(const std::vector<GameObject*>& objects, F&& f) {
     for (GameObject* go : objects) {
         for (Component* c : go->GetAllComponents()) {
             if (!c->isActiveAndEnabled()) continue;
@@ -78,7 +79,8 @@ template <class I, class F> void ForEach(const std::vector<GameObject*>& objects
     }
 }
 
-template <class F> void ForEachController(const std::vector<GameObject*>& objects, F&& f) {
+template <class F>
+void ForEachController(const std::vector<GameObject*>& objects, F&& f) {
     // On one object the controllers that size the object itself go first.
     for (GameObject* go : objects) {
         for (bool own : {true, false}) {
@@ -91,7 +93,7 @@ template <class F> void ForEachController(const std::vector<GameObject*>& object
         }
     }
 }
-}
+} // namespace
 
 void Canvas::ForceUpdateCanvases() {
     std::vector<Canvas*> roots;

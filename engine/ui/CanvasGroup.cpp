@@ -10,7 +10,8 @@ void CanvasGroup::set_alpha(float a) { alpha_ = Mathf::Clamp01(a); }
 
 namespace {
 // Calls f(group) for each enabled group from `go` upward, up to one that ignores its parents.
-template <class F> void ForGroups(const GameObject& go, F&& f) {
+template <class F>
+void ForGroups(const GameObject& go, F&& f) {
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
         bool stop = false;
         for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
@@ -21,7 +22,7 @@ template <class F> void ForGroups(const GameObject& go, F&& f) {
         if (stop) return;
     }
 }
-}
+} // namespace
 
 float CanvasGroup::AlphaAt(const GameObject& go) {
     float a = 1;

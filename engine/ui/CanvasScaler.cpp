@@ -29,7 +29,8 @@ float CanvasScaler::ComputeScaleFactor(float w, float h) const {
 void CanvasScaler::Apply() {
     Canvas* canvas = GetComponent<Canvas>();
     if (!canvas || !canvas->isRootCanvas()) return;
-    canvas->set_scaleFactor(ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
+    canvas->set_scaleFactor(
+        ComputeScaleFactor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
 }
 
 } // namespace engine

@@ -29,7 +29,7 @@ bool IsUnder(GameObject* go, GameObject* ancestor) {
         if (g == ancestor) return true;
     return false;
 }
-}
+} // namespace
 
 EventSystem* EventSystem::current() {
     auto& list = Enabled();
@@ -55,7 +55,8 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     GameObject* old = selected_.Get();
     selected_ = Ref<GameObject>(go);
     if (old) ExecuteEvents::Execute<IDeselectHandler>(old, [&](IDeselectHandler& h) { h.OnDeselect(e); });
-    if (go && selected_.Get() == go) ExecuteEvents::Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(e); });
+    if (go && selected_.Get() == go)
+        ExecuteEvents::Execute<ISelectHandler>(go, [&](ISelectHandler& h) { h.OnSelect(e); });
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -171,7 +172,8 @@ void EventSystem::Release(PointerEventData& d, GameObject* current) {
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     if (d.eligibleForClick && clickHandler && d.pointerClick.Get() == clickHandler)
-        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(clickHandler,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
     d.eligibleForClick = false;
     d.pointerPress.Reset();
     d.rawPointerPress.Reset();
@@ -192,7 +194,8 @@ void EventSystem::EnterExit(PointerEventData& d, GameObject* newEnter) {
             ExecuteEvents::Execute<IPointerExitHandler>(go, [&](IPointerExitHandler& x) { x.OnPointerExit(d); });
         };
         for (GameObject* g = d.pointerEnter.Get(); g; g = ParentOf(g)) {
-            auto it = std::find_if(hovered.begin(), hovered.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
+            auto it =
+                std::find_if(hovered.begin(), hovered.end(), [g](const Ref<GameObject>& r) { return r.Get() == g; });
             if (it == hovered.end()) continue;
             hovered.erase(it);
             exit(g);

@@ -13,7 +13,8 @@ namespace engine {
 // and one that throws is logged without stopping the others.
 class ExecuteEvents {
 public:
-    template <class H> static std::vector<H*> Handlers(const GameObject* go) {
+    template <class H>
+    static std::vector<H*> Handlers(const GameObject* go) {
         std::vector<H*> out;
         if (!go || !go->activeInHierarchy()) return out;
         for (Component* c : go->GetAllComponents()) {
@@ -23,10 +24,14 @@ public:
         return out;
     }
 
-    template <class H> static bool CanHandle(const GameObject* go) { return !Handlers<H>(go).empty(); }
+    template <class H>
+    static bool CanHandle(const GameObject* go) {
+        return !Handlers<H>(go).empty();
+    }
 
     // Calls `f(handler)` on every H of `go`; true when there was one.
-    template <class H, class F> static bool Execute(GameObject* go, F&& f) {
+    template <class H, class F>
+    static bool Execute(GameObject* go, F&& f) {
         std::vector<H*> handlers = Handlers<H>(go);
         if (handlers.empty()) return false;
         Ref<GameObject> keep(go);
@@ -38,14 +43,16 @@ public:
     }
 
     // The object itself or its nearest ancestor that has an H; nullptr when none has.
-    template <class H> static GameObject* GetEventHandler(GameObject* go) {
+    template <class H>
+    static GameObject* GetEventHandler(GameObject* go) {
         for (GameObject* g = go; g; g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
             if (CanHandle<H>(g)) return g;
         return nullptr;
     }
 
     // Sends the event to the nearest object (itself or up) that handles it; returns that object.
-    template <class H, class F> static GameObject* ExecuteHierarchy(GameObject* go, F&& f) {
+    template <class H, class F>
+    static GameObject* ExecuteHierarchy(GameObject* go, F&& f) {
         GameObject* target = GetEventHandler<H>(go);
         if (target) Execute<H>(target, std::forward<F>(f));
         return target;

@@ -32,7 +32,8 @@ bool Graphic::Raycast(const Vector2& screenPoint) const {
 
 void Graphic::PlaceQuad(UIQuad& quad, const Rect& local) const {
     Matrix4x4 m = transform().localToWorldMatrix();
-    const Vector2 corners[4] = {local.min(), Vector2(local.xMin(), local.yMax()), local.max(), Vector2(local.xMax(), local.yMin())};
+    const Vector2 corners[4] = {local.min(), Vector2(local.xMin(), local.yMax()), local.max(),
+                                Vector2(local.xMax(), local.yMin())};
     for (int i = 0; i < 4; ++i) {
         Vector3 w = m.MultiplyPoint3x4(Vector3(corners[i].x, corners[i].y, 0));
         quad.corners[i] = Vector2(w.x, w.y);

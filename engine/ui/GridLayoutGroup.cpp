@@ -16,7 +16,7 @@ int Fit(float space, float cell, float spacing) {
     if (cell + spacing <= 0) return INT_MAX;
     return std::max(1, static_cast<int>(std::floor((space + spacing + 0.001f) / (cell + spacing))));
 }
-}
+} // namespace
 
 LayoutGroup::Sizes GridLayoutGroup::Calculate(int axis) const {
     int n = static_cast<int>(rectChildren().size());
@@ -38,7 +38,9 @@ LayoutGroup::Sizes GridLayoutGroup::Calculate(int axis) const {
         preferredCells = minCells;
     }
     float padding = static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
-    auto space = [&](int cells) { return padding + (cellSize_[axis] + spacing_[axis]) * static_cast<float>(cells) - spacing_[axis]; };
+    auto space = [&](int cells) {
+        return padding + (cellSize_[axis] + spacing_[axis]) * static_cast<float>(cells) - spacing_[axis];
+    };
     return {space(minCells), std::max(space(minCells), space(preferredCells)), 0};
 }
 

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsLetter(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c >= 0x80; }
-}
+} // namespace
 
 bool InputField::Allows(char32_t c, const std::u32string& before) const {
     if (c == U'\n' || c == U'\r' || c == 0) return false; // one line
@@ -26,7 +26,8 @@ bool InputField::Allows(char32_t c, const std::u32string& before) const {
     case ContentType::Alphanumeric: return IsDigit(c) || (c < 0x80 && IsLetter(c));
     case ContentType::Name: return IsLetter(c) || c == U' ' || c == U'\'' || c == U'-';
     case ContentType::EmailAddress:
-        return c < 0x80 && (IsDigit(c) || IsLetter(c) || std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos);
+        return c < 0x80 && (IsDigit(c) || IsLetter(c) ||
+                            std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos);
     }
     return true;
 }
@@ -100,8 +101,7 @@ void InputField::UpdateLabel() {
         label->set_supportRichText(false);
         if (contentType_ == ContentType::Password || contentType_ == ContentType::Pin)
             label->set_text(std::string(RichText::CharacterCount(text_), '*'));
-        else
-            label->set_text(text_);
+        else label->set_text(text_);
     }
     if (Graphic* p = placeholder_.Get()) p->set_enabled(text_.empty());
 }

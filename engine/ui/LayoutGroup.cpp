@@ -19,7 +19,8 @@ std::vector<RectTransform*> LayoutGroup::rectChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* child : transform().children()) {
         auto* rt = dynamic_cast<RectTransform*>(child);
-        if (!rt || !child->gameObject().activeInHierarchy() || LayoutUtility::IgnoresLayout(child->gameObject())) continue;
+        if (!rt || !child->gameObject().activeInHierarchy() || LayoutUtility::IgnoresLayout(child->gameObject()))
+            continue;
         out.push_back(rt);
     }
     return out;

@@ -10,7 +10,8 @@
 namespace engine {
 
 namespace {
-template <class F> float Property(const RectTransform& rect, F&& select, float fallback) {
+template <class F>
+float Property(const RectTransform& rect, F&& select, float fallback) {
     float value = fallback;
     int best = INT_MIN;
     for (Component* c : rect.gameObject().GetAllComponents()) {
@@ -28,22 +29,28 @@ template <class F> float Property(const RectTransform& rect, F&& select, float f
     }
     return value;
 }
-}
+} // namespace
 
 float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                     : Property(rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+    return axis == 0 ? Property(
+                           rect, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
+                     : Property(
+                           rect, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
 }
 
 float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
-    float preferred = axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
-                                : Property(rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
+    float preferred = axis == 0 ? Property(
+                                      rect, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
+                                : Property(
+                                      rect, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
     return std::max(GetMinSize(rect, axis), preferred);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
-    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                     : Property(rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
+    return axis == 0 ? Property(
+                           rect, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
+                     : Property(
+                           rect, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
 }
 
 bool LayoutUtility::IgnoresLayout(const GameObject& go) {

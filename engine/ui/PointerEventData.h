@@ -14,8 +14,8 @@ struct RaycastResult {
     Ref<GameObject> gameObject;
     Ref<Graphic> graphic;
     Vector2 screenPosition;
-    int depth = -1;         // draw position in the whole UI (higher draws later, on top)
-    int sortingOrder = 0;   // of the graphic's canvas
+    int depth = -1;       // draw position in the whole UI (higher draws later, on top)
+    int sortingOrder = 0; // of the graphic's canvas
     bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
@@ -40,22 +40,22 @@ public:
     int pointerId = 0;
     InputButton button = InputButton::Left;
     Vector2 position;
-    Vector2 delta;          // movement since the last event of this pointer
+    Vector2 delta; // movement since the last event of this pointer
     Vector2 pressPosition;
     Vector2 scrollDelta;
     int clickCount = 0;
-    double clickTime = -1;  // unscaled time of the last press
+    double clickTime = -1; // unscaled time of the last press
     bool eligibleForClick = false;
     bool dragging = false;
     bool useDragThreshold = true;
 
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    Ref<GameObject> pointerEnter;     // the object the pointer is over (the ray cast hit)
-    Ref<GameObject> pointerPress;     // the object that took the press
-    Ref<GameObject> rawPointerPress;  // the hit at the press, handler or not
-    Ref<GameObject> pointerClick;     // the object that would take a click
-    Ref<GameObject> pointerDrag;      // the object that takes drags
+    Ref<GameObject> pointerEnter;    // the object the pointer is over (the ray cast hit)
+    Ref<GameObject> pointerPress;    // the object that took the press
+    Ref<GameObject> rawPointerPress; // the hit at the press, handler or not
+    Ref<GameObject> pointerClick;    // the object that would take a click
+    Ref<GameObject> pointerDrag;     // the object that takes drags
     Ref<GameObject> lastPress;
     std::vector<Ref<GameObject>> hovered; // pointerEnter and its ancestors that got enter events
 

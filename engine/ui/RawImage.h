@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/math/Rect.h"
 #include "engine/resources/Asset.h"
 #include "engine/ui/Graphic.h"
-#include "engine/math/Rect.h"
 
 #include <memory>
 

@@ -36,9 +36,7 @@ void RectTransform::set_sizeDelta(const Vector2& v) {
     PlaceSubtree();
 }
 
-Vector2 RectTransform::offsetMin() const {
-    return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_);
-}
+Vector2 RectTransform::offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
 
 void RectTransform::set_offsetMin(const Vector2& v) {
     Vector2 offset = v - offsetMin();
@@ -67,7 +65,8 @@ Rect RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     Vector2 ps = parentRect().size();
-    Vector2 size(ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
+    Vector2 size(ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);
 }
 

@@ -22,7 +22,10 @@ std::u32string RichText::Decode(std::string_view s) {
         bool ok = true;
         for (int k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 0x2) { ok = false; break; }
+            if ((cc >> 6) != 0x2) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
@@ -72,7 +75,8 @@ std::string Lower(std::string_view s) {
 
 // A tag value: quotes around it are dropped.
 std::string Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return std::string(v.substr(1, v.size() - 2));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return std::string(v.substr(1, v.size() - 2));
     return std::string(v);
 }
 
@@ -83,15 +87,31 @@ std::optional<Color> ParseColor(std::string_view value) {
         if (hex.size() != 6 && hex.size() != 8) return std::nullopt;
         if (!std::all_of(hex.begin(), hex.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
             return std::nullopt;
-        auto byte = [&](size_t i) { return static_cast<float>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f; };
+        auto byte = [&](size_t i) {
+            return static_cast<float>(std::strtol(hex.substr(i, 2).c_str(), nullptr, 16)) / 255.0f;
+        };
         return Color(byte(0), byte(2), byte(4), hex.size() == 8 ? byte(6) : 1.0f);
     }
-    struct Named { const char* name; Color color; };
+    struct Named {
+        const char* name;
+        Color color;
+    };
     static const Named names[] = {
-        {"black", Color::black}, {"white", Color::white}, {"red", Color::red}, {"green", Color(0, 0.5f, 0)},
-        {"lime", Color::green}, {"blue", Color::blue}, {"yellow", Color(1, 1, 0)}, {"cyan", Color::cyan},
-        {"magenta", Color::magenta}, {"grey", Color::grey}, {"gray", Color::gray}, {"orange", Color(1, 0.647f, 0)},
-        {"purple", Color(0.5f, 0, 0.5f)}, {"brown", Color(0.647f, 0.165f, 0.165f)}, {"silver", Color(0.753f, 0.753f, 0.753f)},
+        {"black", Color::black},
+        {"white", Color::white},
+        {"red", Color::red},
+        {"green", Color(0, 0.5f, 0)},
+        {"lime", Color::green},
+        {"blue", Color::blue},
+        {"yellow", Color(1, 1, 0)},
+        {"cyan", Color::cyan},
+        {"magenta", Color::magenta},
+        {"grey", Color::grey},
+        {"gray", Color::gray},
+        {"orange", Color(1, 0.647f, 0)},
+        {"purple", Color(0.5f, 0, 0.5f)},
+        {"brown", Color(0.647f, 0.165f, 0.165f)},
+        {"silver", Color(0.753f, 0.753f, 0.753f)},
     };
     for (const Named& n : names)
         if (v == n.name) return n.color;
@@ -206,7 +226,8 @@ private:
         if (!out_.empty()) {
             TextSpan& last = out_.back();
             if (last.hasColor == style.hasColor && (!style.hasColor || last.color == style.color) &&
-                last.size == style.size && last.bold == style.bold && last.italic == style.italic && last.link == style.link) {
+                last.size == style.size && last.bold == style.bold && last.italic == style.italic &&
+                last.link == style.link) {
                 last.text += current_;
                 current_.clear();
                 return;

@@ -12,10 +12,10 @@ struct TextSpan {
     std::string text;      // UTF-8, markup removed
     bool hasColor = false; // false: the Text's own colour
     Color color = Color::white;
-    int size = 0;          // 0: the Text's own font size
+    int size = 0; // 0: the Text's own font size
     bool bold = false;
     bool italic = false;
-    std::string link;      // the href of an <a> the run is inside; empty outside links
+    std::string link; // the href of an <a> the run is inside; empty outside links
 };
 
 // The markup of UI texts:

@@ -16,7 +16,7 @@ ScreenState& S() {
     static ScreenState s;
     return s;
 }
-}
+} // namespace
 
 int Screen::width() { return S().width; }
 int Screen::height() { return S().height; }

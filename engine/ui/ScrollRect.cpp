@@ -18,7 +18,7 @@ float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
     return (1 - 1 / (std::fabs(overStretching) * 0.55f / viewSize + 1)) * viewSize * Mathf::Sign(overStretching);
 }
-}
+} // namespace
 
 RectTransform* ScrollRect::content() const { return content_.Get(); }
 void ScrollRect::set_content(RectTransform* r) { content_ = Ref<RectTransform>(r); }
@@ -192,8 +192,8 @@ void ScrollRect::LateUpdate() {
         for (int a = 0; a < 2; ++a) {
             if (movementType_ == MovementType::Elastic && offset[a] != 0) {
                 float speed = velocity_[a];
-                position[a] = Mathf::SmoothDamp(content->anchoredPosition()[a], content->anchoredPosition()[a] + offset[a],
-                                                speed, elasticity_, dt);
+                position[a] = Mathf::SmoothDamp(content->anchoredPosition()[a],
+                                                content->anchoredPosition()[a] + offset[a], speed, elasticity_, dt);
                 if (std::fabs(speed) < 1) speed = 0;
                 velocity_[a] = speed;
             } else if (inertia_) {

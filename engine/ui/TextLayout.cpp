@@ -22,7 +22,7 @@ struct Item {
     float size;
     float advance;
 };
-}
+} // namespace
 
 void TextLayout::SetAdvanceFunction(AdvanceFunction advance) { Custom() = std::move(advance); }
 
@@ -54,7 +54,10 @@ LaidOutText TextLayout::Layout(const std::vector<TextSpan>& spans, const TextLay
                     size_t cut = line.size();
                     if (!IsWide(c) && !IsWide(line.back().c)) {
                         for (size_t k = line.size(); k-- > 0;) {
-                            if (line[k].c == U' ' || IsWide(line[k].c)) { cut = k + 1; break; }
+                            if (line[k].c == U' ' || IsWide(line[k].c)) {
+                                cut = k + 1;
+                                break;
+                            }
                         }
                     }
                     std::vector<Item> rest(line.begin() + static_cast<long>(cut), line.end());

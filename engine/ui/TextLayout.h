@@ -11,22 +11,22 @@ namespace engine {
 struct TextLayoutSettings {
     float fontSize = 14;
     float lineSpacing = 1;
-    bool wrap = true;   // break lines that would be wider than the rect
-    Rect rect;          // where the text goes, in the Text's local space
+    bool wrap = true; // break lines that would be wider than the rect
+    Rect rect;        // where the text goes, in the Text's local space
     TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
 struct LaidOutGlyph {
     char32_t character = 0;
-    Rect box;       // local space
-    int span = 0;   // index into the spans
+    Rect box;     // local space
+    int span = 0; // index into the spans
     int line = 0;
 };
 
 struct LaidOutLine {
-    size_t first = 0;  // first glyph
+    size_t first = 0; // first glyph
     size_t count = 0;
-    float width = 0;   // without trailing spaces
+    float width = 0; // without trailing spaces
     float height = 0;
 };
 

@@ -22,7 +22,7 @@ UIDrawCommand Command(const UIDrawContext& ctx, const Graphic& source, UIDrawCom
     c.clip = ctx.clip;
     return c;
 }
-}
+} // namespace
 
 void UIDrawList::AddQuad(const UIDrawContext& ctx, const Graphic& source, UIQuad quad) {
     UIDrawCommand c = Command(ctx, source, UIDrawCommand::Kind::Quad);

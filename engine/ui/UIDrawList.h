@@ -21,10 +21,10 @@ enum class UIFillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 }
 // A textured rectangle. Horizontal and vertical fills are already cut into corners and uv; a
 // radial fill is left for the renderer to cut (filled with fillAmount, from fillOrigin).
 struct UIQuad {
-    std::array<Vector2, 4> corners; // screen pixels: bottom-left, top-left, top-right, bottom-right
-    Rect rect;                      // their bounding box
-    Color color = Color::white;     // final: graphic colour × tints × group alpha
-    std::string texture;            // sprite or texture name; empty: plain colour
+    std::array<Vector2, 4> corners;      // screen pixels: bottom-left, top-left, top-right, bottom-right
+    Rect rect;                           // their bounding box
+    Color color = Color::white;          // final: graphic colour × tints × group alpha
+    std::string texture;                 // sprite or texture name; empty: plain colour
     std::shared_ptr<Asset> textureAsset; // the texture object when there is one (raw images)
     Rect uv{0, 0, 1, 1};
     bool radialFill = false;
@@ -36,11 +36,11 @@ struct UIQuad {
 
 // A run of text of one style on one line.
 struct UITextRun {
-    std::string text;         // UTF-8, markup removed
-    std::string font;         // empty: the default font
-    float fontSize = 14;      // pixels
+    std::string text;    // UTF-8, markup removed
+    std::string font;    // empty: the default font
+    float fontSize = 14; // pixels
     Color color = Color::white;
-    Rect rect;                // screen pixels
+    Rect rect; // screen pixels
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool bold = false;
     bool italic = false;
@@ -51,16 +51,16 @@ struct UIDrawCommand {
     enum class Kind { Quad, Text };
     Kind kind = Kind::Quad;
     Ref<Graphic> source;
-    int layer = 0;       // the canvas layer's render order
+    int layer = 0; // the canvas layer's render order
     bool clipped = false;
-    Rect clip;           // screen pixels; only when clipped
+    Rect clip; // screen pixels; only when clipped
     UIQuad quad;
     UITextRun text;
 };
 
 // What a Graphic gets when it adds itself to the draw list.
 struct UIDrawContext {
-    float alpha = 1;     // canvas groups
+    float alpha = 1; // canvas groups
     bool clipped = false;
     Rect clip;
     int layer = 0;

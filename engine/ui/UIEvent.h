@@ -35,7 +35,9 @@ public:
     // Returns a number that RemoveListener takes.
     uint64_t AddListener(Listener listener) { return runtime_.Subscribe(nullptr, std::move(listener)); }
     // Dropped by itself once `owner` is destroyed.
-    uint64_t AddListener(const Object* owner, Listener listener) { return runtime_.Subscribe(owner, std::move(listener)); }
+    uint64_t AddListener(const Object* owner, Listener listener) {
+        return runtime_.Subscribe(owner, std::move(listener));
+    }
     void RemoveListener(uint64_t id) { runtime_.Unsubscribe(id); }
     void RemoveAllListeners() { runtime_.Clear(); }
     size_t listenerCount() const { return runtime_.Count(); }
@@ -61,7 +63,8 @@ private:
 
 namespace detail {
 // In files: [{"target": {"ref": 3}, "method": "OnLogin", "argument": 1}, ...].
-template <class... Args> struct FieldCodec<UIEvent<Args...>> {
+template <class... Args>
+struct FieldCodec<UIEvent<Args...>> {
     static nlohmann::json Save(const UIEvent<Args...>& e, const RefMap& m) {
         nlohmann::json out = nlohmann::json::array();
         for (const PersistentCall& p : e.persistentCalls()) {

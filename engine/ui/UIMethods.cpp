@@ -18,7 +18,7 @@ const UIMethods::Call* Find(const Component& c, const std::string& name) {
     auto it = Table().find({std::type_index(typeid(c)), name});
     return it == Table().end() ? nullptr : &it->second;
 }
-}
+} // namespace
 
 void UIMethods::Register(std::type_index type, const std::string& name, Call call) {
     Table()[{type, name}] = std::move(call);

@@ -22,10 +22,12 @@ public:
 
     static void Register(std::type_index type, const std::string& name, Call call);
 
-    template <class T> static void Register(const std::string& name, void (T::*method)()) {
+    template <class T>
+    static void Register(const std::string& name, void (T::*method)()) {
         Register(typeid(T), name, [method](Component& c, const nlohmann::json&) { (static_cast<T&>(c).*method)(); });
     }
-    template <class T, class A> static void Register(const std::string& name, void (T::*method)(A)) {
+    template <class T, class A>
+    static void Register(const std::string& name, void (T::*method)(A)) {
         Register(typeid(T), name, [method](Component& c, const nlohmann::json& arg) {
             (static_cast<T&>(c).*method)(arg.get<std::remove_cvref_t<A>>());
         });

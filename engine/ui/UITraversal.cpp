@@ -33,8 +33,8 @@ public:
         if (!go.activeInHierarchy()) return;
         for (Canvas* c : go.GetComponents<Canvas>()) {
             if (c == &layer_) continue;
-            if (!c->enabled()) return;                 // a switched-off canvas hides its subtree
-            if (c->overrideSorting()) return;          // drawn as its own layer
+            if (!c->enabled()) return;        // a switched-off canvas hides its subtree
+            if (c->overrideSorting()) return; // drawn as its own layer
         }
         for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
             if (!g->isActiveAndEnabled()) continue;

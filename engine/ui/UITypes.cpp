@@ -1,9 +1,9 @@
 #include "engine/ui/UITypes.h"
 
 #include "engine/core/TypeRegistry.h"
-#include "engine/resources/AssetField.h"
 #include "engine/input/TouchGestures.h"
 #include "engine/json/MathJson.h"
+#include "engine/resources/AssetField.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -37,27 +37,36 @@ namespace engine {
 using nlohmann::json;
 
 // Enums are written by name; a number is read as the value itself.
-#define ENGINE_UI_ENUM_JSON(E, ...)                                                                  \
-    inline const std::pair<E, const char*>* E##_Names(size_t& n) {                                 \
-        static const std::pair<E, const char*> names[] = __VA_ARGS__;                              \
-        n = std::size(names);                                                                       \
-        return names;                                                                               \
-    }                                                                                               \
-    inline void to_json(json& j, const E& e) {                                                      \
-        size_t n;                                                                                   \
-        const auto* names = E##_Names(n);                                                           \
-        for (size_t i = 0; i < n; ++i)                                                              \
-            if (names[i].first == e) { j = names[i].second; return; }                               \
-        j = static_cast<int>(e);                                                                    \
-    }                                                                                               \
-    inline void from_json(const json& j, E& e) {                                                    \
-        if (j.is_number_integer()) { e = static_cast<E>(j.get<int>()); return; }                    \
-        std::string s = j.get<std::string>();                                                      \
-        size_t n;                                                                                   \
-        const auto* names = E##_Names(n);                                                           \
-        for (size_t i = 0; i < n; ++i)                                                              \
-            if (s == names[i].second) { e = names[i].first; return; }                                \
-        throw std::runtime_error("unknown value '" + s + "'");                                      \
+#define ENGINE_UI_ENUM_JSON(E, ...)                                                                                    \
+    inline const std::pair<E, const char*>* E##_Names(size_t& n) {                                                     \
+        static const std::pair<E, const char*> names[] = __VA_ARGS__;                                                  \
+        n = std::size(names);                                                                                          \
+        return names;                                                                                                  \
+    }                                                                                                                  \
+    inline void to_json(json& j, const E& e) {                                                                         \
+        size_t n;                                                                                                      \
+        const auto* names = E##_Names(n);                                                                              \
+        for (size_t i = 0; i < n; ++i)                                                                                 \
+            if (names[i].first == e) {                                                                                 \
+                j = names[i].second;                                                                                   \
+                return;                                                                                                \
+            }                                                                                                          \
+        j = static_cast<int>(e);                                                                                       \
+    }                                                                                                                  \
+    inline void from_json(const json& j, E& e) {                                                                       \
+        if (j.is_number_integer()) {                                                                                   \
+            e = static_cast<E>(j.get<int>());                                                                          \
+            return;                                                                                                    \
+        }                                                                                                              \
+        std::string s = j.get<std::string>();                                                                          \
+        size_t n;                                                                                                      \
+        const auto* names = E##_Names(n);                                                                              \
+        for (size_t i = 0; i < n; ++i)                                                                                 \
+            if (s == names[i].second) {                                                                                \
+                e = names[i].first;                                                                                    \
+                return;                                                                                                \
+            }                                                                                                          \
+        throw std::runtime_error("unknown value '" + s + "'");                                                         \
     }
 
 using ImageType = Image::Type;
@@ -75,38 +84,64 @@ using FitMode = ContentSizeFitter::FitMode;
 using ScaleMode = CanvasScaler::ScaleMode;
 using ScreenMatchMode = CanvasScaler::ScreenMatchMode;
 
-ENGINE_UI_ENUM_JSON(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"},
-                                 {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"},
-                                 {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-                                 {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
+ENGINE_UI_ENUM_JSON(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"},
+                                 {TextAnchor::UpperCenter, "UpperCenter"},
+                                 {TextAnchor::UpperRight, "UpperRight"},
+                                 {TextAnchor::MiddleLeft, "MiddleLeft"},
+                                 {TextAnchor::MiddleCenter, "MiddleCenter"},
+                                 {TextAnchor::MiddleRight, "MiddleRight"},
+                                 {TextAnchor::LowerLeft, "LowerLeft"},
+                                 {TextAnchor::LowerCenter, "LowerCenter"},
                                  {TextAnchor::LowerRight, "LowerRight"}})
-ENGINE_UI_ENUM_JSON(ImageType, {{ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"},
-                                {ImageType::Tiled, "Tiled"}, {ImageType::Filled, "Filled"}})
-ENGINE_UI_ENUM_JSON(UIFillMethod, {{UIFillMethod::Horizontal, "Horizontal"}, {UIFillMethod::Vertical, "Vertical"},
-                                   {UIFillMethod::Radial90, "Radial90"}, {UIFillMethod::Radial180, "Radial180"},
+ENGINE_UI_ENUM_JSON(ImageType, {{ImageType::Simple, "Simple"},
+                                {ImageType::Sliced, "Sliced"},
+                                {ImageType::Tiled, "Tiled"},
+                                {ImageType::Filled, "Filled"}})
+ENGINE_UI_ENUM_JSON(UIFillMethod, {{UIFillMethod::Horizontal, "Horizontal"},
+                                   {UIFillMethod::Vertical, "Vertical"},
+                                   {UIFillMethod::Radial90, "Radial90"},
+                                   {UIFillMethod::Radial180, "Radial180"},
                                    {UIFillMethod::Radial360, "Radial360"}})
-ENGINE_UI_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"}, {FontStyle::Bold, "Bold"}, {FontStyle::Italic, "Italic"},
+ENGINE_UI_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"},
+                                {FontStyle::Bold, "Bold"},
+                                {FontStyle::Italic, "Italic"},
                                 {FontStyle::BoldAndItalic, "BoldAndItalic"}})
-ENGINE_UI_ENUM_JSON(HorizontalWrapMode, {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
-ENGINE_UI_ENUM_JSON(VerticalWrapMode, {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
-ENGINE_UI_ENUM_JSON(SelectableTransition, {{SelectableTransition::None, "None"}, {SelectableTransition::ColorTint, "ColorTint"}})
-ENGINE_UI_ENUM_JSON(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"}, {SliderDirection::RightToLeft, "RightToLeft"},
-                                      {SliderDirection::BottomToTop, "BottomToTop"}, {SliderDirection::TopToBottom, "TopToBottom"}})
-ENGINE_UI_ENUM_JSON(ContentType, {{ContentType::Standard, "Standard"}, {ContentType::IntegerNumber, "IntegerNumber"},
-                                  {ContentType::DecimalNumber, "DecimalNumber"}, {ContentType::Alphanumeric, "Alphanumeric"},
-                                  {ContentType::Name, "Name"}, {ContentType::EmailAddress, "EmailAddress"},
-                                  {ContentType::Password, "Password"}, {ContentType::Pin, "Pin"}})
-ENGINE_UI_ENUM_JSON(MovementType, {{MovementType::Unrestricted, "Unrestricted"}, {MovementType::Elastic, "Elastic"},
+ENGINE_UI_ENUM_JSON(HorizontalWrapMode,
+                    {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
+ENGINE_UI_ENUM_JSON(VerticalWrapMode,
+                    {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
+ENGINE_UI_ENUM_JSON(SelectableTransition,
+                    {{SelectableTransition::None, "None"}, {SelectableTransition::ColorTint, "ColorTint"}})
+ENGINE_UI_ENUM_JSON(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"},
+                                      {SliderDirection::RightToLeft, "RightToLeft"},
+                                      {SliderDirection::BottomToTop, "BottomToTop"},
+                                      {SliderDirection::TopToBottom, "TopToBottom"}})
+ENGINE_UI_ENUM_JSON(ContentType, {{ContentType::Standard, "Standard"},
+                                  {ContentType::IntegerNumber, "IntegerNumber"},
+                                  {ContentType::DecimalNumber, "DecimalNumber"},
+                                  {ContentType::Alphanumeric, "Alphanumeric"},
+                                  {ContentType::Name, "Name"},
+                                  {ContentType::EmailAddress, "EmailAddress"},
+                                  {ContentType::Password, "Password"},
+                                  {ContentType::Pin, "Pin"}})
+ENGINE_UI_ENUM_JSON(MovementType, {{MovementType::Unrestricted, "Unrestricted"},
+                                   {MovementType::Elastic, "Elastic"},
                                    {MovementType::Clamped, "Clamped"}})
-ENGINE_UI_ENUM_JSON(GridCorner, {{GridCorner::UpperLeft, "UpperLeft"}, {GridCorner::UpperRight, "UpperRight"},
-                                 {GridCorner::LowerLeft, "LowerLeft"}, {GridCorner::LowerRight, "LowerRight"}})
+ENGINE_UI_ENUM_JSON(GridCorner, {{GridCorner::UpperLeft, "UpperLeft"},
+                                 {GridCorner::UpperRight, "UpperRight"},
+                                 {GridCorner::LowerLeft, "LowerLeft"},
+                                 {GridCorner::LowerRight, "LowerRight"}})
 ENGINE_UI_ENUM_JSON(GridAxis, {{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}})
-ENGINE_UI_ENUM_JSON(GridConstraint, {{GridConstraint::Flexible, "Flexible"}, {GridConstraint::FixedColumnCount, "FixedColumnCount"},
+ENGINE_UI_ENUM_JSON(GridConstraint, {{GridConstraint::Flexible, "Flexible"},
+                                     {GridConstraint::FixedColumnCount, "FixedColumnCount"},
                                      {GridConstraint::FixedRowCount, "FixedRowCount"}})
-ENGINE_UI_ENUM_JSON(FitMode, {{FitMode::Unconstrained, "Unconstrained"}, {FitMode::MinSize, "MinSize"},
+ENGINE_UI_ENUM_JSON(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
+                              {FitMode::MinSize, "MinSize"},
                               {FitMode::PreferredSize, "PreferredSize"}})
-ENGINE_UI_ENUM_JSON(ScaleMode, {{ScaleMode::ConstantPixelSize, "ConstantPixelSize"}, {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
-ENGINE_UI_ENUM_JSON(ScreenMatchMode, {{ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"}, {ScreenMatchMode::Expand, "Expand"},
+ENGINE_UI_ENUM_JSON(ScaleMode, {{ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                                {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
+ENGINE_UI_ENUM_JSON(ScreenMatchMode, {{ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                                      {ScreenMatchMode::Expand, "Expand"},
                                       {ScreenMatchMode::Shrink, "Shrink"}})
 
 #undef ENGINE_UI_ENUM_JSON
@@ -128,8 +163,9 @@ inline void from_json(const json& j, RectOffset& p) {
 }
 
 inline void to_json(json& j, const ColorBlock& c) {
-    j = {{"normalColor", c.normalColor}, {"highlightedColor", c.highlightedColor}, {"pressedColor", c.pressedColor},
-         {"selectedColor", c.selectedColor}, {"disabledColor", c.disabledColor}, {"colorMultiplier", c.colorMultiplier},
+    j = {{"normalColor", c.normalColor},     {"highlightedColor", c.highlightedColor},
+         {"pressedColor", c.pressedColor},   {"selectedColor", c.selectedColor},
+         {"disabledColor", c.disabledColor}, {"colorMultiplier", c.colorMultiplier},
          {"fadeDuration", c.fadeDuration}};
 }
 inline void from_json(const json& j, ColorBlock& c) {
@@ -167,7 +203,9 @@ void RegisterUITypes() {
         .Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::set_sizeDelta)
         .Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::set_anchoredPosition);
 
-    r.Register<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder_).Field("overrideSorting", &Canvas::overrideSorting_);
+    r.Register<Canvas>("Canvas")
+        .Field("sortingOrder", &Canvas::sortingOrder_)
+        .Field("overrideSorting", &Canvas::overrideSorting_);
     r.Register<CanvasScaler>("CanvasScaler")
         .Field("uiScaleMode", &CanvasScaler::uiScaleMode_)
         .Field("scaleFactor", &CanvasScaler::scaleFactor_)
@@ -181,7 +219,8 @@ void RegisterUITypes() {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups_);
 
     auto graphic = [](auto binder) {
-        binder.template Field<Color>("color", &Graphic::color_).template Field<bool>("raycastTarget", &Graphic::raycastTarget_);
+        binder.template Field<Color>("color", &Graphic::color_)
+            .template Field<bool>("raycastTarget", &Graphic::raycastTarget_);
         return binder;
     };
     graphic(r.Register<Image>("Image"))

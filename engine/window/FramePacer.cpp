@@ -6,9 +6,10 @@ FramePacer::FramePacer(std::function<Clock::time_point()> now, std::function<voi
     : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
 void FramePacer::SetRate(double framesPerSecond) {
-    const Clock::duration period = framesPerSecond > 0
-        ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
-        : Clock::duration::zero();
+    const Clock::duration period =
+        framesPerSecond > 0
+            ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond))
+            : Clock::duration::zero();
     if (period != period_) started_ = false;
     period_ = period;
 }

@@ -13,10 +13,11 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // The clock and the sleep; tests pass their own.
-    FramePacer(std::function<Clock::time_point()> now = Clock::now,
-               std::function<void(Clock::time_point)> sleepUntil = [](Clock::time_point t) {
-                   std::this_thread::sleep_until(t);
-               });
+    FramePacer(
+        std::function<Clock::time_point()> now = Clock::now,
+        std::function<void(Clock::time_point)> sleepUntil = [](Clock::time_point t) {
+            std::this_thread::sleep_until(t);
+        });
 
     // Frames per second; 0 or less leaves frames unpaced.
     void SetRate(double framesPerSecond);

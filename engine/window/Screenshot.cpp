@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 
-#include <SDL2/SDL_video.h>
 #include <SDL2/SDL_opengl.h>
+#include <SDL2/SDL_video.h>
 
 #include <cstring>
 #include <system_error>

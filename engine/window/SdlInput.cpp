@@ -58,15 +58,14 @@ void SdlInput::SetWindowSize(int pointsWidth, int pointsHeight, int pixelsWidth,
 }
 
 Vector2 SdlInput::MousePixels(int x, int y) const {
-    return {(static_cast<float>(x) + 0.5f) * scaleX_, static_cast<float>(pixelsHeight_) - (static_cast<float>(y) + 0.5f) * scaleY_};
+    return {(static_cast<float>(x) + 0.5f) * scaleX_,
+            static_cast<float>(pixelsHeight_) - (static_cast<float>(y) + 0.5f) * scaleY_};
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        OnKey(e.key);
-        return true;
+    case SDL_KEYUP: OnKey(e.key); return true;
     case SDL_MOUSEMOTION:
         // SDL also reports fingers as a mouse; they come in as touches instead.
         if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectMousePosition(MousePixels(e.motion.x, e.motion.y));
@@ -90,15 +89,9 @@ bool SdlInput::Handle(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        OnFinger(e.tfinger);
-        return true;
-    case SDL_CONTROLLERDEVICEADDED:
-        OnPadAdded(e.cdevice.which);
-        return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-        OnPadRemoved(e.cdevice.which);
-        return true;
+    case SDL_FINGERUP: OnFinger(e.tfinger); return true;
+    case SDL_CONTROLLERDEVICEADDED: OnPadAdded(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: OnPadRemoved(e.cdevice.which); return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
         OnPadButton(e.cbutton.which, static_cast<SDL_GameControllerButton>(e.cbutton.button),
@@ -108,8 +101,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
         OnPadAxis(e.caxis.which, static_cast<SDL_GameControllerAxis>(e.caxis.axis),
                   std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f));
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -165,7 +157,8 @@ void SdlInput::OnPadAxis(SDL_JoystickID id, SDL_GameControllerAxis axis, float v
     case SDL_CONTROLLER_AXIS_LEFTY: pad.stick.y = -value; break; // SDL's y grows downward
     case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
     case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: {
-        const std::string name = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "gamepad left trigger" : "gamepad right trigger";
+        const std::string name =
+            axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? "gamepad left trigger" : "gamepad right trigger";
         if (value > bindings_.triggerThreshold) pad.held.insert(name);
         else pad.held.erase(name);
         Refresh(name);

@@ -33,8 +33,8 @@ public:
 private:
     struct Pad {
         SDL_GameController* controller = nullptr;
-        Vector2 stick;                  // -1..1, y up
-        std::set<std::string> held;     // "gamepad a", "gamepad left trigger", ...
+        Vector2 stick;              // -1..1, y up
+        std::set<std::string> held; // "gamepad a", "gamepad left trigger", ...
     };
 
     void OnKey(const SDL_KeyboardEvent& e);
@@ -53,7 +53,7 @@ private:
     InputBindings bindings_;
     float scaleX_ = 1, scaleY_ = 1;
     int pixelsWidth_ = 1, pixelsHeight_ = 1;
-    std::set<std::string> keys_;                // keys held
+    std::set<std::string> keys_; // keys held
     std::set<int> mouseButtons_;
     std::map<std::string, bool, std::less<>> buttons_; // named buttons as last injected
     std::set<std::string> drivenAxes_;                 // axes the gamepad holds now

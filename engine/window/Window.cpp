@@ -32,8 +32,8 @@ void QuitSdl() {
 
 bool IsFullscreenKey(const SDL_KeyboardEvent& key) {
     if (key.repeat) return false;
-    return key.keysym.sym == SDLK_F11 || ((key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) &&
-                                          (key.keysym.mod & KMOD_ALT) != 0);
+    return key.keysym.sym == SDLK_F11 ||
+           ((key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0);
 }
 
 } // namespace
@@ -130,32 +130,21 @@ bool Window::PollEvents(SdlInput& input) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT:
-            closed_ = true;
-            break;
+        case SDL_QUIT: closed_ = true; break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                UpdateSize(&input);
-                break;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                input.ReleaseAll();
-                break;
-            case SDL_WINDOWEVENT_CLOSE:
-                closed_ = true;
-                break;
-            default:
-                break;
+            case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateSize(&input); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: input.ReleaseAll(); break;
+            case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+            default: break;
             }
             break;
         case SDL_KEYDOWN:
             if (IsFullscreenKey(e.key)) SetFullscreen(!fullscreen_);
             else input.Handle(e);
             break;
-        default:
-            input.Handle(e);
-            break;
+        default: input.Handle(e); break;
         }
     }
     UpdateSize(&input);

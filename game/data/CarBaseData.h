@@ -16,9 +16,9 @@ namespace DevAroridi {
 // The three paints may be absent (JSON null): the garage then shows its default wheel and
 // under-light paint and leaves the body material as it is.
 struct CarBaseData {
-    uint16_t carIndex = 0;   // car model number: position in the car catalogue
-    uint8_t GhostLevel = 0;  // counted from 0; shown as GhostLevel + 1
-    bool IsAT = false;       // automatic gearbox
+    uint16_t carIndex = 0;  // car model number: position in the car catalogue
+    uint8_t GhostLevel = 0; // counted from 0; shown as GhostLevel + 1
+    bool IsAT = false;      // automatic gearbox
     std::optional<CarPaint> carPaint;
     uint8_t PowerAndHandleLevel = 0; // upgrade steps bought, power and handling together
     uint8_t PowerDistLevel = 0;      // how many of them are power; the rest are handling
@@ -36,8 +36,8 @@ struct CarBaseData {
 
     bool operator==(const CarBaseData&) const = default;
 };
-ENGINE_JSON_RECORD(CarBaseData, carIndex, GhostLevel, IsAT, carPaint, PowerAndHandleLevel, PowerDistLevel,
-                   usedBody, usedWheel, usedSpoiler, usedHood, usedUnderLight, playerName, carDecal, UsedTitleID,
-                   WheelHubPaint, UnderLightColor, MedalCount)
+ENGINE_JSON_RECORD(CarBaseData, carIndex, GhostLevel, IsAT, carPaint, PowerAndHandleLevel, PowerDistLevel, usedBody,
+                   usedWheel, usedSpoiler, usedHood, usedUnderLight, playerName, carDecal, UsedTitleID, WheelHubPaint,
+                   UnderLightColor, MedalCount)
 
 } // namespace DevAroridi

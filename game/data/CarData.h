@@ -63,8 +63,8 @@ struct CarSoundData {
 
     bool operator==(const CarSoundData&) const = default;
 };
-ENGINE_JSON_RECORD(CarSoundData, Engine, engineVolume, enginePitch, Crash, ShiftGear, shiftVolume, Turbo,
-                   turboParams, TruboLeak, truboLeakVolume, WhooshSound, WhooshParams)
+ENGINE_JSON_RECORD(CarSoundData, Engine, engineVolume, enginePitch, Crash, ShiftGear, shiftVolume, Turbo, turboParams,
+                   TruboLeak, truboLeakVolume, WhooshSound, WhooshParams)
 
 // One player car model ("Configs/CarConfig/PlayerCar/" + CarItem::carConfigName).
 //
@@ -74,10 +74,10 @@ ENGINE_JSON_RECORD(CarSoundData, Engine, engineVolume, enginePitch, Crash, Shift
 struct CarData {
     std::string Describe;
     float IdleRPM = 0;
-    int32_t DriveType = 0; // a CarDriveType value; shown in the garage only
+    int32_t DriveType = 0;  // a CarDriveType value; shown in the garage only
     float MaxNormalRPM = 0; // also the up-shift speed
     float MaxEngineRPM = 0;
-    float MaxSteerAngle = 0; // degrees
+    float MaxSteerAngle = 0;         // degrees
     std::vector<float> SteerFactors; // three turn-rate factors of the steering assist
     float BrakeTorque = 0;
     float BrakeFrontPercentage = 0; // front wheels' share, 0 to 1
@@ -85,7 +85,7 @@ struct CarData {
     float MassCenterOffsetY = 0;
     float MassCenterOffsetZ = 0;
     float ForceAppPointOffset = 0;
-    float MainGears = 0; // final drive ratio
+    float MainGears = 0;      // final drive ratio
     std::vector<float> Gears; // forward ratios, first gear first
     float ReverseGear = 0;
     float DecGearRPM = 0;
@@ -131,8 +131,7 @@ struct CarData {
 ENGINE_JSON_RECORD(CarData, Describe, IdleRPM, DriveType, MaxNormalRPM, MaxEngineRPM, MaxSteerAngle, SteerFactors,
                    BrakeTorque, BrakeFrontPercentage, TorquePowerRatio, MassCenterOffsetY, MassCenterOffsetZ,
                    ForceAppPointOffset, MainGears, Gears, ReverseGear, DecGearRPM, WheelRadius, SuspensionDistance,
-                   Spring, SpringDamper, AdditionFrictions, AntiRollForce, StockWheel, StockCarPaint,
-                   BodyPartsConfig, SpoilerPartsConfig, HoodPartsConfig, carSound, CarCameraHeightOffset,
-                   CarCameraFollowDistance)
+                   Spring, SpringDamper, AdditionFrictions, AntiRollForce, StockWheel, StockCarPaint, BodyPartsConfig,
+                   SpoilerPartsConfig, HoodPartsConfig, carSound, CarCameraHeightOffset, CarCameraFollowDistance)
 
 } // namespace DevAroridi

@@ -13,8 +13,8 @@ struct WheelConfig;
 // Upgrade steps shared by all models ("Configs/CarConfig/PowerAndHandleConfig"). A car's
 // PowerAndHandleLevel steps split into PowerDistLevel power steps and the rest handling steps.
 struct CarPowerAndHandleConfig {
-    int32_t CarBasePower = 0;          // horsepower with no power step
-    std::vector<int32_t> DeltaPowers;  // horsepower added by each power step
+    int32_t CarBasePower = 0;         // horsepower with no power step
+    std::vector<int32_t> DeltaPowers; // horsepower added by each power step
     float PowerDeltaForwardFriction = 0;
     float PowerDeltaSidewayFriction = 0;
     float HandleDeltaForwardFriction = 0;

@@ -1,9 +1,9 @@
 #include "game/data/CommonUtility.h"
 
+#include "game/data/CarConstDefine.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameClock.h"
 #include "game/data/RewardType.h"
-#include "game/data/CarConstDefine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -66,8 +66,8 @@ int32_t CommonUtility::GetTunePartUnlockLevel(TuneType type, int32_t partIndex) 
 }
 
 int32_t CommonUtility::GetTunePartUnlockLevel(int32_t rewardType, int32_t partIndex) {
-    constexpr int32_t kNoUnlocks = 100;     // the kind has no unlocks
-    constexpr int32_t kNotInTable = 101;    // the part is missing from the reward table
+    constexpr int32_t kNoUnlocks = 100;  // the kind has no unlocks
+    constexpr int32_t kNotInTable = 101; // the part is missing from the reward table
     if (rewardType == -1) return kNoUnlocks;
     if (rewardType < 0 || rewardType > std::numeric_limits<uint8_t>::max()) return kNotInTable;
     const auto& groups = ConfigFileManager::Instance().GetRewardTypeMaps();
@@ -212,7 +212,8 @@ uint32_t CommonUtility::GetVideoRewardCoin(int32_t videoNumber, const PlayerData
     const float t = std::min(1.0f, static_cast<float>(GetOwnedCarsMaxGhostLevel(player)) * 0.03125f);
     const float factor = t * 3 + (1 - t);
     const uint32_t tens = Trunc<uint32_t>(factor * config.LookADRewardMoney[videoNumber] / 10);
-    return tens <= std::numeric_limits<uint32_t>::max() / 10 ? tens * 10 : std::numeric_limits<uint32_t>::max() / 10 * 10;
+    return tens <= std::numeric_limits<uint32_t>::max() / 10 ? tens * 10
+                                                             : std::numeric_limits<uint32_t>::max() / 10 * 10;
 }
 
 uint32_t CommonUtility::GetElapsedMinutesSince2016() {

@@ -57,7 +57,8 @@ public:
     ConfigFileManager& operator=(const ConfigFileManager&) = delete;
 
     // The record of type T for a configuration path, cached under the path exactly as passed.
-    template <class T> const T& GetConfig(const std::string& path);
+    template <class T>
+    const T& GetConfig(const std::string& path);
     // The text of a configuration file: the path is looked up in lower case through the
     // resource cache. Raises when there is no text file at the path.
     std::string loadFile(const std::string& path);
@@ -67,38 +68,39 @@ public:
     using TextLoader = std::function<std::shared_ptr<engine::TextAsset>(const std::string& resourcePath)>;
     static void SetTextLoader(TextLoader loader);
 
-    const std::vector<AchievementConfig>& GetAchievementConfigs();      // "Configs/AchievementsConfig"
-    const GamePlayServerConfig& GetGamePlayConfig();                    // "Configs/GamePlayConfig"
+    const std::vector<AchievementConfig>& GetAchievementConfigs(); // "Configs/AchievementsConfig"
+    const GamePlayServerConfig& GetGamePlayConfig();               // "Configs/GamePlayConfig"
     // "Configs/CarPartsConfig/WheelsConfig", keyed by WheelIndex (a repeated index raises).
     const std::map<int32_t, WheelConfig>& GetWheelConfigs();
     // "Configs/CarConfig/commonWheelFrction": [0] forward curve, [1] sideways curve.
     const std::vector<WheelFritionConfig>& GetCommonWheelFrictionConfigs();
-    const std::vector<CarItem>& GetCarListConfig();                     // "Configs/CarConfig/PlayerCar/CarList"
-    const CarData& GetCarConfig(const std::string& name);               // "Configs/CarConfig/PlayerCar/" + name
-    const CarPowerAndHandleConfig& GetCarPowerAndHandleConfig();        // "Configs/CarConfig/PowerAndHandleConfig"
-    const std::vector<int32_t>& GetCustomWheelsList();                  // "Configs/CarPartsConfig/CustomWheelList"
-    const std::vector<GameReward>& GetAllGhostLevelUpRewards();         // "Configs/Reward/GhostLevelUpReward"
+    const std::vector<CarItem>& GetCarListConfig();              // "Configs/CarConfig/PlayerCar/CarList"
+    const CarData& GetCarConfig(const std::string& name);        // "Configs/CarConfig/PlayerCar/" + name
+    const CarPowerAndHandleConfig& GetCarPowerAndHandleConfig(); // "Configs/CarConfig/PowerAndHandleConfig"
+    const std::vector<int32_t>& GetCustomWheelsList();           // "Configs/CarPartsConfig/CustomWheelList"
+    const std::vector<GameReward>& GetAllGhostLevelUpRewards();  // "Configs/Reward/GhostLevelUpReward"
     // The ghost level-up rewards grouped by their RewardType byte, each list in file order.
     const std::map<uint8_t, std::vector<GameReward>>& GetRewardTypeMaps();
-    const std::vector<LevelData>& GetStandardLevelConfigs();            // "Configs/MatchConfig/StandardLevelConfig"
-    const MatchExpAndGoldRewardConfig& GetMatchExpAndGoldReward();      // "Configs/Reward/MatchExpAndGoldRewardConfig"
-    const std::vector<NPCCarData>& GetNPCCarConfigs();                  // "Configs/CarConfig/NPCCarConfigs"
+    const std::vector<LevelData>& GetStandardLevelConfigs();       // "Configs/MatchConfig/StandardLevelConfig"
+    const MatchExpAndGoldRewardConfig& GetMatchExpAndGoldReward(); // "Configs/Reward/MatchExpAndGoldRewardConfig"
+    const std::vector<NPCCarData>& GetNPCCarConfigs();             // "Configs/CarConfig/NPCCarConfigs"
     // "Configs/MatchConfig/NpcCarDistributionConfig"
     const std::vector<NpcCarDistribution>& GetNpcCarDistribution();
-    const std::vector<SoundConfig>& GetAllSoundConfigs();               // "Configs/SoundConfigs"
-    const std::vector<DecalGroup>& GetDecalGroups();                    // "Configs/DecalsConfig"
-    const GameServerConfig& GetGameServerConfig();                      // "Configs/GameServerConfig"
-    const std::vector<std::string>& GetStringArray();                   // "Configs/StringArray"
-    const std::vector<StoryData>& GetStoryConfigs();                    // "Configs/MatchConfig/storyconfig"
-    const std::vector<LevelUpExpConfig>& GetLevelUpExpConfigs();        // "Configs/LevelUpExp/LevelUpExp"
-    const std::vector<StoryAdditionalReward>& GetStoryAddReward();      // "Configs/Reward/LevelUpAddReward"
-    const std::vector<std::string>& GetAllTitles();                     // "Configs/TitlesConfig"
-    const std::vector<CarColor>& GetAllCarColors();                     // "Configs/CarColorConfig"
-    const std::vector<std::string>& GetNameList();                      // "Configs/RobotNameList"
+    const std::vector<SoundConfig>& GetAllSoundConfigs();          // "Configs/SoundConfigs"
+    const std::vector<DecalGroup>& GetDecalGroups();               // "Configs/DecalsConfig"
+    const GameServerConfig& GetGameServerConfig();                 // "Configs/GameServerConfig"
+    const std::vector<std::string>& GetStringArray();              // "Configs/StringArray"
+    const std::vector<StoryData>& GetStoryConfigs();               // "Configs/MatchConfig/storyconfig"
+    const std::vector<LevelUpExpConfig>& GetLevelUpExpConfigs();   // "Configs/LevelUpExp/LevelUpExp"
+    const std::vector<StoryAdditionalReward>& GetStoryAddReward(); // "Configs/Reward/LevelUpAddReward"
+    const std::vector<std::string>& GetAllTitles();                // "Configs/TitlesConfig"
+    const std::vector<CarColor>& GetAllCarColors();                // "Configs/CarColorConfig"
+    const std::vector<std::string>& GetNameList();                 // "Configs/RobotNameList"
 
     // Puts a record in place of a path's file, as if it had been read (tests of other parts of
     // the game choose their values this way). Forgets the maps derived from cached records.
-    template <class T> void SetConfig(const std::string& path, T record);
+    template <class T>
+    void SetConfig(const std::string& path, T record);
     // Forgets every record. The game never calls it (restarts keep the records); tests do.
     void Clear();
 

@@ -7,8 +7,8 @@ namespace DevAroridi {
 // A date and time of day, broken down for display and for the daily rules.
 struct CalendarTime {
     int year = 1970;
-    int month = 1;  // 1..12
-    int day = 1;    // 1..31
+    int month = 1; // 1..12
+    int day = 1;   // 1..31
     int hour = 0;
     int minute = 0;
     int second = 0;

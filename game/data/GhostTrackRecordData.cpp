@@ -13,7 +13,7 @@ uint32_t Wrapped(double value, uint32_t mask) {
     if (!(std::fabs(t) < 9.0e18)) return 0;
     return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t)) & mask);
 }
-}
+} // namespace
 
 GhostTrackRecordData::GhostTrackRecordData(float distance, float wayOffset, float driveSpeed)
     // The sums are taken in float, as the record's producers compute them.

@@ -15,9 +15,9 @@ struct LevelData {
     int32_t SceneIndex = 0; // build index of the track's scene
     bool IsNight = false;
     int32_t GameEndCheckPointIndex = 0;
-    uint16_t Time = 0; // race time limit, seconds
+    uint16_t Time = 0;              // race time limit, seconds
     int32_t npcCarDistribution = 0; // index into "Configs/MatchConfig/NpcCarDistributionConfig"
-    std::string LevelName;     // localisation key
+    std::string LevelName;          // localisation key
     int32_t LineIndex = 0;
     std::string LevelIconName; // texture under "Texture/Icons/"
     int32_t UnlockCarLevel = 0;

@@ -30,8 +30,8 @@ struct NPCCarData {
 
     bool operator==(const NPCCarData&) const = default;
 };
-ENGINE_JSON_RECORD(NPCCarData, Describe, NPCCarModelName, Mass, MaxTorque, MaxSpeed, forwardFriction,
-                   sidewayFriction, wheelRadius, wheelSpring, wheelSpringDampler, wheelSuspensionDistance,
-                   AntiRollForce, CanOvertake, BeepSound)
+ENGINE_JSON_RECORD(NPCCarData, Describe, NPCCarModelName, Mass, MaxTorque, MaxSpeed, forwardFriction, sidewayFriction,
+                   wheelRadius, wheelSpring, wheelSpringDampler, wheelSuspensionDistance, AntiRollForce, CanOvertake,
+                   BeepSound)
 
 } // namespace DevAroridi

@@ -28,8 +28,7 @@ struct PlayerCarData {
 
     bool operator==(const PlayerCarData&) const = default;
 };
-ENGINE_JSON_RECORD(PlayerCarData, playerCarBaseData, NextGhostLevelEXP, OwnedTitleIDs, ownCarParts,
-                   DriveTotalDistance, StraightWinCount, SceneGhostTrackRecordsMap, PlayerTrackRecordMap,
-                   OwnedRacingTrack, Events)
+ENGINE_JSON_RECORD(PlayerCarData, playerCarBaseData, NextGhostLevelEXP, OwnedTitleIDs, ownCarParts, DriveTotalDistance,
+                   StraightWinCount, SceneGhostTrackRecordsMap, PlayerTrackRecordMap, OwnedRacingTrack, Events)
 
 } // namespace DevAroridi

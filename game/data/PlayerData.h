@@ -22,7 +22,6 @@ struct PlayerData {
 
     bool operator==(const PlayerData&) const = default;
 };
-ENGINE_JSON_RECORD(PlayerData, PlayerTeam, LastSelectedCar, Diamond, Gold, Fuel, achievements, OwnCars,
-                   FriendsList)
+ENGINE_JSON_RECORD(PlayerData, PlayerTeam, LastSelectedCar, Diamond, Gold, Fuel, achievements, OwnCars, FriendsList)
 
 } // namespace DevAroridi

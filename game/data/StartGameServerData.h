@@ -18,7 +18,6 @@ struct StartGameServerData {
 
     bool operator==(const StartGameServerData&) const = default;
 };
-ENGINE_JSON_RECORD(StartGameServerData, matchType, carIndexPos, ghostPKID, ghostCarIndexPos, ghostPKSceneIndex,
-                   gameKey)
+ENGINE_JSON_RECORD(StartGameServerData, matchType, carIndexPos, ghostPKID, ghostCarIndexPos, ghostPKSceneIndex, gameKey)
 
 } // namespace DevAroridi

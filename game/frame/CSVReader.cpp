@@ -90,7 +90,8 @@ CsvGrid CSVReader::SplitCsvGrid(std::string_view csvText) {
     size_t start = 0;
     while (true) {
         size_t lf = csvText.find('\n', start);
-        std::string_view line = csvText.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+        std::string_view line =
+            csvText.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
         lines.push_back(SplitCsvLine(line));
         if (lf == std::string_view::npos) break;
         start = lf + 1;

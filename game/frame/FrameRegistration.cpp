@@ -7,7 +7,9 @@ namespace DevAroridi {
 
 void RegisterFrame() {
     auto& r = engine::TypeRegistry::Get();
-    r.Register<LocalizeText>("DevAroridi.LocalizeText").Field("Key", &LocalizeText::Key).Field("text", &LocalizeText::text);
+    r.Register<LocalizeText>("DevAroridi.LocalizeText")
+        .Field("Key", &LocalizeText::Key)
+        .Field("text", &LocalizeText::text);
 }
 
 } // namespace DevAroridi

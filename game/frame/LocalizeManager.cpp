@@ -53,7 +53,8 @@ void LocalizeManager::InitLangageType() {
             return;
         }
         // A value the game never stores (an edited file) would make every text absent.
-        engine::Log::Warning("Stored LanguageType " + std::to_string(stored) + " is not offered; using the system language");
+        engine::Log::Warning("Stored LanguageType " + std::to_string(stored) +
+                             " is not offered; using the system language");
     }
     currentLanuage = FromSystemLanguage();
     engine::StoredSettings::SetInt(SavePreKey, static_cast<int>(currentLanuage));

@@ -5,7 +5,7 @@
 namespace engine {
 class GameObject;
 class Material;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

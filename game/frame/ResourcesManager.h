@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/resources/Asset.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/resources/Asset.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +20,10 @@ struct LoadedResource {
 
     bool IsEmpty() const { return !asset && !objectTemplate; }
     // The asset as kind T; nullptr when it is missing or of another kind.
-    template <class T> std::shared_ptr<T> As() const { return std::dynamic_pointer_cast<T>(asset); }
+    template <class T>
+    std::shared_ptr<T> As() const {
+        return std::dynamic_pointer_cast<T>(asset);
+    }
 };
 
 // Loads resources by path once and keeps them until the cache is cleared (after each race and
@@ -44,7 +47,10 @@ public:
     LoadedResource LoadFile(const std::string& path);
     // The resource at the path as an asset of kind T, or nullptr when it is missing or of
     // another kind.
-    template <class T> std::shared_ptr<T> LoadAsset(const std::string& path) { return LoadFile(path).template As<T>(); }
+    template <class T>
+    std::shared_ptr<T> LoadAsset(const std::string& path) {
+        return LoadFile(path).template As<T>();
+    }
 
     // A new instance of the object template at the path; raises when there is none.
     engine::GameObject* CreateGameObjectFromPath(const std::string& path);

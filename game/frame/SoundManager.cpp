@@ -38,7 +38,9 @@ std::shared_ptr<engine::AudioClip> SoundManager::GetSoundLegency(const std::stri
     return LoadClip("Sound/" + name);
 }
 
-std::shared_ptr<engine::AudioClip> SoundManager::GetSound(int index) const { return LoadClip(GetSoundConfig(index).path); }
+std::shared_ptr<engine::AudioClip> SoundManager::GetSound(int index) const {
+    return LoadClip(GetSoundConfig(index).path);
+}
 
 const SoundConfig& SoundManager::GetSoundConfig(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= allSoundConfigs.size())

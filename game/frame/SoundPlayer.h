@@ -22,7 +22,7 @@ public:
     static void PlayGetFuelSound();          // 9
     // On the music source: 10 for a win, 29 for a loss.
     static void PlayGameResultMusic(bool winOrLose);
-    static void PlayCarLevelUpSound();       // 30
+    static void PlayCarLevelUpSound(); // 30
     // 31 on the second effect source, then pitch 1.5 and looping on.
     static void PlayAddExpSound();
     // The second effect source stops looping and stops; its pitch stays.

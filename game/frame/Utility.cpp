@@ -3,24 +3,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Application.h"
-#include "game/data/ConfigFileManager.h"
-#include "game/data/GameClock.h"
-#include "game/frame/BuildSettings.h"
-#include "game/frame/LocalizeManager.h"
-#include "game/frame/ResourcesManager.h"
-#include "engine/resources/Resources.h"
-#include "engine/resources/SceneManager.h"
 #include "engine/core/World.h"
-#include "game/frame/StringFormat.h"
-#include "game/frame/LayerManager.h"
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Application.h"
 #include "engine/render/LODGroup.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/TextMesh.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/SceneManager.h"
+#include "game/data/ConfigFileManager.h"
+#include "game/data/GameClock.h"
+#include "game/frame/BuildSettings.h"
+#include "game/frame/LayerManager.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/frame/ResourcesManager.h"
+#include "game/frame/StringFormat.h"
 
 #include <cctype>
 #include <charconv>
@@ -35,7 +35,7 @@ void AppendPadded(std::string& b, int value, int width) {
     for (int i = static_cast<int>(digits.size()); i < width; ++i) b += '0';
     b += digits;
 }
-}
+} // namespace
 
 void Utility::FormatTime(float t, std::string& b) {
     b.clear();
@@ -213,19 +213,21 @@ bool Utility::Probability(float happen) {
 int Utility::GetRandomSign() { return engine::Random::Range(-100, 100) < 0 ? -1 : 1; }
 
 float Utility::CatmullRomFloat(float p0, float p1, float p2, float p3, float i) {
-    return 0.5f * (2 * p1 + (p2 - p0) * i + (2 * p0 - 5 * p1 + 4 * p2 - p3) * i * i +
-                   (3 * p1 - p0 - 3 * p2 + p3) * i * i * i);
+    return 0.5f *
+           (2 * p1 + (p2 - p0) * i + (2 * p0 - 5 * p1 + 4 * p2 - p3) * i * i + (3 * p1 - p0 - 3 * p2 + p3) * i * i * i);
 }
 
 void Utility::SendEmail(const std::string& address, const std::string& subject, const std::string& body) {
-    engine::Application::OpenURL("mailto:" + address + "?subject=" + MyEscapeURL(subject) + "&body=" + MyEscapeURL(body));
+    engine::Application::OpenURL("mailto:" + address + "?subject=" + MyEscapeURL(subject) +
+                                 "&body=" + MyEscapeURL(body));
 }
 
 std::string Utility::MyEscapeURL(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char ch : text) {
-        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '!' || ch == '*' || ch == '(' || ch == ')') {
+        if (std::isalnum(ch) || ch == '-' || ch == '_' || ch == '.' || ch == '!' || ch == '*' || ch == '(' ||
+            ch == ')') {
             out += static_cast<char>(ch);
         } else if (ch == ' ') {
             out += "%20"; // form encoding writes "+", which is then replaced by "%20"
@@ -259,7 +261,7 @@ std::shared_ptr<T> LoadMaterialAsset(const std::string& name) {
     if (ResourcesManager::Instance) return ResourcesManager::Instance->LoadAsset<T>(path);
     return engine::Resources::Load<T>(path);
 }
-}
+} // namespace
 
 std::shared_ptr<engine::Material> Utility::LoadMaterial(const std::string& name) {
     return LoadMaterialAsset<engine::Material>(name);

@@ -1,5 +1,4 @@
 #pragma once
-#include "game/data/GhostTrackRecordData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -8,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
+#include "game/data/GhostTrackRecordData.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,7 @@ namespace engine {
 class Material;
 class PhysicMaterial;
 class TextMesh;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -88,12 +88,16 @@ public:
     static void OpenAppStoreUrl();
 
     // --- Ghost-run records: 4 bytes per sample, no header ---
-    static std::vector<uint8_t> GhostTrackRecordDataToBytes(const std::vector<GhostTrackRecordData>& allGhostTrackRecordData);
+    static std::vector<uint8_t>
+    GhostTrackRecordDataToBytes(const std::vector<GhostTrackRecordData>& allGhostTrackRecordData);
     // The record's length / 4 samples; trailing bytes are ignored.
     static std::vector<GhostTrackRecordData> BytesToGhostTrackRecordData(const std::vector<uint8_t>& allData);
 
     // --- Records and logs ---
-    template <class T> static T DeepCopyObject(const T& record) { return engine::DeepCopy(record); }
+    template <class T>
+    static T DeepCopyObject(const T& record) {
+        return engine::DeepCopy(record);
+    }
     static void ConsoleWriteLine(const std::string& text);
 
     // Fades a UI graphic's alpha from `from` to `to` over `fadeTime` seconds of real time, so

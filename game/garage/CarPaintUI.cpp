@@ -30,9 +30,12 @@ void CarPaintUI::Init() {
     MetSlider = &UIManager::RequireUI<engine::Slider>("MetSlider", self);
     colorBlockTemplate = &UIManager::RequireUI("ColorBlockTemplate", self);
     colorBlockTemplate->SetActive(false);
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(&colorBlockTemplate->transform())) blockSize = rect->rect().width;
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(&colorBlockTemplate->transform()))
+        blockSize = rect->rect().width;
     colorScrollviewGo = &UIManager::RequireUI("ColorSelecter", self);
-    UIManager::RequireUI("PresettingColor", self).AddComponent<ColorSetType>()->Init([this] { OnClickPresettingColors(); });
+    UIManager::RequireUI("PresettingColor", self).AddComponent<ColorSetType>()->Init([this] {
+        OnClickPresettingColors();
+    });
     UIManager::RequireUI("DetailColor", self).AddComponent<ColorSetType>()->Init([this] { OnClickDetailColors(); });
     engine::Button& close = UIManager::RequireUI<engine::Button>("CloseButton", self);
     close.onClick.AddListener(this, [this] { Close(); });
@@ -215,7 +218,9 @@ void TuneCarPaintsUI::Init() {
     engine::GameObject* self = &gameObject();
     UIManager::RequireUI("PaintBody", self).AddComponent<PaintColorTypeButton>()->Init(PaintColorType::bodyColor);
     UIManager::RequireUI("PaintWheel", self).AddComponent<PaintColorTypeButton>()->Init(PaintColorType::wheelColor);
-    UIManager::RequireUI("UnderLightColor", self).AddComponent<PaintColorTypeButton>()->Init(PaintColorType::UnderlightColor);
+    UIManager::RequireUI("UnderLightColor", self)
+        .AddComponent<PaintColorTypeButton>()
+        ->Init(PaintColorType::UnderlightColor);
     haveInit = true;
 }
 
@@ -242,7 +247,8 @@ void TuneCarPaintsUI::OnClickPaintBody() {
 
 void TuneCarPaintsUI::OnClickPaintWheel() {
     const CarBaseData* car = RealCarRecord();
-    SetPaintTarget(TuneType::WheelHubPaint, car ? car->WheelHubPaint : std::nullopt, &CarUtility::GetDefaultWheelPaint());
+    SetPaintTarget(TuneType::WheelHubPaint, car ? car->WheelHubPaint : std::nullopt,
+                   &CarUtility::GetDefaultWheelPaint());
 }
 
 void TuneCarPaintsUI::OnClickPaintUnderLight() {

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Color.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Color.h"
 
 #include <cstdint>
 #include <functional>
@@ -69,7 +69,6 @@ public:
     static engine::Color GetHSVColor(int x, int y);
     // A slider value 0..1 as the nearest byte.
     static uint8_t SliderToByte(float value);
-
 };
 
 // One block of the colour grid.
@@ -108,7 +107,6 @@ public:
     void OnClickPaintBody();
     void OnClickPaintWheel();
     void OnClickPaintUnderLight();
-
 };
 
 class PaintColorTypeButton : public MutexButton {

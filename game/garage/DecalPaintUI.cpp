@@ -68,12 +68,9 @@ void SetParentActive(const engine::Ref<engine::Text>& text, bool active) {
 
 } // namespace
 
-DecalPaintUI::~DecalPaintUI() {
-}
+DecalPaintUI::~DecalPaintUI() {}
 
-void DecalPaintUI::OnDestroy() {
-    UnbindGestures();
-}
+void DecalPaintUI::OnDestroy() { UnbindGestures(); }
 
 // --- Opening ---
 
@@ -125,7 +122,8 @@ void DecalPaintUI::Show() {
 
 void DecalPaintUI::InitUI() {
     if (EditorToolGo) EditorToolGo->SetActive(false);
-    engine::GameObject* tabs = DecalTypeTemplate->transform().parent() ? &DecalTypeTemplate->transform().parent()->gameObject() : nullptr;
+    engine::GameObject* tabs =
+        DecalTypeTemplate->transform().parent() ? &DecalTypeTemplate->transform().parent()->gameObject() : nullptr;
     RemoveAllChildExpectGO(tabs, DecalTypeTemplate.Get());
     DecalTypeButton* first = nullptr;
     for (const DecalGroup& group : allDecalGroups) {
@@ -186,7 +184,8 @@ void DecalPaintUI::OnDisable() {
     DecalSystem::Instance().DestroyAddedCollider();
     // The show car anew from the stored record: unconfirmed edits go, confirmed ones show.
     GarageManager* garage = GarageManager::Instance;
-    if (const PlayerCarData* car = TunedCar(); garage && car) garage->LoadShowCar(car->playerCarBaseData, true, true, true);
+    if (const PlayerCarData* car = TunedCar(); garage && car)
+        garage->LoadShowCar(car->playerCarBaseData, true, true, true);
 }
 
 // --- Texts and tools ---
@@ -226,7 +225,8 @@ void DecalPaintUI::InitDecalLibraryItems(const DecalGroup& group) {
 engine::Vector3 DecalPaintUI::GetScreenPointDir(const engine::Vector2& touchPoint) const {
     engine::Camera* camera = EditorCamera();
     if (!camera) return engine::Vector3::zero;
-    return camera->ScreenToWorldPoint(engine::Vector3(touchPoint.x, touchPoint.y, 1000)) - camera->transform().position();
+    return camera->ScreenToWorldPoint(engine::Vector3(touchPoint.x, touchPoint.y, 1000)) -
+           camera->transform().position();
 }
 
 void DecalPaintUI::UpdateToolPos() {
@@ -235,7 +235,8 @@ void DecalPaintUI::UpdateToolPos() {
     engine::Camera* camera = EditorCamera();
     if (!decal || !car || !camera || !EditorToolGo) return;
     const engine::Vector3 centre = car->transform().TransformPoint(decal->PaintPosition);
-    EditorToolGo->transform().set_localPosition(UtilityUI::WorldPosToCorvelUIPos(centre, *camera, ReferenceResolution()));
+    EditorToolGo->transform().set_localPosition(
+        UtilityUI::WorldPosToCorvelUIPos(centre, *camera, ReferenceResolution()));
     refreshByPartButtonUI();
 }
 
@@ -311,8 +312,8 @@ void DecalPaintUI::OnUpToolUI(const engine::Gesture&) { isTouchingToolUI.Reset()
 void DecalPaintUI::OnColor() {
     SoundPlayer::PlayClickButtonSoundSmall();
     if (CarPaintUI::Instance)
-        CarPaintUI::Instance->Show(true, [this](const CarPaint& p) { OnPaintChanged(p); }, true,
-                                   [this] { OnClosePaintSelector(); });
+        CarPaintUI::Instance->Show(
+            true, [this](const CarPaint& p) { OnPaintChanged(p); }, true, [this] { OnClosePaintSelector(); });
     ShowDecalLibraryUI(false);
 }
 
@@ -403,7 +404,8 @@ void DecalTypeButton::OnClick() {
     if (owned) return;
     const int level = CommonUtility::GetTunePartUnlockLevel(kDecalGroupReward, decalGroup.GroupIndex);
     if (panel->lockedInfoText)
-        panel->lockedInfoText->set_text(StringFormat(LocalizeManager::Instance().Translate("unlockAtLevel", true), level + 1));
+        panel->lockedInfoText->set_text(
+            StringFormat(LocalizeManager::Instance().Translate("unlockAtLevel", true), level + 1));
     if (panel->unlockDecalGroupPriceText)
         UtilityUI::SetPriceText(*panel->unlockDecalGroupPriceText,
                                 CommonUtility::GetTunePartUnlockPrice(kDecalGroupReward, decalGroup.GroupIndex), true);
@@ -425,7 +427,8 @@ void DecalLibraryItemButton::Init(const DecalGroup& group, int index) {
     auto* fitted = dynamic_cast<engine::RectTransform*>(&image->transform());
     if (!own || !fitted || aspect <= 0) return;
     const engine::Vector2 size = own->rect().size();
-    fitted->set_sizeDelta(aspect > 1 ? engine::Vector2(size.x, size.x / aspect) : engine::Vector2(size.y * aspect, size.y));
+    fitted->set_sizeDelta(aspect > 1 ? engine::Vector2(size.x, size.x / aspect)
+                                     : engine::Vector2(size.y * aspect, size.y));
 }
 
 void DecalLibraryItemButton::OnClick() {
@@ -441,7 +444,8 @@ void DecalLibraryItemButton::OnClick() {
         return;
     }
     if (MessageTextManager::Instance)
-        MessageTextManager::Instance->ShowMessage(DecalPaintUI::LimitMessage + std::to_string(decals.CurrentDecalsCount()));
+        MessageTextManager::Instance->ShowMessage(DecalPaintUI::LimitMessage +
+                                                  std::to_string(decals.CurrentDecalsCount()));
 }
 
 void UsedDecalButton::Init(std::shared_ptr<EditorDecal> editorDecal) {

@@ -6,9 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,7 +17,7 @@
 namespace engine {
 class Text;
 struct Gesture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -44,9 +44,11 @@ std::shared_ptr<engine::Material> DecalMaterial(bool editor) {
     if (ResourcesManager::Instance)
         loaded = std::dynamic_pointer_cast<engine::Material>(ResourcesManager::Instance->LoadDecalMaterial(editor));
     if (loaded) return std::make_shared<engine::Material>(*loaded);
-    engine::Log::Error(std::string("The decal material \"") + (editor ? "Material/EditorDecalMat" : "Material/DecalMat") +
+    engine::Log::Error(std::string("The decal material \"") +
+                       (editor ? "Material/EditorDecalMat" : "Material/DecalMat") +
                        "\" is missing; decals draw with a plain one");
-    auto plain = std::make_shared<engine::Material>(engine::Shader::Find(editor ? "shader/EditorDecal" : "shader/Decal"));
+    auto plain =
+        std::make_shared<engine::Material>(engine::Shader::Find(editor ? "shader/EditorDecal" : "shader/Decal"));
     plain->set_name(editor ? "EditorDecalMat" : "DecalMat");
     return plain;
 }
@@ -184,7 +186,8 @@ void DecalSystem::DestroyAddedCollider() {
 void DecalSystem::InitMesh() {
     BaseCar* car = currentCar.Get();
     if (!car) return;
-    std::vector<GameObject*> parts = Utility::FindObjectByTagOnObject(&car->gameObject(), CarConstDefine::BatchingGroup);
+    std::vector<GameObject*> parts =
+        Utility::FindObjectByTagOnObject(&car->gameObject(), CarConstDefine::BatchingGroup);
     if (parts.empty()) return;
     for (GameObject* part : {car->HoodGameObject.Get(), car->SpoilerGameObject.Get()})
         if (part) parts.push_back(part);
@@ -254,8 +257,8 @@ void DecalSystem::DropDecalsOutsideCar() {
 bool DecalSystem::GetRayCastHitCar(engine::RaycastHit& hit, const Vector3& origin, const Vector3& direction) const {
     if (direction.sqrMagnitude() == 0) return false;
     // Only this car's paintable parts: another car on the decal layer must not catch the ray.
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(origin, direction, engine::Physics::Infinity,
-                                                                   LayerManager::PaintDecalMask)) {
+    for (const engine::RaycastHit& h :
+         engine::Physics::RaycastAll(origin, direction, engine::Physics::Infinity, LayerManager::PaintDecalMask)) {
         const bool ours = std::find(paintColliders_.begin(), paintColliders_.end(),
                                     engine::Ref<engine::Collider>(h.collider)) != paintColliders_.end();
         if (!ours) continue;
@@ -297,10 +300,11 @@ std::vector<DecalTriangle> DecalSystem::GetTrianglesAtDecal(const Vector3& posit
 }
 
 void DecalSystem::CreateDecalMesh(const Vector3& position, const Quaternion& rotation, float sizeX, float sizeY,
-                                  const engine::Collider* collider, engine::Ref<GameObject>& decalObject, int groupIndex,
-                                  int pictureIndex, bool byPart) {
+                                  const engine::Collider* collider, engine::Ref<GameObject>& decalObject,
+                                  int groupIndex, int pictureIndex, bool byPart) {
     std::vector<Vector2> uvs;
-    const std::vector<DecalTriangle> triangles = GetTrianglesAtDecal(position, rotation, sizeX, sizeY, collider, uvs, byPart);
+    const std::vector<DecalTriangle> triangles =
+        GetTrianglesAtDecal(position, rotation, sizeX, sizeY, collider, uvs, byPart);
     if (!decalObject) decalObject = GameObject::Create("decal");
     GameObject* go = decalObject.Get();
 

@@ -20,7 +20,7 @@
 namespace engine {
 class Camera;
 class Collider;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -80,7 +80,8 @@ public:
     void DestroyAddedCollider();
     void ReleaseAll() { DestroyAddedCollider(); }
     // A ray (unlimited) against the current car's paintable parts only.
-    bool GetRayCastHitCar(engine::RaycastHit& hit, const engine::Vector3& origin, const engine::Vector3& direction) const;
+    bool GetRayCastHitCar(engine::RaycastHit& hit, const engine::Vector3& origin,
+                          const engine::Vector3& direction) const;
     bool IsTouchedCar(const engine::Vector3& direction) const;
 
     // --- Editing (the decal editor) ---

@@ -53,7 +53,8 @@ std::shared_ptr<EditorDecal> DecalSystem::AddDecal(int groupIndex, int pictureIn
     const auto& groups = ConfigFileManager::Instance().GetDecalGroups();
     if (groupIndex < 0 || static_cast<size_t>(groupIndex) >= groups.size() || pictureIndex < 0 ||
         static_cast<size_t>(pictureIndex) >= groups[static_cast<size_t>(groupIndex)].DecalList.size()) {
-        engine::Log::Warning("No decal picture " + std::to_string(pictureIndex) + " in group " + std::to_string(groupIndex));
+        engine::Log::Warning("No decal picture " + std::to_string(pictureIndex) + " in group " +
+                             std::to_string(groupIndex));
         return nullptr;
     }
     engine::RaycastHit hit;
@@ -96,8 +97,8 @@ void DecalSystem::Select(const std::shared_ptr<EditorDecal>& decal) {
     currentDecal = decal;
     if (engine::Material* m = DecalMaterialOf(*decal)) {
         if (ResourcesManager::Instance)
-            m->SetTexture("_SelectTex",
-                          std::dynamic_pointer_cast<engine::Texture>(ResourcesManager::Instance->LoadDecalTexture("selectDecal")));
+            m->SetTexture("_SelectTex", std::dynamic_pointer_cast<engine::Texture>(
+                                            ResourcesManager::Instance->LoadDecalTexture("selectDecal")));
         m->SetFloat("_IsSelected", 1);
     }
     currentDecalOKPosition = decal->PaintPosition;

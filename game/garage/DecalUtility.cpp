@@ -32,7 +32,8 @@ const char* Unusable(const CarDecal& d) {
     if (d.DecalIndex >= group->DecalList.size()) return "its picture is not in its group";
     const CarQuaternion& q = d.DecalRot;
     if (!Finite(d.Pos.x) || !Finite(d.Pos.y) || !Finite(d.Pos.z)) return "its position is not a number";
-    if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w) || q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-8f)
+    if (!Finite(q.x) || !Finite(q.y) || !Finite(q.z) || !Finite(q.w) ||
+        q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-8f)
         return "it has no rotation";
     if (!Finite(d.SizeX) || !Finite(d.SizeY) || !Finite(d.Angle)) return "its size or angle is not a number";
     return nullptr;

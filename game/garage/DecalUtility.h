@@ -15,7 +15,7 @@
 namespace engine {
 class GameObject;
 class Texture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

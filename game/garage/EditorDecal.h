@@ -32,9 +32,9 @@ public:
     engine::Quaternion DecalRot;
     float SizeX = 1;
     float SizeY = 1;
-    float Angle = 0; // degrees
+    float Angle = 0;               // degrees
     bool PaintDecalByPart = false; // project onto the part the centre ray hit only
-    std::string DecalText;          // carried along, never drawn
+    std::string DecalText;         // carried along, never drawn
     engine::Ref<engine::Collider> PaintPointMeshCollider;
     // Holds the projected mesh; made with the decal, unparented until its mesh is built.
     engine::Ref<engine::GameObject> DecalMeshObject;

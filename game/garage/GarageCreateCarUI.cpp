@@ -61,7 +61,9 @@ void GarageCreateCarUI::Show(bool show) {
         RefreshCar();
         if (!haveCar) GarageFrontEnd::ShowRookieGuide(5, NextCarButton.Get(), false);
     }
-    if (CarPaintUI::Instance) CarPaintUI::Instance->Show(show, [this](const CarPaint& p) { OnCarPaintChanged(p); }, false, nullptr);
+    if (CarPaintUI::Instance)
+        CarPaintUI::Instance->Show(
+            show, [this](const CarPaint& p) { OnCarPaintChanged(p); }, false, nullptr);
 }
 
 int GarageCreateCarUI::SelectedModel() const {
@@ -84,7 +86,8 @@ void GarageCreateCarUI::RefreshCar() {
         if (CarNameText) CarNameText->set_text(loc.Translate(item.carName));
         const CarBaseData& shown =
             garage && garage->thisCar ? garage->thisCar->GetCarBaseData() : CarUtility::GetDefaultCarBaseData(model);
-        if (CarPowerText) CarPowerText->set_text(StringFormat(loc.Translate("powerHP"), CarUtility::GetCarPowerHP(shown)));
+        if (CarPowerText)
+            CarPowerText->set_text(StringFormat(loc.Translate("powerHP"), CarUtility::GetCarPowerHP(shown)));
         const char* drive = data.DriveType == 0 ? "frontDrive" : data.DriveType == 1 ? "rearDrive" : "fourDrive";
         if (CarDriveTypeText) CarDriveTypeText->set_text(loc.Translate(drive));
         if (moneyCostText) UtilityUI::SetPriceText(*moneyCostText, GetCurrentSelectCarPrice(), true);

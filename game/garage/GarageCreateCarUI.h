@@ -11,7 +11,7 @@
 namespace engine {
 class InputField;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -38,12 +38,9 @@ bool IsKnownModel(int carIndex) {
 
 } // namespace
 
-GarageManager::~GarageManager() {
-}
+GarageManager::~GarageManager() {}
 
-void GarageManager::OnDestroy() {
-    UnhookGestures();
-}
+void GarageManager::OnDestroy() { UnhookGestures(); }
 
 void GarageManager::OnDisable() {
     if (currentShowedCar) engine::Destroy(currentShowedCar.Get());
@@ -74,11 +71,14 @@ engine::Routine GarageManager::LoadGarageSceneRoutine() {
     CameraStartNode = FindDescendant(*root, CameraNodeName);
     CarShowNode = FindDescendant(*root, CarRootNodeName);
     if (!CameraStartNode || !CarShowNode)
-        engine::Log::Error("The garage scene lacks \"CameraNode\" or \"CarRootNode\"; the show car stands at the origin");
+        engine::Log::Error(
+            "The garage scene lacks \"CameraNode\" or \"CarRootNode\"; the show car stands at the origin");
 
     UnhookGestures();
-    swipeSubscription_ = engine::TouchGestures::onSwipe.Subscribe(this, [this](const engine::Gesture& g) { OnSwipe(g); });
-    pinchSubscription_ = engine::TouchGestures::onPinch.Subscribe(this, [this](const engine::Gesture& g) { OnPinch(g); });
+    swipeSubscription_ =
+        engine::TouchGestures::onSwipe.Subscribe(this, [this](const engine::Gesture& g) { OnSwipe(g); });
+    pinchSubscription_ =
+        engine::TouchGestures::onPinch.Subscribe(this, [this](const engine::Gesture& g) { OnPinch(g); });
 
     if (GarageOrbitCamera* camera = GarageOrbitCamera::TheLookCarCamera()) {
         const engine::Vector3 start = CameraStartNode ? CameraStartNode->position() : engine::Vector3(0, 1.5f, -6);
@@ -132,7 +132,8 @@ void GarageManager::BuildShowCar(const CarBaseData& carBaseData, bool canSwipeCa
 
     BaseCar* car = CarUtility::CreateShowCar(WithKnownParts(carBaseData));
     if (engine::Rigidbody* body = car->GetRigidbody())
-        body->set_constraints(engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ);
+        body->set_constraints(engine::RigidbodyConstraints::FreezePositionX |
+                              engine::RigidbodyConstraints::FreezePositionZ);
     car->set_enabled(false);
 
     engine::Transform& t = car->transform();
@@ -181,7 +182,8 @@ void GarageManager::LoadDefaultShowCar(int carIndex, bool slowRotationSpeed) {
 void GarageManager::LoadCurrentSelectCar() {
     const PlayerCarData* current = GameDataManager::Instance().GetCurrentPlayerCarData();
     if (!current) return;
-    if (currentShowedCar && thisCar && thisCar->GetCarBaseData().carIndex == current->playerCarBaseData.carIndex) return;
+    if (currentShowedCar && thisCar && thisCar->GetCarBaseData().carIndex == current->playerCarBaseData.carIndex)
+        return;
     StartCoroutine(_LoadShowCar(current->playerCarBaseData, true, true, true));
 }
 
@@ -261,7 +263,8 @@ int GarageManager::GetCurrentCarPosIndex() const {
 void GarageManager::ShowCarLicense(BaseCar* car) { CarUtility::ShowCarLicense(car); }
 
 void GarageManager::ShowCarDescrible(bool show) {
-    if (GarageUI::Instance) GarageUI::Instance->ShowCarDescriblePanel(show, thisCar ? &thisCar->GetCarBaseData() : nullptr);
+    if (GarageUI::Instance)
+        GarageUI::Instance->ShowCarDescriblePanel(show, thisCar ? &thisCar->GetCarBaseData() : nullptr);
 }
 
 void GarageManager::SetShowCarPaint(const CarPaint& carPaint) { CarUtility::SetCarMaterial(carPaint, thisCar.Get()); }

@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Transform.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Transform.h"
 
 #include <cstdint>
 
@@ -32,7 +32,7 @@ class GarageManager : public engine::Component {
 public:
     static engine::SingleInstance<GarageManager> Instance;
     static constexpr int GarageSceneBuildIndex = 1;
-    static constexpr float ShowCarHeight = 0.15f;   // local height of the show car on the turntable
+    static constexpr float ShowCarHeight = 0.15f;    // local height of the show car on the turntable
     static constexpr float WheelCircleShift = 0.12f; // the marker rings sit this far inside the wheels
     static constexpr const char* CameraNodeName = "CameraNode";
     static constexpr const char* CarRootNodeName = "CarRootNode";

@@ -4,7 +4,7 @@
 namespace engine {
 class Camera;
 struct Gesture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

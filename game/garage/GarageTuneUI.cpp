@@ -33,7 +33,9 @@ engine::SingleInstance<GarageTuneUI> GarageTuneUI::Instance;
 
 namespace {
 
-PlayerCarData* RealCar() { return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr; }
+PlayerCarData* RealCar() {
+    return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr;
+}
 
 BaseCar* ShowCar() { return GarageManager::Instance ? GarageManager::Instance->thisCar.Get() : nullptr; }
 
@@ -95,7 +97,9 @@ void GarageTuneUI::InitTuneTypesUI() {
     engine::GameObject* self = &gameObject();
     TuneTypes = &UIManager::RequireUI("TuneTypes", self);
     auto bind = [&](const char* name, void (GarageTuneUI::*entry)()) {
-        UIManager::RequireUI<engine::Button>(name, TuneTypes.Get()).onClick.AddListener(this, [this, entry] { (this->*entry)(); });
+        UIManager::RequireUI<engine::Button>(name, TuneTypes.Get()).onClick.AddListener(this, [this, entry] {
+            (this->*entry)();
+        });
     };
     bind("UpgradeItem", &GarageTuneUI::OnClickUpgradeCar);
     bind("PaintItem", &GarageTuneUI::OnClickPaintCar);
@@ -189,7 +193,8 @@ void GarageTuneUI::OnClickPaintCar() {
     SetActive(PaintUI, true);
     if (tuneCarPaintsUI) tuneCarPaintsUI->Show();
     if (CarPaintUI::Instance)
-        CarPaintUI::Instance->Show(true, [this](const CarPaint& p) { OnCarPaintChanged(p); }, false, nullptr);
+        CarPaintUI::Instance->Show(
+            true, [this](const CarPaint& p) { OnCarPaintChanged(p); }, false, nullptr);
     SoundPlayer::PlayClickButtonSoundBig();
 }
 
@@ -251,7 +256,8 @@ void GarageTuneUI::InitTuneItemsUI(TuneType type) {
     case TuneType::Wheel:
         // The first owned wheel, then the whole custom list as it stands (repeats kept).
         if (!owned.wheels.empty()) indexes.push_back(owned.wheels.front());
-        for (int32_t wheel : ConfigFileManager::Instance().GetCustomWheelsList()) indexes.push_back(static_cast<uint8_t>(wheel));
+        for (int32_t wheel : ConfigFileManager::Instance().GetCustomWheelsList())
+            indexes.push_back(static_cast<uint8_t>(wheel));
         break;
     case TuneType::Spoiler: indexes = PartIndexes(owned.Spoilers, model.SpoilerPartsConfig.size()); break;
     case TuneType::Hood: indexes = PartIndexes(owned.Hoods, model.HoodPartsConfig.size()); break;

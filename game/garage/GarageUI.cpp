@@ -74,10 +74,18 @@ void GarageUI::Show(GarageUIType type) {
         ui->SetActive(i == chosen);
         if (i != chosen) continue;
         switch (type) {
-        case GarageUIType::AllCars: if (allCarsUI) allCarsUI->Show(true); break;
-        case GarageUIType::CreateCar: if (createCarUI) createCarUI->Show(true); break;
-        case GarageUIType::TuneCar: if (tuneUI) tuneUI->Show(true); break;
-        case GarageUIType::ShowMyCar: if (showCarUI) showCarUI->Show(true); break;
+        case GarageUIType::AllCars:
+            if (allCarsUI) allCarsUI->Show(true);
+            break;
+        case GarageUIType::CreateCar:
+            if (createCarUI) createCarUI->Show(true);
+            break;
+        case GarageUIType::TuneCar:
+            if (tuneUI) tuneUI->Show(true);
+            break;
+        case GarageUIType::ShowMyCar:
+            if (showCarUI) showCarUI->Show(true);
+            break;
         }
     }
 }

@@ -15,11 +15,9 @@ namespace DevAroridi {
 
 engine::SingleInstance<MeshToTextureGenerator> MeshToTextureGenerator::Instance;
 
-MeshToTextureGenerator::~MeshToTextureGenerator() {
-}
+MeshToTextureGenerator::~MeshToTextureGenerator() {}
 
-void MeshToTextureGenerator::OnDestroy() {
-}
+void MeshToTextureGenerator::OnDestroy() {}
 
 void MeshToTextureGenerator::CreateInstance() {
     if (Instance && RenderSpace) return;

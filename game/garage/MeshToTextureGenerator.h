@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/math/Vector2.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Vector2.h"
 
 #include <deque>
 #include <memory>
@@ -14,7 +14,7 @@ namespace engine {
 class Camera;
 class RawImage;
 class RenderTexture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -35,7 +35,9 @@ namespace {
 using engine::Quaternion;
 using engine::Vector3;
 
-const PlayerCarData* RealCar() { return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr; }
+const PlayerCarData* RealCar() {
+    return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr;
+}
 
 bool Contains(const std::vector<uint8_t>& list, uint8_t value) {
     return std::find(list.begin(), list.end(), value) != list.end();

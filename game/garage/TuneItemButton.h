@@ -13,7 +13,7 @@ namespace engine {
 class RawImage;
 class Text;
 class Transform;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

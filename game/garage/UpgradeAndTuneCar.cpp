@@ -31,7 +31,9 @@ namespace {
 const engine::Color kLit{1, 1, 1, 1};
 const engine::Color kUnlit{0.2f, 0.2f, 0.2f, 1};
 
-PlayerCarData* RealCar() { return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr; }
+PlayerCarData* RealCar() {
+    return GarageManager::Instance ? GarageManager::Instance->GetCurrentRealCarData() : nullptr;
+}
 
 int CarSlot() { return GarageManager::Instance ? GarageManager::Instance->GetCurrentCarPosIndex() : -1; }
 
@@ -56,7 +58,8 @@ int UpgradeAndTuneCar::MaxPowerLevelOf(int maxPowerAndHandleLevel, int maxPowerH
 
 float UpgradeAndTuneCar::getCarHandling(const CarBaseData& baseData) {
     float forward = 0, sideways = 0;
-    CarUtility::CalculateWheelFrictions(CarUtility::GetCarConfigByCarIndex(baseData.carIndex), baseData, forward, sideways);
+    CarUtility::CalculateWheelFrictions(CarUtility::GetCarConfigByCarIndex(baseData.carIndex), baseData, forward,
+                                        sideways);
     return engine::Mathf::Clamp01((sideways - 0.4f) / 2.0f);
 }
 
@@ -160,7 +163,8 @@ void UpgradeAndTuneCar::RefreshUI() {
         needle.set_localPosition(p);
     }
     RefreshToggle();
-    UpgradeMoney = CommonUtility::GetCarUpgradeMoney(car.PowerAndHandleLevel, ConfigFileManager::Instance().GetGamePlayConfig());
+    UpgradeMoney =
+        CommonUtility::GetCarUpgradeMoney(car.PowerAndHandleLevel, ConfigFileManager::Instance().GetGamePlayConfig());
     if (priceText) UtilityUI::SetPriceText(*priceText, UpgradeMoney, false);
 }
 

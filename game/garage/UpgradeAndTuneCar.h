@@ -15,7 +15,7 @@ class Button;
 class Image;
 class Text;
 class Toggle;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

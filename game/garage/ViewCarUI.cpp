@@ -39,7 +39,8 @@ void ViewCarUI::Show(const CarBaseData& baseData, Action returnCallBack) {
     GarageOrbitCamera* camera = GarageOrbitCamera::TheLookCarCamera();
     if (camera) camera->SetLookAtHeightOffset(GarageOrbitCamera::decalHeightOffset);
     if (garageText)
-        garageText->set_text(StringFormat(LocalizeManager::Instance().Translate("someonesGarge"), CarUtility::GetCarName(baseData)));
+        garageText->set_text(
+            StringFormat(LocalizeManager::Instance().Translate("someonesGarge"), CarUtility::GetCarName(baseData)));
     GarageFrontEnd::ShowPlayerInfoPanel(false);
     if (camera && !showing_) {
         EnableCameraAnimForUIBefore = camera->EnableCameraAnimForUI();

@@ -34,7 +34,9 @@ void AdVideoDailyRewardUI::Init() {
     seeYouInfo = &UIManager::RequireUI<engine::Text>("SeeYouInfo", &gameObject());
     ItemTemplate = &UIManager::RequireUI("ItemTemplate", &gameObject());
     ItemTemplate->SetActive(false);
-    UIManager::RequireUI<engine::Button>("ReturnButton", &gameObject()).onClick.AddListener(this, [this] { Show(false); });
+    UIManager::RequireUI<engine::Button>("ReturnButton", &gameObject()).onClick.AddListener(this, [this] {
+        Show(false);
+    });
 }
 
 void AdVideoDailyRewardUI::Show(bool show) {
@@ -59,13 +61,14 @@ void AdVideoDailyRewardUI::InitAdItemsUI() {
         engine::GameObject* row = engine::Instantiate(ItemTemplate.Get(), parent);
         row->SetActive(true);
         row->transform().set_localScale(engine::Vector3::one);
-        row->AddComponent<AdRewardItem>()->Init(w + i, i == 0, CommonUtility::GetVideoRewardCoin(w + i, *data.MyPlayer));
+        row->AddComponent<AdRewardItem>()->Init(w + i, i == 0,
+                                                CommonUtility::GetVideoRewardCoin(w + i, *data.MyPlayer));
     }
     const bool noneLeft = w >= n;
     seeYouInfo->gameObject().SetActive(noneLeft);
     if (noneLeft)
-        seeYouInfo->set_text(StringFormat(LocalizeManager::Instance().Translate("moreVideo", true),
-                                          Utility::GetTimeStringToTomorrow()));
+        seeYouInfo->set_text(
+            StringFormat(LocalizeManager::Instance().Translate("moreVideo", true), Utility::GetTimeStringToTomorrow()));
 }
 
 } // namespace DevAroridi

@@ -111,8 +111,9 @@ void GameSettings::Init() {
     gravity->onValueChanged.AddListener(this, [this](bool on) { OnUseGravity(on); });
     sensitiveSlider = &UIManager::RequireUI<engine::Slider>("sensitiveSlider", self);
     sensitiveSlider->onValueChanged.AddListener(this, [this](float v) { OnDragSensitive(v); });
-    UIManager::RequireUI<engine::Button>("returnDefault", self)
-        .onClick.AddListener(this, [this] { OnUseDefaultControlSettings(); });
+    UIManager::RequireUI<engine::Button>("returnDefault", self).onClick.AddListener(this, [this] {
+        OnUseDefaultControlSettings();
+    });
     sensitiveText = &UIManager::RequireUI<engine::Text>("sensitiveText", self);
     soundVolumeSlider = &UIManager::RequireUI<engine::Slider>("SoundSlider", self);
     soundVolumeSlider->onValueChanged.AddListener(this, [this](float v) { OnDragVolume(v); });
@@ -126,12 +127,15 @@ void GameSettings::Init() {
 
     engine::GameObject& account = UIManager::RequireUI("accountParent", self);
     connectButtonText = &UIManager::RequireUI<engine::Text>("LinkButtonText", &account);
-    UIManager::RequireUI<engine::Button>("LinkButton", &account)
-        .onClick.AddListener(this, [this] { OnConnectOrDisConnectPlatform(); });
+    UIManager::RequireUI<engine::Button>("LinkButton", &account).onClick.AddListener(this, [this] {
+        OnConnectOrDisConnectPlatform();
+    });
     googlePlayIcon = &UIManager::RequireUI("googlePlayIcon", &account);
     GameCenterIcon = &UIManager::RequireUI("GameCenterIcon", &account);
     UIManager::RequireUI<engine::Button>("EmailButton", self).onClick.AddListener(this, [this] { OnEmail(); });
-    UIManager::RequireUI<engine::Button>("FacebookButton", self).onClick.AddListener(this, [this] { OnVisitFacebook(); });
+    UIManager::RequireUI<engine::Button>("FacebookButton", self).onClick.AddListener(this, [this] {
+        OnVisitFacebook();
+    });
 
     const auto& version = ConfigFileManager::Instance().GetGamePlayConfig().Version;
     std::string text = "v";
@@ -140,8 +144,9 @@ void GameSettings::Init() {
 
     const char* tabs[] = {"ControlButton", "soundButton", "acountButton", "lanuageButton", "contactButton"};
     for (int i = 0; i < 5; ++i)
-        UIManager::RequireUI(tabs[i], self).AddComponent<SettingTypeButton>()->Init(
-            [this, i] { ShowType(static_cast<SettingTypes>(i)); });
+        UIManager::RequireUI(tabs[i], self).AddComponent<SettingTypeButton>()->Init([this, i] {
+            ShowType(static_cast<SettingTypes>(i));
+        });
     MutexButton::SelectFirstButton<SettingTypeButton>(0);
     ApplySettings();
 }

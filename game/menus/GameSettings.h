@@ -16,7 +16,7 @@ namespace engine {
 class Slider;
 class Text;
 class Toggle;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

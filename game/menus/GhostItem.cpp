@@ -107,9 +107,9 @@ void GhostItem::Init(const GhostTrackRecordsAndItem& entry) {
     const GhostSelectUI* screen = GhostSelectUI::Instance;
     const LevelItem* level = screen ? screen->GetSelectLevelItem() : nullptr;
     const int myRank = level && level->ghostRankingBufferData ? level->ghostRankingBufferData->myRank : -1;
-    const auto& reward = CommonUtility::GetGameFinishReward(true, current->playerCarBaseData.GhostLevel, myRank,
-                                                            car.GhostLevel, Rank(),
-                                                            ConfigFileManager::Instance().GetMatchExpAndGoldReward());
+    const auto& reward =
+        CommonUtility::GetGameFinishReward(true, current->playerCarBaseData.GhostLevel, myRank, car.GhostLevel, Rank(),
+                                           ConfigFileManager::Instance().GetMatchExpAndGoldReward());
     expText->set_text(std::to_string(reward.addExp));
     coinText->set_text(std::to_string(reward.addGold));
     fansText->set_text(std::to_string(reward.addFansCount));

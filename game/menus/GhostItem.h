@@ -10,7 +10,7 @@ namespace engine {
 class Image;
 class RawImage;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -119,7 +119,8 @@ void GhostSelectUI::InitSelectLevelGhostUI() {
         levelItemsMade = true;
         engine::Transform& content = LevelScrollViewContent->gameObject().transform();
         for (engine::Transform* child : Utility::GetAllChild(&content))
-            if (&child->gameObject() != levelScrollviewItemTemplates.Get()) engine::DestroyImmediate(&child->gameObject());
+            if (&child->gameObject() != levelScrollviewItemTemplates.Get())
+                engine::DestroyImmediate(&child->gameObject());
         const auto& levels = ConfigFileManager::Instance().GetStandardLevelConfigs();
         for (size_t i = 0; i < levels.size(); ++i) {
             engine::GameObject* element = engine::Instantiate(levelScrollviewItemTemplates.Get(), &content);
@@ -184,7 +185,8 @@ void GhostSelectUI::OnGoToSelectLevel() {
     frontEnd->ShowGoToNextButton(true, [this] { OnNextToSelectGhost(); });
     UpdateLevelButtons();
     if (GameDataManager::Instance().IsFirstTimePlay())
-        if (PlayGuideUI* guide = PlayGuideUI::GetInstance()) guide->ShowRookieGuide(1, frontEnd->GetGoToNextBtn(), true);
+        if (PlayGuideUI* guide = PlayGuideUI::GetInstance())
+            guide->ShowRookieGuide(1, frontEnd->GetGoToNextBtn(), true);
 }
 
 void GhostSelectUI::OnNextToSelectGhost() {
@@ -304,12 +306,14 @@ engine::Routine GhostSelectUI::MoveLevel(bool direction) {
     isMoveing = false;
 }
 
-void GhostSelectUI::SaveGhostRanking(int32_t myRank, int32_t maxRank, const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
+void GhostSelectUI::SaveGhostRanking(int32_t myRank, int32_t maxRank,
+                                     const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
     if (LevelItem* level = GetSelectLevelItem()) level->SetGhostRankingBufferData(myRank, maxRank, ghostRecords);
     InitGhostRanking(myRank, maxRank, ghostRecords);
 }
 
-void GhostSelectUI::InitGhostRanking(int32_t myRank, int32_t maxRank, const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
+void GhostSelectUI::InitGhostRanking(int32_t myRank, int32_t maxRank,
+                                     const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
     // Each ranking decides anew which slot is the player's and which is selected.
     if (GhostItem* selected = GhostItem::currentSelectedItem.Get()) selected->Unselect();
     GhostItem::currentSelectedItem = nullptr;
@@ -430,14 +434,15 @@ void GhostSelectUI::OnGotoBuyFuel() {
     const uint32_t price = CommonUtility::GetBuyFuelPrice(bought, *data.MyPlayer);
     Action start = act;
     if (ActionConfirmUI* confirm = ActionConfirmUI::GetInstance())
-        confirm->Show(ActionType::BuyFuel, {}, price,
-                      [start] {
-                          // The start waits behind this one fuel purchase only (reply 128).
-                          if (!NetHelper::RequestBuyItem(2, 0, 0)) return;
-                          ResponseBuyItemHandler::BuyFuelStartGame = true;
-                          ResponseBuyItemHandler::buyFuelStartGameAction = start;
-                      },
-                      true, nullptr);
+        confirm->Show(
+            ActionType::BuyFuel, {}, price,
+            [start] {
+                // The start waits behind this one fuel purchase only (reply 128).
+                if (!NetHelper::RequestBuyItem(2, 0, 0)) return;
+                ResponseBuyItemHandler::BuyFuelStartGame = true;
+                ResponseBuyItemHandler::buyFuelStartGameAction = start;
+            },
+            true, nullptr);
     insufficientFuelDLG->SetActive(false);
 }
 
@@ -454,12 +459,13 @@ void GhostSelectUI::OnWatchVideo() {
 void GhostSelectUI::OnClickUnlockRacingTrack() {
     const int track = selectedLevel;
     if (ActionConfirmUI* confirm = ActionConfirmUI::GetInstance())
-        confirm->Show(ActionType::UnlockItem, {}, CommonUtility::GetUnlockRacingTrackPrice(track),
-                      [track] {
-                          const int car = GarageManager::Instance ? GarageManager::Instance->GetCurrentCarPosIndex() : 0;
-                          NetHelper::RequestBuyItem(10, track, static_cast<uint8_t>(car < 0 ? 0 : car));
-                      },
-                      true, nullptr);
+        confirm->Show(
+            ActionType::UnlockItem, {}, CommonUtility::GetUnlockRacingTrackPrice(track),
+            [track] {
+                const int car = GarageManager::Instance ? GarageManager::Instance->GetCurrentCarPosIndex() : 0;
+                NetHelper::RequestBuyItem(10, track, static_cast<uint8_t>(car < 0 ? 0 : car));
+            },
+            true, nullptr);
 }
 
 void GhostSelectUI::ComeBackSelectGhostFromGame(bool WinOrLose) {
@@ -491,7 +497,8 @@ engine::Routine GhostSelectUI::WinAnimation() {
     while (t < total) {
         t += engine::Time::deltaTime();
         const float f = engine::Mathf::Clamp01(t / total);
-        if (me) me->transform().set_localPosition(engine::Vector3(engine::Mathf::Lerp(me0.x, ghost0.x, f), me0.y, me0.z));
+        if (me)
+            me->transform().set_localPosition(engine::Vector3(engine::Mathf::Lerp(me0.x, ghost0.x, f), me0.y, me0.z));
         if (ghost)
             ghost->transform().set_localPosition(
                 engine::Vector3(engine::Mathf::Lerp(ghost0.x, me0.x, f), ghost0.y, ghost0.z));

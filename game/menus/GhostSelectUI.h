@@ -16,7 +16,7 @@ class Button;
 class RectTransform;
 class ScrollRect;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -33,8 +33,8 @@ public:
 
     static engine::SingleInstance<GhostSelectUI> Instance;
     static constexpr int MaxGhostRankingCount = 6;
-    static constexpr float ArrowSpeed = 1200.0f;     // units per second of an arrow movement
-    static constexpr float WinSwapSpeed = 400.0f;    // units per second of the win swap
+    static constexpr float ArrowSpeed = 1200.0f;  // units per second of an arrow movement
+    static constexpr float WinSwapSpeed = 400.0f; // units per second of the win swap
     static constexpr float RefreshGhostTime = 120.0f;
 
     engine::Ref<engine::GameObject> LevelScrollView;

@@ -56,7 +56,8 @@ void LevelItem::OnSelect() {
     GhostSelectUI* screen = GhostSelectUI::Instance;
     if (screen) screen->selectedLevel = LevelIndex;
     RecordLastSelectLevelIndex();
-    if (ghostRankingBufferData && engine::Time::realtimeSinceStartup() - ghostRankingBufferData->time < BufferLifetime) {
+    if (ghostRankingBufferData &&
+        engine::Time::realtimeSinceStartup() - ghostRankingBufferData->time < BufferLifetime) {
         InitGhostRankingUseBuffer();
         return;
     }
@@ -66,7 +67,8 @@ void LevelItem::OnSelect() {
         engine::Log::Debug("Ghost ranking request 117 not sent: no client, or a request under way");
 }
 
-void LevelItem::SetGhostRankingBufferData(int myRank, int maxRank, const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
+void LevelItem::SetGhostRankingBufferData(int myRank, int maxRank,
+                                          const std::vector<GhostTrackRecordsAndItem>& ghostRecords) {
     if (!ghostRankingBufferData) ghostRankingBufferData = std::make_unique<GhostRankingBufferData>();
     ghostRankingBufferData->time = engine::Time::realtimeSinceStartup();
     ghostRankingBufferData->myRank = myRank;
@@ -88,7 +90,9 @@ void LevelItem::SetAlpha(float alpha) {
     }
 }
 
-void LevelItem::RecordLastSelectLevelIndex() const { engine::StoredSettings::SetInt(GetLastSelectLevelKey(), LevelIndex); }
+void LevelItem::RecordLastSelectLevelIndex() const {
+    engine::StoredSettings::SetInt(GetLastSelectLevelKey(), LevelIndex);
+}
 
 std::string LevelItem::GetLastSelectLevelKey() {
     const auto& player = GameDataManager::Instance().MyPlayer;

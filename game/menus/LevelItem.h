@@ -14,7 +14,7 @@ namespace engine {
 class Button;
 class Graphic;
 class RawImage;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -94,7 +94,8 @@ void MedalRankingUI::FixMyRanking(const std::vector<MedalRankingItem>& items) {
 
 void MedalRankingUI::InitRankingItems(const std::vector<MedalRankingItem>& items, int myRank, int maxRank) {
     while (currentUIItems.size() < items.size()) {
-        engine::GameObject* row = engine::Instantiate(rankingItemTemplate.Get(), rankingItemTemplate->transform().parent());
+        engine::GameObject* row =
+            engine::Instantiate(rankingItemTemplate.Get(), rankingItemTemplate->transform().parent());
         row->transform().set_localScale(engine::Vector3::one);
         row->SetActive(true);
         currentUIItems.push_back(row->AddComponent<RankingUIItem>());

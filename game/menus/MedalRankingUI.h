@@ -13,7 +13,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -3,7 +3,6 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 
-#include <vector>
 #include "game/garage/GarageFrontEnd.h"
 #include "game/menus/GhostSelectUI.h"
 #include "game/menus/MenuReplies.h"
@@ -13,12 +12,14 @@
 #include "game/race/GameResultUI.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/UIManager.h"
+#include <vector>
 
 namespace DevAroridi {
 
 void RegisterMenus() {
     // Showing the front end starts loading the garage scene behind it.
-    UIManager::RegisterScreen("StartGameUI", [](engine::GameObject& screen) { screen.AddComponent<StartGameUI>()->Show(true); });
+    UIManager::RegisterScreen("StartGameUI",
+                              [](engine::GameObject& screen) { screen.AddComponent<StartGameUI>()->Show(true); });
     ActionConfirmUI::ShowFrontEndPage = [](bool show) {
         if (!StartGameUI::Instance) return;
         if (show) StartGameUI::Instance->ShowCurrentUI();

@@ -36,7 +36,8 @@ namespace DevAroridi {
 
 engine::SingleInstance<ModeSelectUI> ModeSelectUI::Instance;
 
-engine::Button* ModeSelectUI::Bind(const char* name, void (ModeSelectUI::*handler)(), const engine::GameObject* parent) {
+engine::Button* ModeSelectUI::Bind(const char* name, void (ModeSelectUI::*handler)(),
+                                   const engine::GameObject* parent) {
     auto& button = UIManager::RequireUI<engine::Button>(name, parent ? parent : &gameObject());
     button.onClick.AddListener(this, [this, handler] { (this->*handler)(); });
     return &button;
@@ -151,7 +152,8 @@ void ModeSelectUI::CheckGantan() {
     const GameDataManager& data = GameDataManager::Instance();
     const PlayerCarData* car = data.GetCurrentPlayerCarData();
     const bool canUpgrade = data.MyPlayerHaveCar() && car &&
-        CommonUtility::CarCanUpgrade(car->playerCarBaseData, ConfigFileManager::Instance().GetCarPowerAndHandleConfig());
+                            CommonUtility::CarCanUpgrade(car->playerCarBaseData,
+                                                         ConfigFileManager::Instance().GetCarPowerAndHandleConfig());
     upgradeGantan->SetActive(canUpgrade);
 }
 
@@ -227,8 +229,8 @@ void ModeSelectUI::OnRateApp() {
 
 void ModeSelectUI::OnInviteFriend() {
     const LocalizeManager& localize = LocalizeManager::Instance();
-    const std::string text = StringFormat(localize.TranslateByIndex("inviteStringIndex"), Utility::GetGooglePlayAppURL(),
-                                          Utility::GetAppStoreAppURL());
+    const std::string text = StringFormat(localize.TranslateByIndex("inviteStringIndex"),
+                                          Utility::GetGooglePlayAppURL(), Utility::GetAppStoreAppURL());
     nativeShare->ShareWithTextOnly(text, localize.Translate("gameName"));
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 class Button;
 struct Gesture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -33,14 +33,17 @@ void PlayGuideUI::Init() {
     steerGuideGo = &UIManager::RequireUI("steerGuide", guideInGame.Get());
     brakeGuideGo = &UIManager::RequireUI("brakeGuide", guideInGame.Get());
     for (const char* name : {"ContinueButton", "blackBG"})
-        UIManager::RequireUI<engine::Button>(name, guideInGame.Get()).onClick.AddListener(this, [this] { OnContinue(); });
+        UIManager::RequireUI<engine::Button>(name, guideInGame.Get()).onClick.AddListener(this, [this] {
+            OnContinue();
+        });
     rookieGuide = &UIManager::RequireUI("rookieGuide", self);
     rookieGuide->SetActive(false);
     UIManager::RequireUI("guideIndicator", rookieGuide.Get()).AddComponent<GuideIndicatorAnimation>();
     rookieGuideText = &UIManager::RequireUI<engine::Text>("guideText", rookieGuide.Get());
     rookieGuideIndicator = &UIManager::RequireUI("GuideGo", rookieGuide.Get());
-    UIManager::RequireUI<engine::Button>("SkipButton", rookieGuide.Get())
-        .onClick.AddListener(this, [this] { OnSkipRookieGuide(); });
+    UIManager::RequireUI<engine::Button>("SkipButton", rookieGuide.Get()).onClick.AddListener(this, [this] {
+        OnSkipRookieGuide();
+    });
 }
 
 bool PlayGuideUI::IsFinishedHowToPlayGuide() const { return engine::StoredSettings::HasKey(HowToPlayGuideKey); }

@@ -44,9 +44,11 @@ void StoreItem::Init(StoreItemType itemType, int index) {
 void StoreItem::OnBuy() {
     ActionConfirmUI* confirm = ActionConfirmUI::GetInstance();
     if (!confirm) return;
-    confirm->Show(ActionType::BuyFuel, {}, FuelPrice(), [] { NetHelper::RequestBuyItem(2, 0, 0); }, false, [] {
-        if (StoreUI* store = StoreUI::GetInstance()) store->gameObject().SetActive(true);
-    });
+    confirm->Show(
+        ActionType::BuyFuel, {}, FuelPrice(), [] { NetHelper::RequestBuyItem(2, 0, 0); }, false,
+        [] {
+            if (StoreUI* store = StoreUI::GetInstance()) store->gameObject().SetActive(true);
+        });
     if (confirm->watchVideoButtonGo) confirm->watchVideoButtonGo->SetActive(false);
     if (StoreUI::Instance) StoreUI::Instance->gameObject().SetActive(false);
 }

@@ -155,13 +155,15 @@ void LoginUI::AskSwitchToBoundAccount() {
     }
     CommonDialogUI* dialog = UIManager::GetUIRoot() ? CommonDialogUI::GetInstance() : nullptr;
     if (!dialog) {
-        engine::Log::Warning("The platform account belongs to another game account; no dialog to ask, staying on this one");
+        engine::Log::Warning(
+            "The platform account belongs to another game account; no dialog to ask, staying on this one");
         return;
     }
     const LocalizeManager& loc = LocalizeManager::Instance();
-    dialog->Show2Button(loc.Translate("switchAccountAsk"), loc.Translate("switchAccount"), loc.Translate("keepAccount"),
-                        [platform, guid] { SwitchToBoundAccount(platform, guid); },
-                        [] { engine::Log::Info("Kept the current account; the platform account keeps its own"); });
+    dialog->Show2Button(
+        loc.Translate("switchAccountAsk"), loc.Translate("switchAccount"), loc.Translate("keepAccount"),
+        [platform, guid] { SwitchToBoundAccount(platform, guid); },
+        [] { engine::Log::Info("Kept the current account; the platform account keeps its own"); });
 }
 
 void LoginUI::SwitchToBoundAccount(LoginPlatforms platform, const std::string& guid) {
@@ -216,8 +218,8 @@ std::string LoginUI::NewGuid() {
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4: random
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // the standard variant
     char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
+                  b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
     return text;
 }
 

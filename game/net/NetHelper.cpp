@@ -154,7 +154,8 @@ bool NetHelper::RequestFinishGame(const StartGameServerData& data, bool win) {
         return Send(request, NetMessage::ResponseFinishStoryGame, true, false);
     }
     bool* doubleExp = VideoFlag(DoubleExpByVideoFlag);
-    const Protocol::RequestFinishGhostGame request{win, timeUsed, km, data, clock.LeftTime > 0, doubleExp && *doubleExp};
+    const Protocol::RequestFinishGhostGame request{win,  timeUsed,           km,
+                                                   data, clock.LeftTime > 0, doubleExp && *doubleExp};
     if (!Send(request, NetMessage::ResponseFinishGhostGame, true, false)) return false;
     if (request.doubleExpByVideo) {
         *doubleExp = false;

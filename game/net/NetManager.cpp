@@ -1,9 +1,9 @@
 #include "game/net/NetManager.h"
 
 #include "game/data/ConfigFileManager.h"
-#include "game/protocol/CommonDefine.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetHelper.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/MessageTextManager.h"
@@ -245,9 +245,7 @@ void NetManager::HandleIncoming(engine::NetIncomingMessage& message) {
     case Kind::VerboseDebugMessage:
     case Kind::DebugMessage:
     case Kind::WarningMessage:
-    case Kind::ErrorMessage:
-        engine::Log::Debug(message.ReadString());
-        break;
+    case Kind::ErrorMessage: engine::Log::Debug(message.ReadString()); break;
     default:
         engine::Log::Warning(std::string("Unhandled type: ") + engine::ToString(message.MessageType()) + " " +
                              std::to_string(message.LengthBytes()) + " bytes " +

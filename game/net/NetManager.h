@@ -3,10 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/net/NetClient.h"
 #include "engine/net/NetIncomingMessage.h"
 #include "engine/net/NetOutgoingMessage.h"
-#include "engine/core/SingleInstance.h"
 
 #include <cstdint>
 #include <memory>

@@ -22,8 +22,12 @@ void RegisterNet() {
         return net->SendNetMessageToServer(msg, NetMessage::ResponsePlayerData, true, true);
     };
     ServerRequests::PeekPlayerData = [] { return NetHelper::RequestPeakPlayerData(); };
-    ServerRequests::BuyItem = [](int32_t type, int32_t param, uint8_t slot) { return NetHelper::RequestBuyItem(type, param, slot); };
-    ServerRequests::SetCarName = [](const std::string& name, uint8_t slot) { return NetHelper::RequestSetCarName(name, slot); };
+    ServerRequests::BuyItem = [](int32_t type, int32_t param, uint8_t slot) {
+        return NetHelper::RequestBuyItem(type, param, slot);
+    };
+    ServerRequests::SetCarName = [](const std::string& name, uint8_t slot) {
+        return NetHelper::RequestSetCarName(name, slot);
+    };
     ServerRequests::RetryCurrentMessage = [] {
         if (NetManager::Instance) NetManager::Instance->RetrySendCurrentMessage();
     };

@@ -260,8 +260,8 @@ struct ResponseStartGame {
 struct RequestFinishStoryGame {
     static constexpr std::uint16_t Type = NetMessage::RequestFinishStoryGame;
     bool win = false;
-    float timeUsed = 0;     // seconds
-    std::uint16_t km = 0;   // whole kilometres driven
+    float timeUsed = 0;   // seconds
+    std::uint16_t km = 0; // whole kilometres driven
     std::optional<StartGameServerData> ticket;
     void Write(engine::NetBuffer& msg) const;
     static RequestFinishStoryGame Read(engine::NetBuffer& msg);
@@ -279,7 +279,7 @@ struct RequestFinishGhostGame {
     float timeUsed = 0;
     std::uint16_t km = 0;
     std::optional<StartGameServerData> ticket;
-    bool timeLeft = false;          // the race clock had time left at the finish
+    bool timeLeft = false; // the race clock had time left at the finish
     bool doubleExpByVideo = false;
     void Write(engine::NetBuffer& msg) const;
     static RequestFinishGhostGame Read(engine::NetBuffer& msg);

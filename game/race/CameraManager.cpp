@@ -47,9 +47,7 @@ void CameraManager::SetCarCamera(CameraType type) {
     mCameraType = type;
     if (theCarCamera) theCarCamera->Clear();
     switch (type) {
-    case CameraType::lookCarCamera:
-        theCarCamera = lookCarCamera_.get();
-        break;
+    case CameraType::lookCarCamera: theCarCamera = lookCarCamera_.get(); break;
     case CameraType::InCarCamera:
         carInnerCamera_->InitCamera();
         theCarCamera = carInnerCamera_.get();
@@ -64,10 +62,8 @@ void CameraManager::SetCarCamera(CameraType type) {
 }
 
 void CameraManager::SwithCarCamera() {
-    if (mCameraType == CameraType::FixedFollowCamera)
-        SetCarCamera(CameraType::InCarCamera);
-    else if (mCameraType == CameraType::InCarCamera)
-        SetCarCamera(CameraType::FixedFollowCamera);
+    if (mCameraType == CameraType::FixedFollowCamera) SetCarCamera(CameraType::InCarCamera);
+    else if (mCameraType == CameraType::InCarCamera) SetCarCamera(CameraType::FixedFollowCamera);
 }
 
 void CameraManager::FixFollowCamera(bool fixed) {

@@ -10,7 +10,7 @@
 namespace engine {
 class AudioListener;
 class Camera;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

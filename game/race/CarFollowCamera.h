@@ -17,7 +17,7 @@ class BaseCar;
 // and turned a little toward the car's sideways motion.
 class CarFollowCamera : public BaseCamera {
 public:
-    static constexpr float MaxYawLead = 6.0f;      // degrees
+    static constexpr float MaxYawLead = 6.0f;        // degrees
     static constexpr float YawLeadFullSpeed = 60.0f; // m/s sideways for the full lead
 
     CarFollowCamera(float followDistance, float followAngleSpeed, float groundAngle, engine::Camera* camera);

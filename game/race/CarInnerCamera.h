@@ -9,7 +9,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class RenderTexture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -21,9 +21,9 @@ class CarInnerCamera : public BaseCamera {
 public:
     static constexpr int MirrorWidth = 512;
     static constexpr int MirrorHeight = 160;
-    static constexpr float EyeHeight = 1.2f;   // above the car's centre of mass
-    static constexpr float LookDown = 6.0f;    // degrees
-    static constexpr int EffectLayer = 14;     // not drawn in the mirror
+    static constexpr float EyeHeight = 1.2f; // above the car's centre of mass
+    static constexpr float LookDown = 6.0f;  // degrees
+    static constexpr int EffectLayer = 14;   // not drawn in the mirror
 
     explicit CarInnerCamera(engine::Camera* camera);
 

@@ -41,9 +41,9 @@ void CarPlayerNameUI::SetName(const std::string& name, int, BaseCarAI* rival) {
     initScale = 1;
     if (CameraManager* cameras = CameraManager::Instance) mainCamera = cameras->GetCamera();
     if (UIManager* manager = UIManager::Instance) ReferenceResolution = manager->ReferenceResolution();
-    const float aspect = engine::Screen::height() > 0
-                             ? static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height())
-                             : 16.0f / 9.0f;
+    const float aspect = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::width()) /
+                                                            static_cast<float>(engine::Screen::height())
+                                                      : 16.0f / 9.0f;
     halfReferenceResolution = Vector2(0.5f * ReferenceResolution.x, 0.5f * ReferenceResolution.x / aspect);
     UpdateUI();
 }
@@ -76,7 +76,8 @@ void CarPlayerNameUI::UpdateUI() {
         const Vector2 p = PinnedPosition(viewport.x, halfReferenceResolution);
         panel.set_localPosition(Vector3(p.x, p.y, 0));
     } else {
-        panel.set_localPosition(UtilityUI::WorldPosToCorvelUIPos(carPos + nameUIOfset, *mainCamera, ReferenceResolution));
+        panel.set_localPosition(
+            UtilityUI::WorldPosToCorvelUIPos(carPos + nameUIOfset, *mainCamera, ReferenceResolution));
     }
     const float dt = engine::Time::deltaTime();
     smoothScale = engine::Mathf::Lerp(smoothScale, TargetScale(gap), 2 * dt);

@@ -9,7 +9,7 @@
 namespace engine {
 class Camera;
 class GameObject;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -42,7 +42,8 @@ void DriveControlUI::Init() {
     find("steerArea", steerAreaUI, steerAreaUIImage);
     if (steerAreaUI) steerUIOrigPosX = steerAreaUI->transform().localPosition().x;
     engine::TouchGestures::onOverUIElement.Subscribe(this, [this](const engine::Gesture& g) { OnOverUIElement(g); });
-    engine::TouchGestures::onUIElementTouchUp.Subscribe(this, [this](const engine::Gesture& g) { OnUIElementTouchUp(g); });
+    engine::TouchGestures::onUIElementTouchUp.Subscribe(this,
+                                                        [this](const engine::Gesture& g) { OnUIElementTouchUp(g); });
     engine::TouchGestures::onTouchDown.Subscribe(this, [this](const engine::Gesture& g) { OnTouchDown(g); });
     engine::TouchGestures::onTouchUp.Subscribe(this, [this](const engine::Gesture& g) { OnTouchUp(g); });
     DrawSteerUI(0);
@@ -125,10 +126,8 @@ void DriveControlUI::OnTouchUp(const engine::Gesture& gesture) {
 void DriveControlUI::UpdateSteerUI(float deltaTime) {
     if (SteerType != 0 || SteerInput != 0 || currentSteerUIAngle == 0) return;
     const float step = restoreSpeed * deltaTime;
-    if (std::fabs(currentSteerUIAngle) <= step)
-        currentSteerUIAngle = 0;
-    else
-        currentSteerUIAngle -= step * (currentSteerUIAngle > 0 ? 1.0f : -1.0f);
+    if (std::fabs(currentSteerUIAngle) <= step) currentSteerUIAngle = 0;
+    else currentSteerUIAngle -= step * (currentSteerUIAngle > 0 ? 1.0f : -1.0f);
     DrawSteerUI(currentSteerUIAngle);
 }
 

@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 class Image;
 struct Gesture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

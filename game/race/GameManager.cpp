@@ -7,18 +7,18 @@
 #include "game/frame/SoundPlayer.h"
 #include "game/net/NetHelper.h"
 #include "game/race/CameraManager.h"
+#include "game/race/CarPlayerNameUI.h"
 #include "game/race/GameMessageManager.h"
 #include "game/race/GameResultUI.h"
 #include "game/race/GameUI.h"
 #include "game/race/InputManager.h"
 #include "game/race/LevelManager.h"
+#include "game/track/BaseCarAI.h"
 #include "game/track/CarCheckPoint.h"
-#include "game/track/MyCarAI.h"
-#include "game/race/CarPlayerNameUI.h"
 #include "game/track/CheckPoint.h"
+#include "game/track/MyCarAI.h"
 #include "game/track/NPCCarManager.h"
 #include "game/track/RaceState.h"
-#include "game/track/BaseCarAI.h"
 #include "game/track/TrackLevel.h"
 #include "game/track/TrafficSignalManager.h"
 #include "game/ui/MessageTextManager.h"
@@ -74,9 +74,11 @@ void GameManager::Start() {
         engine::Log::Error("GameManager: there is no car manager to race with");
     }
     GameMessageManager& messages = GameMessageManager::Instance();
-    MyCarAI::LeftDistanceShown.Subscribe(this, [&messages](int distance, bool metres) { messages.ShowLeftDistance(distance, metres); });
+    MyCarAI::LeftDistanceShown.Subscribe(
+        this, [&messages](int distance, bool metres) { messages.ShowLeftDistance(distance, metres); });
     MyCarAI::ReverseDriveMessage.Subscribe(this, [&messages] { messages.ShowReverseDriveMessage(); });
-    MyCarAI::DriftDistanceMessage.Subscribe(this, [&messages](int metres) { messages.ShowDriftDistanceMessage(metres); });
+    MyCarAI::DriftDistanceMessage.Subscribe(this,
+                                            [&messages](int metres) { messages.ShowDriftDistanceMessage(metres); });
     MyCarAI::ReverseWarning.Subscribe(this, [](bool on) {
         if (GameUI* ui = GameUI::Instance) ui->ShowReverseWaring(on);
     });

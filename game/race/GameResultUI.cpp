@@ -10,8 +10,8 @@
 #include "game/frame/Utility.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
-#include "game/services/AdManager.h"
 #include "game/services/AchievementManager.h"
+#include "game/services/AdManager.h"
 #include "game/services/SocialManager.h"
 #include "game/ui/BGUI.h"
 #include "game/ui/MessageIconType.h"
@@ -40,14 +40,16 @@ engine::Event<> GameResultUI::CameBackToModeSelect;
 std::function<void(std::function<void()>)> GameResultUI::ShowRewardVideo;
 
 namespace {
-template <class T> T* Find(const char* name, const engine::GameObject* parent) {
+template <class T>
+T* Find(const char* name, const engine::GameObject* parent) {
     engine::GameObject* go = UIManager::FindUIByName(name, parent);
     return go ? go->GetComponent<T>() : nullptr;
 }
 void SetActive(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
-template <class G> void SetAlpha(G* graphic, float a) {
+template <class G>
+void SetAlpha(G* graphic, float a) {
     if (!graphic) return;
     engine::Color c = graphic->color();
     c.a = a;
@@ -95,7 +97,8 @@ void GameResultUI::Init() {
     FreeCoinsGO = UIManager::FindUIByName("VideoButton", self);
     doubleExpButtonGO = UIManager::FindUIByName("DoubleExpButton", self);
     AddExpSlider = Find<engine::Slider>("AddExpSlider", self);
-    if (AddExpSlider && AddExpSlider->transform().parent()) expPanel = &AddExpSlider->transform().parent()->gameObject();
+    if (AddExpSlider && AddExpSlider->transform().parent())
+        expPanel = &AddExpSlider->transform().parent()->gameObject();
     GhostLevelText = expPanel ? Find<engine::Text>("level", expPanel.Get()) : nullptr;
     UsedTimeText = Find<engine::Text>("UsedTimeText", self);
     rankingText = Find<engine::Text>("rankingText", self);
@@ -123,7 +126,8 @@ void GameResultUI::Init() {
             ShowRewardVideo([] {
                 if (AdManager* ads = AdManager::Instance) ads->HaveFinishedVideoForDoubleExp = true;
                 if (MessageUIManager* notices = MessageUIManager::GetInstance())
-                    notices->Show(MessageIconType::InformationIcon, LocalizeManager::Instance().Translate("doubleExpNextGame"));
+                    notices->Show(MessageIconType::InformationIcon,
+                                  LocalizeManager::Instance().Translate("doubleExpNextGame"));
             });
     });
 }
@@ -160,7 +164,8 @@ void GameResultUI::Show(bool outcome, MatchType matchType) {
 void GameResultUI::SaveCurrentHistory() {
     curBestRecord = -1;
     const PlayerCarData* car = GameDataManager::Instance().GetCurrentPlayerCarData();
-    const uint16_t track = GameManager::Instance ? GameManager::Instance->CurrentStartGameServerData.ghostPKSceneIndex : 0;
+    const uint16_t track =
+        GameManager::Instance ? GameManager::Instance->CurrentStartGameServerData.ghostPKSceneIndex : 0;
     if (!car) return;
     auto it = car->PlayerTrackRecordMap.find(track);
     if (it != car->PlayerTrackRecordMap.end()) curBestRecord = it->second.bestUsedTime;
@@ -230,18 +235,20 @@ engine::Routine GameResultUI::RewardAnimation(int32_t exp, bool isDoubleExp) {
     const int64_t fans = car ? static_cast<int64_t>(car->playerCarBaseData.MedalCount) - curMedalCount : 0;
     if (RewardMedalText) RewardMedalText->set_text(std::to_string(std::max<int64_t>(fans, 0)));
     if (car) {
-        if (SocialManager::Instance) SocialManager::Instance->ReportScore(static_cast<uint32_t>(std::max<int64_t>(fans, 0)));
+        if (SocialManager::Instance)
+            SocialManager::Instance->ReportScore(static_cast<uint32_t>(std::max<int64_t>(fans, 0)));
         AchievementManager::Instance().ProcessGetFans(static_cast<int32_t>(car->playerCarBaseData.MedalCount));
     }
 
     const auto& levels = ConfigFileManager::Instance().GetStandardLevelConfigs();
-    const bool newTrack = car && car->OwnedRacingTrack.size() > curTrackList.size() &&
-                          car->OwnedRacingTrack.back() < levels.size();
+    const bool newTrack =
+        car && car->OwnedRacingTrack.size() > curTrackList.size() && car->OwnedRacingTrack.back() < levels.size();
     if (TrackImage) {
         SetActive(&TrackImage->gameObject(), newTrack);
         if (newTrack)
             if (ResourcesManager* resources = ResourcesManager::Instance)
-                TrackImage->set_texture(resources->LoadLevelIconTexture(levels[car->OwnedRacingTrack.back()].LevelIconName));
+                TrackImage->set_texture(
+                    resources->LoadLevelIconTexture(levels[car->OwnedRacingTrack.back()].LevelIconName));
     }
 
     const float used = GameManager::Instance ? GameManager::Instance->GetUsedTime() : 0.0f;

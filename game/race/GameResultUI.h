@@ -21,7 +21,7 @@ class Image;
 class RawImage;
 class Slider;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -38,12 +38,13 @@ Car* PlayerCar() {
     CarManager* cars = CarManager::Instance;
     return cars ? cars->MyCar.Get() : nullptr;
 }
-template <class T> T* Find(const char* name, const engine::GameObject* parent) {
+template <class T>
+T* Find(const char* name, const engine::GameObject* parent) {
     engine::GameObject* go = UIManager::FindUIByName(name, parent);
     return go ? go->GetComponent<T>() : nullptr;
 }
-const char* const SignalNames[] = {"TurnRightLittle", "TurnLeftLittle", "TurnRightBig", "TurnLeftBig", "Obstacle",
-                                   "Straight"};
+const char* const SignalNames[] = {"TurnRightLittle", "TurnLeftLittle", "TurnRightBig",
+                                   "TurnLeftBig",     "Obstacle",       "Straight"};
 } // namespace
 
 void GameUI::Init() {
@@ -147,9 +148,9 @@ float GameUI::RPMFill(float rpm, int maxRPMOnBoard) {
 }
 
 float GameUI::RedZoneFill(int maxRPMOnBoard, float maxNormalRPM) {
-    return maxRPMOnBoard > 0 ? (static_cast<float>(maxRPMOnBoard) - maxNormalRPM) * RPMScale /
-                                   static_cast<float>(maxRPMOnBoard)
-                             : 0.0f;
+    return maxRPMOnBoard > 0
+               ? (static_cast<float>(maxRPMOnBoard) - maxNormalRPM) * RPMScale / static_cast<float>(maxRPMOnBoard)
+               : 0.0f;
 }
 
 void GameUI::initCarBoard() {

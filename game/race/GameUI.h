@@ -15,7 +15,7 @@ class CanvasGroup;
 class Image;
 class RawImage;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -18,7 +18,7 @@
 namespace engine {
 class Camera;
 class Transform;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

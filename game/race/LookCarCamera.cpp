@@ -49,7 +49,8 @@ void LookCarCamera::Swipe(float dx, float dy, float screenWidth, float screenHei
     const auto yawedRotation = cam.rotation();
     cam.RotateAround(centre, cam.right(), dy / screenHeight * 180.0f);
     // Never lower than 5 degrees above the look-at point's horizon: the pitch is refused.
-    if (Vector3::Dot(-cam.forward(), Vector3::up) < MinFloorCos) cam.SetPositionAndRotation(yawedPosition, yawedRotation);
+    if (Vector3::Dot(-cam.forward(), Vector3::up) < MinFloorCos)
+        cam.SetPositionAndRotation(yawedPosition, yawedRotation);
 }
 
 void LookCarCamera::Pinch(float deltaPinch, float screenWidth) {

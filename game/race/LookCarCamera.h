@@ -17,7 +17,7 @@ class LookCarCamera : public BaseCamera, public GarageOrbitCamera {
 public:
     static constexpr float pinchSpeed = 10;
     static constexpr float minAngleCameraFloor = 1.4835298f; // 85 degrees from straight up
-    static constexpr float MinFloorCos = 0.0871558f;        // cos 85 degrees
+    static constexpr float MinFloorCos = 0.0871558f;         // cos 85 degrees
 
     explicit LookCarCamera(engine::Camera* camera);
 

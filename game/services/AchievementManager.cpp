@@ -100,7 +100,9 @@ AchievementInfo AchievementManager::GetAchievementInfo(AchievementType type) con
     const PlayerCarData* car = GameDataManager::Instance().GetCurrentPlayerCarData();
     switch (type) {
     case AchievementType::CarLevel: info.progress = car ? car->playerCarBaseData.GhostLevel + 1 : 0; break;
-    case AchievementType::GetFans: info.progress = car ? static_cast<int32_t>(car->playerCarBaseData.MedalCount) : 0; break;
+    case AchievementType::GetFans:
+        info.progress = car ? static_cast<int32_t>(car->playerCarBaseData.MedalCount) : 0;
+        break;
     case AchievementType::Customize: info.progress = GetCustomizeNumber(); break;
     case AchievementType::DriveDistance: info.progress = car ? static_cast<int32_t>(car->DriveTotalDistance) : 0; break;
     default: info.progress = 0; break;

@@ -21,12 +21,8 @@ void AdCorvel::ShowRewardedVideo(Action onFinished) {
 
 void AdCorvel::HandleShowResult(engine::AdShowResult result) {
     switch (result) {
-    case engine::AdShowResult::Failed:
-        engine::Log::Error("The ad failed to be shown.");
-        break;
-    case engine::AdShowResult::Skipped:
-        engine::Log::Info("The ad was skipped before reaching the end.");
-        break;
+    case engine::AdShowResult::Failed: engine::Log::Error("The ad failed to be shown."); break;
+    case engine::AdShowResult::Skipped: engine::Log::Info("The ad was skipped before reaching the end."); break;
     case engine::AdShowResult::Finished:
         engine::Log::Info("The ad was successfully shown.");
         RunVideoFinishCallback();

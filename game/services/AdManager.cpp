@@ -71,7 +71,8 @@ void AdManager::ShowRewardVideoForFree(Action then) {
 void AdManager::ShowRewardVideoForDoubleExp() {
     PlayRewardVideo([] {
         if (Instance) Instance->HaveFinishedVideoForDoubleExp = true;
-        ReplyNotices::Banner(MessageIconType::InformationIcon, LocalizeManager::Instance().Translate("doubleExpNextGame"));
+        ReplyNotices::Banner(MessageIconType::InformationIcon,
+                             LocalizeManager::Instance().Translate("doubleExpNextGame"));
     });
 }
 

@@ -14,7 +14,9 @@ void RacingSocialBase::SignIn(Done done) {
     Platform().Authenticate(std::move(done));
 }
 
-void RacingSocialBase::ReportScore(int64_t score, Done done) { Platform().ReportScore(LeaderBoard, score, std::move(done)); }
+void RacingSocialBase::ReportScore(int64_t score, Done done) {
+    Platform().ReportScore(LeaderBoard, score, std::move(done));
+}
 
 void RacingSocialBase::ShowLeaderboardUI() { Platform().ShowLeaderboardUI(); }
 

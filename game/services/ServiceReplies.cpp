@@ -20,7 +20,8 @@ void RegisterServiceReplies() {
 
     // New player data: the achievement rules re-read the won list.
     subscriptions.push_back(ResponsePlayerDataHandler::Stored.Subscribe([] { AchievementManager::Instance().init(); }));
-    subscriptions.push_back(ResponseTuneHandler::Tuned.Subscribe([] { AchievementManager::Instance().ProcessCustomize(); }));
+    subscriptions.push_back(
+        ResponseTuneHandler::Tuned.Subscribe([] { AchievementManager::Instance().ProcessCustomize(); }));
     subscriptions.push_back(ResponseUnlockAchievementHandler::Unlocked.Subscribe([](uint8_t index) {
         AchievementManager::Instance().init();
         if (SocialManager::Instance) SocialManager::Instance->UnlockAchievement(index);

@@ -72,8 +72,8 @@ void SocialManager::SignInResult(bool success) {
         const LoginPlatforms platform = racingSocialBase->GetLoginPlatform();
         if (!LoginUI::HaveBindPlatform(platform, userID)) LoginUI::OnBindOtherPlatform(platform, userID);
         if (racingSocialBase->HaveSignedIn()) {
-            racingSocialBase->GetAllAchievements(WhileAlive(
-                this, [](SocialManager& self, const std::vector<engine::PlatformAchievement>* achievements) {
+            racingSocialBase->GetAllAchievements(
+                WhileAlive(this, [](SocialManager& self, const std::vector<engine::PlatformAchievement>* achievements) {
                     self.AllCompleteAchievementAction(achievements);
                 }));
         }
@@ -86,7 +86,8 @@ void SocialManager::AllCompleteAchievementAction(const std::vector<engine::Platf
     Guarded("AllCompleteAchievementAction", [&] {
         std::vector<int32_t> completed;
         for (const engine::PlatformAchievement& achievement : *achievements) {
-            engine::Log::Info(std::string(Text(achievement.completed)) + " " + std::to_string(achievement.percentCompleted));
+            engine::Log::Info(std::string(Text(achievement.completed)) + " " +
+                              std::to_string(achievement.percentCompleted));
             if (achievement.completed && racingSocialBase)
                 completed.push_back(racingSocialBase->GetAchievemntIndexByID(achievement.id));
         }
@@ -102,7 +103,8 @@ bool SocialManager::HaveSignedIn() {
 void SocialManager::ReportScore(uint32_t score) {
     Guarded("ReportScore", [&] {
         if (!racingSocialBase || !racingSocialBase->HaveSignedIn()) return;
-        racingSocialBase->ReportScore(score, [](bool ok) { engine::Log::Info(std::string("ReportScore:") + Text(ok)); });
+        racingSocialBase->ReportScore(score,
+                                      [](bool ok) { engine::Log::Info(std::string("ReportScore:") + Text(ok)); });
     });
 }
 
@@ -111,7 +113,8 @@ void SocialManager::UnlockAchievement(int32_t achievementIndex) {
         if (!racingSocialBase || !racingSocialBase->HaveSignedIn()) return;
         const std::string id = racingSocialBase->GetAchievementID(achievementIndex);
         if (id.empty()) {
-            engine::Log::Warning("UnlockAchievement: no platform id for achievement " + std::to_string(achievementIndex));
+            engine::Log::Warning("UnlockAchievement: no platform id for achievement " +
+                                 std::to_string(achievementIndex));
             return;
         }
         racingSocialBase->UnlockAchievement(

@@ -145,8 +145,8 @@ Vector3 BaseCarAI::baseCalculateDetectingPoint() {
 void BaseCarAI::UpdateSteerAngle() {
     BaseCar* car = theCar.Get();
     if (!car) return;
-    const Vector3 d = car->transform().InverseTransformDirection(
-        (currentDetectingPoint - car->transform().position()).normalized());
+    const Vector3 d =
+        car->transform().InverseTransformDirection((currentDetectingPoint - car->transform().position()).normalized());
     const float a = std::asin(engine::Mathf::Clamp(d.x, -1, 1)) * 57.29578f;
     const float max = GetMaxSteerAngle();
     const float f = max > 0 ? engine::Mathf::Clamp(a * steerSensitive / max, -1, 1) : 0.0f;

@@ -25,25 +25,25 @@ public:
 
     engine::Ref<BaseCar> theCar;
     TrackWaypointCircuit* waypointCircuit = nullptr;
-    RoutePoint CurRoutePoint;              // the route at the car's progress
-    float startDistance = 0;               // progress distance where the car started
+    RoutePoint CurRoutePoint; // the route at the car's progress
+    float startDistance = 0;  // progress distance where the car started
     float currentProgressDistance = -1;
-    engine::Vector3 currentDetectingPoint; // the point the car steers towards
-    float DetectingBasePointDistance = 3;  // m
+    engine::Vector3 currentDetectingPoint;  // the point the car steers towards
+    float DetectingBasePointDistance = 3;   // m
     float DetectingPointSpeedFactor = 1.5f; // s
-    float MaxDetectingAddDistance = 100;   // m
+    float MaxDetectingAddDistance = 100;    // m
     float mCurCarWayOffset = 0.5f;
     float steerSensitive = 1;
-    float destSteerAngle = 0;              // degrees, negative to the left
+    float destSteerAngle = 0; // degrees, negative to the left
     bool isSmooth = false;
     engine::Ref<engine::Collider> mCarCollider;
-    engine::Vector3 mCarSize;              // the main collider's size in the car's axes: x width, z length
+    engine::Vector3 mCarSize; // the main collider's size in the car's axes: x width, z length
     float SphereBoundRadius = 0;
     engine::Ref<engine::Collider> sphereBound; // the car's bounding-sphere trigger
     std::array<engine::Vector3, 2> mCollsionDetectingLocalPoints{};
-    int lastPoint = -1;                    // where this car's route look-ups start
+    int lastPoint = -1; // where this car's route look-ups start
     engine::Vector3 currentProgressPoint;
-    RoutePoint detectingRoutePoint;        // the route at the look-ahead distance
+    RoutePoint detectingRoutePoint; // the route at the look-ahead distance
 
     float CurCarWayOffset() const { return mCurCarWayOffset; }
     float CarHalfWidth() const { return mCarSize.x * 0.5f; }

@@ -18,7 +18,8 @@ void CarAI::Go(BaseCar* car, float start, float startWayOffset) {
     if (IsGuideDrive())
         if (Car* c = thisCar.Get()) {
             // A rolling start: 80 km/h in third gear from the first step.
-            if (engine::Rigidbody* body = c->GetRigidbody()) body->set_velocity(c->transform().forward() * AutoDriveSpeed);
+            if (engine::Rigidbody* body = c->GetRigidbody())
+                body->set_velocity(c->transform().forward() * AutoDriveSpeed);
             c->CurrentGear = 3;
         }
 }

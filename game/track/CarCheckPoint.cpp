@@ -29,9 +29,7 @@ void CarCheckPoint::ReachCheckPoint(const CheckPoint& checkPoint) {
         if (BaseCar* car = thisCar.Get()) race.CarFinished.Invoke(car);
 }
 
-void CarCheckPoint::Reset() {
-    std::fill(CheckPointList.begin(), CheckPointList.end(), false);
-}
+void CarCheckPoint::Reset() { std::fill(CheckPointList.begin(), CheckPointList.end(), false); }
 
 void CarCheckPoint::ReachPoint(int pointIndex) {
     if (pointIndex >= 0 && pointIndex < static_cast<int>(CheckPointList.size())) CheckPointList[pointIndex] = true;

@@ -10,7 +10,7 @@ using engine::Vector3;
 
 namespace {
 Vector3 Flat(const Vector3& v) { return Vector3(v.x, 0, v.z); }
-}
+} // namespace
 
 void CircuitCache::CachePositionsAndDistances(const std::vector<engine::Ref<engine::Transform>>& waypoints) {
     const int n = static_cast<int>(waypoints.size());
@@ -111,7 +111,8 @@ std::optional<float> CircuitCache::ProgressDistanceOf(const Vector3& position) c
         d = std::fmod(d, length);
         return d < 0 ? d + length : d;
     };
-    if (std::optional<int> segment = FindEnclosingSegment(position)) return inLoop(ProjectOnSegment(position, *segment));
+    if (std::optional<int> segment = FindEnclosingSegment(position))
+        return inLoop(ProjectOnSegment(position, *segment));
     const int n = numPoints;
     if (n <= 1 || static_cast<int>(points.size()) != n + 1) return std::nullopt;
     // The nearest segment in plan view, the projection held to its ends.
@@ -139,8 +140,7 @@ Vector3 CircuitCache::GetWaypointDir(int index) const {
     return (points[index + 1] - points[index]).normalized();
 }
 
-Vector3 CircuitCache::CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
-                                 float i) {
+Vector3 CircuitCache::CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float i) {
     return 0.5f * (2 * p1 + (p2 - p0) * i + (2 * p0 - 5 * p1 + 4 * p2 - p3) * (i * i) +
                    (3 * p1 - p0 - 3 * p2 + p3) * (i * i * i));
 }

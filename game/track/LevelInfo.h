@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/core/Transform.h"
 
 #include <vector>
 

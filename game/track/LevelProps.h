@@ -8,7 +8,7 @@
 namespace engine {
 class Material;
 class Texture;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -36,8 +36,8 @@ void LevelSectionOptimize::Init(LevelSectionsInfo& info) {
     sectionCout = static_cast<int>(Sections.size());
     if (sectionCout == 0 || numberSectionShow <= 0) {
         engine::Log::Error("Level sections of '" + info.gameObject().name() + "' are on but " +
-                   (sectionCout == 0 ? "there are no sections" : "numberSectionShow is not positive") +
-                   "; everything is drawn");
+                           (sectionCout == 0 ? "there are no sections" : "numberSectionShow is not positive") +
+                           "; everything is drawn");
         sectionCout = 0;
         return;
     }
@@ -61,8 +61,8 @@ void LevelSectionOptimize::Init(LevelSectionsInfo& info) {
     float d = -1;
     float lengthNoneLoop = 0;
     LevelInfo* level = LevelInfo::Instance;
-    auto* circuit = level && level->WayPointRoot ? level->WayPointRoot->GetComponent<VodIzorodiTool::WaypointCircuit>()
-                                                 : nullptr;
+    auto* circuit =
+        level && level->WayPointRoot ? level->WayPointRoot->GetComponent<VodIzorodiTool::WaypointCircuit>() : nullptr;
     if (CheckPoint* start = TrackLevel::Instance().StartCheckPoint(); start && circuit) {
         d = circuit->CalculateStartProgressDistanceImproved(start->transform().position());
         lengthNoneLoop = circuit->LengthNoneLoop();
@@ -76,7 +76,9 @@ void LevelSectionOptimize::OnEnterSection(int sectionIndex) {
     if (n <= 0 || s <= 0) return;
     tepmSections.clear();
     for (int i = 0; i < s; ++i) tepmSections.push_back((((sectionIndex + i + n - s / 2) % n) + n) % n);
-    auto contains = [](const std::vector<int>& set, int k) { return std::find(set.begin(), set.end(), k) != set.end(); };
+    auto contains = [](const std::vector<int>& set, int k) {
+        return std::find(set.begin(), set.end(), k) != set.end();
+    };
     if (currentSectionsActive.empty()) {
         for (int k = 0; k < n; ++k) ActiveSection(k, contains(tepmSections, k));
     } else {

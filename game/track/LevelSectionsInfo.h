@@ -21,7 +21,7 @@ public:
     static engine::SingleInstance<LevelSectionsInfo> Instance;
 
     bool EnableLevelOptimize = true;
-    std::vector<LevelSection> Sections; // in route order, index = section number
+    std::vector<LevelSection> Sections;   // in route order, index = section number
     int StartGameSectionIndex = 0;        // not read
     int ReverseStartGameSectionIndex = 0; // not read
     engine::Ref<engine::GameObject> SectionEntriesRoot;

@@ -24,7 +24,7 @@ engine::SingleInstance<NPCCarManager> NPCCarManager::Instance;
 
 namespace {
 float Now() { return static_cast<float>(engine::Time::time()); }
-}
+} // namespace
 
 NPCCarManager::NPCCarCreateData::NPCCarCreateData(const NPCCarData& model, float progressDistance, float roadOffSet)
     : npcCarConfig(model), lastTime(Now()), carCurrentProgressDistance(progressDistance), offsetToCreate(roadOffSet) {}
@@ -137,7 +137,8 @@ bool NPCCarManager::UpdateCars() {
         const float g = slot.carCurrentProgressDistance - P;
         if ((g > 0 && g < DistanceToShowOrHideNPCCar) || (g > -BehindDistanceToShowOrHideNpcCar && g < 0)) {
             if (CarManager* cars = CarManager::Instance) {
-                NPCCar* made = cars->CreateNPCCar(slot.npcCarConfig, slot.carCurrentProgressDistance, slot.offsetToCreate);
+                NPCCar* made =
+                    cars->CreateNPCCar(slot.npcCarConfig, slot.carCurrentProgressDistance, slot.offsetToCreate);
                 slot.theCarCreated = made;
                 allNPCCars.emplace_back(made);
                 created = true;

@@ -25,9 +25,9 @@ void RoadObstacle::CaclulateWayOffset() {
     const TrackWaypointCircuit::RoutePoint rp = TrackWaypointCircuit::Instance().GetRoutePoint(obstacleDistance);
     const engine::Vector3 d = transform().position() - rp.position;
     const float half = rp.wayWidthLen * 0.5f - obstacleWidth * 0.5f;
-    obstalceWayOffset = rp.wayWidthLen > 0
-                            ? engine::Mathf::Clamp(engine::Vector3::Dot(d, rp.wayWidthDir), -half, half) / rp.wayWidthLen
-                            : 0.0f;
+    obstalceWayOffset =
+        rp.wayWidthLen > 0 ? engine::Mathf::Clamp(engine::Vector3::Dot(d, rp.wayWidthDir), -half, half) / rp.wayWidthLen
+                           : 0.0f;
     routePoint = rp;
 }
 

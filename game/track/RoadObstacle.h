@@ -11,8 +11,8 @@ class RoadObstacle : public engine::Component {
 public:
     float obstacleDistance = 0; // progress distance of its position
     float obstacleType = 0;
-    float obstacleWidth = 0;      // m across the road
-    float obstalceWayOffset = 0;  // way offset of its centre, held so that its width stays on the road
+    float obstacleWidth = 0;                     // m across the road
+    float obstalceWayOffset = 0;                 // way offset of its centre, held so that its width stays on the road
     TrackWaypointCircuit::RoutePoint routePoint; // the route at obstacleDistance
 
     float obstacleWidthHalf() const { return obstacleWidth * 0.5f; }

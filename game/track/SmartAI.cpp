@@ -42,9 +42,7 @@ float SmartAI::GetAddSteerAngle() {
     return 0;
 }
 
-Vector3 SmartAI::CalculateDetectingPoint() {
-    return DetectingCollision(BaseCarAI::CalculateDetectingPoint());
-}
+Vector3 SmartAI::CalculateDetectingPoint() { return DetectingCollision(BaseCarAI::CalculateDetectingPoint()); }
 
 Vector3 SmartAI::DetectingCollision(const Vector3& detectingPoint) {
     BaseCar* own = theCar.Get();

@@ -77,7 +77,8 @@ std::string FirstContentError(const LevelInfo* level, const LevelData& row) {
     for (engine::Transform* child : cpRoot->transform().children())
         if (OffTheRoad(route, child->position()))
             return "checkpoint " + Name(&child->gameObject()) + " is not on the road";
-    const float start = *route.ProgressDistanceOf(cpRoot->transform().GetChild(row.GameStartCheckPointIndex)->position());
+    const float start =
+        *route.ProgressDistanceOf(cpRoot->transform().GetChild(row.GameStartCheckPointIndex)->position());
     const float end = *route.ProgressDistanceOf(cpRoot->transform().GetChild(row.GameEndCheckPointIndex)->position());
     if (!(start < end)) {
         std::ostringstream s;

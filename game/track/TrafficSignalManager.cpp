@@ -26,15 +26,18 @@ void TrafficSignalManager::Init(float gameStartDistance, float gameEndDistance) 
     for (float d = gameStartDistance; d < gameEndDistance; d += SearchDelta) {
         Vector3 w;
         int before = 0, unused = 0;
-        const Vector3 a = route.GetRoutePosition(engine::Mathf::Clamp(d - CaculateTurnDistance, 0, len), w, before, search);
+        const Vector3 a =
+            route.GetRoutePosition(engine::Mathf::Clamp(d - CaculateTurnDistance, 0, len), w, before, search);
         search = before;
         const Vector3 b = route.GetRoutePosition(d, w, unused, search);
-        const Vector3 c = route.GetRoutePosition(engine::Mathf::Clamp(d + CaculateTurnDistance, 0, len), w, unused, search);
+        const Vector3 c =
+            route.GetRoutePosition(engine::Mathf::Clamp(d + CaculateTurnDistance, 0, len), w, unused, search);
         const Vector3 in = (b - a).normalized();
         const Vector3 out = (c - b).normalized();
         const float k = Vector3::Dot(in, out);
         if (!(k < cosTurnLittle)) continue;
-        const auto side = Vector3::Cross(in, out).y > 0 ? TrafficSignalTypeTemp::TurnRight : TrafficSignalTypeTemp::TurnLeft;
+        const auto side =
+            Vector3::Cross(in, out).y > 0 ? TrafficSignalTypeTemp::TurnRight : TrafficSignalTypeTemp::TurnLeft;
         if (!temps.empty() && temps.back().SignalType == side && d - temps.back().Distance < CombineSingalDistance) {
             // One bend: the warning keeps its sharpest point.
             if (k < temps.back().cosValue) {
@@ -74,7 +77,8 @@ std::optional<TrafficSignal> TrafficSignalManager::GetNextSignal() {
 }
 
 std::optional<TrafficSignal> TrafficSignalManager::GetNextSignal(float playerProgressDistance) {
-    if (TrafficSignalList.empty() || !(TrafficSignalList.front().Distance < playerProgressDistance + SignalShowDistance))
+    if (TrafficSignalList.empty() ||
+        !(TrafficSignalList.front().Distance < playerProgressDistance + SignalShowDistance))
         return std::nullopt;
     const TrafficSignal next = TrafficSignalList.front();
     TrafficSignalList.erase(TrafficSignalList.begin());

@@ -42,8 +42,8 @@ public:
 
     static TrafficSignalManager& Instance();
 
-    float cosTurnLittle = 0.9396926f; // cos 20 degrees
-    float cosTurnBig = 0.76604444f;   // cos 40 degrees
+    float cosTurnLittle = 0.9396926f;             // cos 20 degrees
+    float cosTurnBig = 0.76604444f;               // cos 40 degrees
     std::vector<TrafficSignal> TrafficSignalList; // pending, by distance
 
     // Builds the list for a race from the race route and the level's road obstacles.

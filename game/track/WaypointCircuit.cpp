@@ -7,13 +7,9 @@ void WaypointCircuit::Awake() {
     CachePositionsAndDistances();
 }
 
-void WaypointCircuit::CachePositionsAndDistances() {
-    CircuitCache::CachePositionsAndDistances(waypointList.items);
-}
+void WaypointCircuit::CachePositionsAndDistances() { CircuitCache::CachePositionsAndDistances(waypointList.items); }
 
-float WaypointCircuit::LengthNoneLoop() const {
-    return distances.size() >= 2 ? distances[distances.size() - 2] : 0.0f;
-}
+float WaypointCircuit::LengthNoneLoop() const { return distances.size() >= 2 ? distances[distances.size() - 2] : 0.0f; }
 
 float WaypointCircuit::CalculateStartProgressDistanceImproved(const engine::Vector3& currentPos) const {
     return ProgressDistanceOf(currentPos).value_or(-1.0f);

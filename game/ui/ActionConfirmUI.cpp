@@ -4,8 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/frame/GameDataManager.h"
 #include "game/data/TuneType.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/SoundPlayer.h"
 #include "game/ui/RewardVideo.h"
@@ -37,7 +37,9 @@ void ActionConfirmUI::Init() {
     watchVideoButtonGo = &video;
     UIManager::RequireUI<engine::Button>("OK", self).onClick.AddListener(this, [this] { OnOK(); });
     UIManager::RequireUI<engine::Button>("Cancel", self).onClick.AddListener(this, [this] { OnCancel(); });
-    UIManager::RequireUI<engine::Button>("WatchAdVideoButton", self).onClick.AddListener(this, [this] { OnWatchVideo(); });
+    UIManager::RequireUI<engine::Button>("WatchAdVideoButton", self).onClick.AddListener(this, [this] {
+        OnWatchVideo();
+    });
     haveInit = true;
 }
 

@@ -53,8 +53,7 @@ public:
     // Attached on first use; Init runs on the first Show.
     static ActionConfirmUI* GetInstance();
     void Init();
-    void Show(ActionType actType, std::any param, uint32_t needCoin, Action act, bool HideCurrentUI,
-              Action closeUIAct);
+    void Show(ActionType actType, std::any param, uint32_t needCoin, Action act, bool HideCurrentUI, Action closeUIAct);
     // Closes and runs the action when the gold suffices; otherwise the shortfall is shown and
     // the dialog stays open.
     void OnOK();

@@ -35,7 +35,8 @@ void BGUI::Init() {
     BG = image;
     if (engine::RectTransform* rect = image->rectTransform(); rect && UIManager::Instance) {
         const engine::Vector2 ref = UIManager::Instance->ReferenceResolution();
-        const float screenAspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+        const float screenAspect =
+            static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
         if (ref.y > 0) rect->set_sizeDelta({ref.x, ref.y * (ref.x / ref.y) / screenAspect});
     }
 }

@@ -35,7 +35,6 @@ public:
 
     // The alpha of a dim level; negative for a value without one.
     static float LevelAlpha(BGType bgType);
-
 };
 
 } // namespace DevAroridi

@@ -10,8 +10,8 @@
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/frame/Utility.h"
 #include "game/frame/ServerRequests.h"
+#include "game/frame/Utility.h"
 #include "game/ui/UIManager.h"
 
 namespace DevAroridi {
@@ -97,8 +97,8 @@ void CommonDialogUI::OnMiddle() { Close(actMiddle); }
 void CommonDialogUI::ShowQuitGameDialog() {
     IsShowQuitGameDialog = true;
     const LocalizeManager& loc = LocalizeManager::Instance();
-    Show2Button(loc.Translate("quitGameTitle"), loc.Translate("yes"), loc.Translate("no"), [this] { OnQuitGame(); },
-                nullptr);
+    Show2Button(
+        loc.Translate("quitGameTitle"), loc.Translate("yes"), loc.Translate("no"), [this] { OnQuitGame(); }, nullptr);
 }
 
 void CommonDialogUI::OnQuitGame() {
@@ -133,8 +133,9 @@ void CommonDialogUI::TryShowRateDialog() {
 
 void CommonDialogUI::ShowRateDialog() {
     const LocalizeManager& loc = LocalizeManager::Instance();
-    Show3Button(loc.Translate("rateTitle"), loc.Translate("noRate"), loc.Translate("rateApp"), loc.Translate("later"),
-                [this] { NoRate(); }, [this] { RateApp(); }, [this] { LaterRate(); });
+    Show3Button(
+        loc.Translate("rateTitle"), loc.Translate("noRate"), loc.Translate("rateApp"), loc.Translate("later"),
+        [this] { NoRate(); }, [this] { RateApp(); }, [this] { LaterRate(); });
     const auto& background = GameDataManager::Instance().PlayerBackground;
     const bool rewarded = background && background->HaveRateAPP;
     if (engine::Transform* panel = coinRewardText->transform().parent()) panel->gameObject().SetActive(!rewarded);

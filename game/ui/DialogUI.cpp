@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/frame/Utility.h"
 #include "game/frame/ServerRequests.h"
+#include "game/frame/Utility.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
 
@@ -35,7 +35,8 @@ bool IsWhiteSpace(uint32_t c) {
 bool IsControl(uint32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 // Decodes UTF-8; a malformed byte counts as one replacement character.
-template <class F> void ForEachCodePoint(const std::string& text, F&& f) {
+template <class F>
+void ForEachCodePoint(const std::string& text, F&& f) {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
     size_t i = 0;
@@ -43,10 +44,19 @@ template <class F> void ForEachCodePoint(const std::string& text, F&& f) {
         const unsigned char b = s[i];
         int extra = -1;
         uint32_t c = 0;
-        if (b < 0x80) { extra = 0; c = b; }
-        else if ((b & 0xE0) == 0xC0) { extra = 1; c = b & 0x1Fu; }
-        else if ((b & 0xF0) == 0xE0) { extra = 2; c = b & 0x0Fu; }
-        else if ((b & 0xF8) == 0xF0) { extra = 3; c = b & 0x07u; }
+        if (b < 0x80) {
+            extra = 0;
+            c = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            c = b & 0x1Fu;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            c = b & 0x0Fu;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            c = b & 0x07u;
+        }
         bool ok = extra >= 0 && i + static_cast<size_t>(extra) < n;
         for (int k = 1; ok && k <= extra; ++k) {
             unsigned char cont = s[i + static_cast<size_t>(k)];

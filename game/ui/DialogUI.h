@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Vector3.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Vector3.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace engine {
 class Button;
 class InputField;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -49,7 +49,6 @@ public:
     void OnEnterName();
     // At least one visible character and at most 30 UTF-16 units; a refusal shows its error line.
     static bool IsValidName(const std::string& name);
-
 };
 
 } // namespace DevAroridi

@@ -32,7 +32,8 @@ void LoadingAnimationUI::Awake() {
     if (UIManager::Instance) {
         const engine::Vector2 ref = UIManager::Instance->ReferenceResolution();
         auto* rect = dynamic_cast<engine::RectTransform*>(&BG->transform());
-        const float screenAspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+        const float screenAspect =
+            static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
         if (rect && ref.y > 0) rect->set_sizeDelta({ref.x, ref.y * (ref.x / ref.y) / screenAspect});
     }
 

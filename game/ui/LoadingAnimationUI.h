@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Color.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Color.h"
 
 #include <vector>
 

@@ -48,7 +48,8 @@ void LoadingUI::Init() {
     // A second Init would otherwise leave the first pair of models behind.
     DestroyModels();
     // The rival on the right, the player on the left, turned towards each other.
-    if (data.CurrentGhostPlayerCarData) ghostCar = CreateModel(*data.CurrentGhostPlayerCarData, {2.7f, 0.32f, 0}, -129.56f);
+    if (data.CurrentGhostPlayerCarData)
+        ghostCar = CreateModel(*data.CurrentGhostPlayerCarData, {2.7f, 0.32f, 0}, -129.56f);
     if (const PlayerCarData* mine = data.GetCurrentPlayerCarData())
         myCar = CreateModel(mine->playerCarBaseData, {-2.7f, 0.32f, 0}, 129.56f);
 
@@ -58,7 +59,8 @@ void LoadingUI::Init() {
         camera->set_localRotation(engine::Quaternion::Euler(-2.759f, 0, 0));
     }
 
-    if (const PlayerCarData* mine = data.GetCurrentPlayerCarData()) FillPlayerInfo(mine->playerCarBaseData, "PlayerInfo1");
+    if (const PlayerCarData* mine = data.GetCurrentPlayerCarData())
+        FillPlayerInfo(mine->playerCarBaseData, "PlayerInfo1");
     else engine::Log::Warning("Loading screen: the player has no current car to show");
     if (data.CurrentGhostPlayerCarData) FillPlayerInfo(*data.CurrentGhostPlayerCarData, "PlayerInfo2");
     else engine::Log::Warning("Loading screen: no rival car is chosen");
@@ -92,7 +94,8 @@ void LoadingUI::FillPlayerInfo(const CarBaseData& car, const std::string& infoUI
 
     UIManager::RequireUI<engine::Text>("name", &block).set_text(name);
     UIManager::RequireUI<engine::Text>("carType", &block).set_text(model);
-    UIManager::RequireUI<engine::Text>("power", &block).set_text(loc.Translate("power") + " " + std::to_string(horsepower));
+    UIManager::RequireUI<engine::Text>("power", &block)
+        .set_text(loc.Translate("power") + " " + std::to_string(horsepower));
 }
 
 void LoadingUI::Update() {

@@ -92,7 +92,9 @@ engine::Routine MessageTextManager::ShowLine(engine::Ref<engine::GameObject> lin
         co_await engine::NextFrame();
     }
     co_await engine::WaitForSeconds(ShowTextTime);
-    if (line) co_await Utility::FadeAlpha(engine::Ref<engine::Text>(line->GetComponent<engine::Text>()), 1.0f, 0.0f, FadeTime);
+    if (line)
+        co_await Utility::FadeAlpha(engine::Ref<engine::Text>(line->GetComponent<engine::Text>()), 1.0f, 0.0f,
+                                    FadeTime);
     RemoveLine(line.Get());
     if (line) engine::Destroy(line.Get());
 }

@@ -13,7 +13,7 @@
 namespace engine {
 class CanvasGroup;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

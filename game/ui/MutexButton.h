@@ -12,7 +12,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -40,7 +40,8 @@ public:
     virtual void OnClick();
     void SelectButton(bool selectOrUnselect);
     // Clicks the group member of class T at `buttonIndex` (a tab preselected by its screen).
-    template <class T> static void SelectFirstButton(int buttonIndex);
+    template <class T>
+    static void SelectFirstButton(int buttonIndex);
     // Forgets every group (a restart makes them again).
     static void ClearCache();
 

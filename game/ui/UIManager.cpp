@@ -59,14 +59,14 @@ void UIManager::Awake() {
 void UIManager::Start() {
     Instance = this;
     engine::GameObject* root = engine::GameObject::FindWithTag(UIRootTag);
-    if (!root) throw std::runtime_error(std::string("No object is tagged \"") + UIRootTag + "\": the UI root is missing");
+    if (!root)
+        throw std::runtime_error(std::string("No object is tagged \"") + UIRootTag + "\": the UI root is missing");
     uiRoot = root;
     root->SetActive(true);
     root->transform().set_localPosition(engine::Vector3::zero);
     if (auto* scaler = root->GetComponentInChildren<engine::CanvasScaler>(true))
         referenceResolution = scaler->referenceResolution();
-    else
-        engine::Log::Warning("The UI root has no canvas scaler; the reference resolution stays zero");
+    else engine::Log::Warning("The UI root has no canvas scaler; the reference resolution stays zero");
     engine::DontDestroyOnLoad(root);
     InitUI();
     // Touch, swipe and pinch events for the driving input, the garage and the decal editor.

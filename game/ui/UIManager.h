@@ -2,8 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "engine/math/Vector2.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Vector2.h"
 #include "game/ui/UIType.h"
 
 #include <functional>
@@ -58,11 +58,13 @@ public:
     // The same, for names the UI template must have: a missing one is a content error.
     static engine::GameObject& RequireUI(const std::string& uiName, const engine::GameObject* UIParent);
     // The component T on the named object; a missing object or component is a content error.
-    template <class T> static T& RequireUI(const std::string& uiName, const engine::GameObject* UIParent);
+    template <class T>
+    static T& RequireUI(const std::string& uiName, const engine::GameObject* UIParent);
 
     // The lazy overlays' first use: attaches T to the child named `childName` of `parent`
     // (the UI root when none), or returns the T already there. The caller runs its Init.
-    template <class T> static T& AttachOverlay(const std::string& childName, engine::GameObject* parent = nullptr);
+    template <class T>
+    static T& AttachOverlay(const std::string& childName, engine::GameObject* parent = nullptr);
 
     void Awake() override;
     void Start() override;

@@ -50,7 +50,7 @@ void UtilityUI::SetCarWindowUnTransparent(engine::GameObject* go) {
 }
 
 engine::Vector3 UtilityUI::WorldPosToCorvelUIPos(const engine::Vector3& worldPos, const engine::Camera& camera,
-                                                const engine::Vector2& referenceResolution) {
+                                                 const engine::Vector2& referenceResolution) {
     const engine::Vector3 viewport = camera.WorldToViewportPoint(worldPos);
     return {(viewport.x - 0.5f) * referenceResolution.x, (viewport.y - 0.5f) * referenceResolution.y, 0};
 }

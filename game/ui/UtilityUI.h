@@ -9,7 +9,7 @@ class Camera;
 class GameObject;
 class RectTransform;
 class Text;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

@@ -401,8 +401,7 @@ void BaseCar::ApplyConstraints() {
     engine::Rigidbody* body = mRigidbody.Get();
     if (!body) return;
     RigidbodyConstraints c = curRigidbodyConstraints;
-    if (isHeldInPlace)
-        c = c | RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+    if (isHeldInPlace) c = c | RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
     if (isFreezingRotation) c = c | RigidbodyConstraints::FreezeRotation;
     body->set_constraints(c);
 }

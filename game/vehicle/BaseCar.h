@@ -22,7 +22,7 @@
 namespace engine {
 class Material;
 struct Collision;
-}
+} // namespace engine
 
 namespace DevAroridi {
 
@@ -39,10 +39,10 @@ class BaseCar : public engine::Component {
 public:
     static constexpr int WheelCount = 4;
     static constexpr float AngularDrag = 1.0f;
-    static constexpr float collsionRmoveTime = 0.4f;        // s, decay time of accumulatedCollsionY
+    static constexpr float collsionRmoveTime = 0.4f;            // s, decay time of accumulatedCollsionY
     static constexpr float freezeRotationFactor = 0.033333335f; // s of freeze per unit of impulse / mass
     static constexpr float maxFreezeRotationTime = 0.3f;
-    static constexpr float maxStableForce = 60000.0f;       // N
+    static constexpr float maxStableForce = 60000.0f; // N
     // The constraints the car drives with: no spin about the vertical axis.
     static constexpr engine::RigidbodyConstraints curRigidbodyConstraints =
         engine::RigidbodyConstraints::FreezeRotationY;

@@ -113,9 +113,8 @@ float Car::CalculateTorque(bool isReverseGear) const {
         }
     }
     if (isReverseGear) return torque * RGears;
-    const float ratio = CurrentGear >= 1 && CurrentGear <= static_cast<int>(FinalGears.size())
-                            ? FinalGears[CurrentGear - 1]
-                            : 0;
+    const float ratio =
+        CurrentGear >= 1 && CurrentGear <= static_cast<int>(FinalGears.size()) ? FinalGears[CurrentGear - 1] : 0;
     return torque * mAccel * ratio;
 }
 

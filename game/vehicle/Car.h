@@ -22,9 +22,9 @@ class Car : public BaseCar {
 public:
     static constexpr float WheelRPMAddSpeed = 1500.0f; // rpm per second
     static constexpr float WheelRPMDecSpeed = 1500.0f;
-    static constexpr float smoothRPMDelta = 100.0f;    // rpm
-    static constexpr float RPMSmoothTime = 0.1f;       // s, of the motor-wheel and displayed speeds
-    static constexpr float CoastDeceleration = 0.3f;   // × g, without throttle
+    static constexpr float smoothRPMDelta = 100.0f;  // rpm
+    static constexpr float RPMSmoothTime = 0.1f;     // s, of the motor-wheel and displayed speeds
+    static constexpr float CoastDeceleration = 0.3f; // × g, without throttle
 
     Car();
 

@@ -37,7 +37,8 @@ engine::GameObject* CarBatchingTool::CombineObjects(const std::vector<GameObject
             for (int s = 0; s < mesh->subMeshCount(); ++s) {
                 std::shared_ptr<engine::Material> material =
                     materials.empty() ? nullptr : materials[std::min<size_t>(s, materials.size() - 1)];
-                auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.material == material; });
+                auto it =
+                    std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.material == material; });
                 if (it == groups.end()) it = groups.insert(groups.end(), Group{material, {}});
                 it->parts.push_back(engine::CombineInstance{mesh, s, renderer->localToWorldMatrix()});
             }
@@ -124,8 +125,8 @@ GameObject* CarBatchingTool::WriteMaterialColorToMesh(const std::vector<GameObje
                 const engine::Color c = material->color();
                 for (int index : mesh->GetIndices(s)) colors[index] = c;
             }
-            renderer->set_sharedMaterials(std::vector<std::shared_ptr<engine::Material>>(
-                std::max<size_t>(materials.size(), 1), baked));
+            renderer->set_sharedMaterials(
+                std::vector<std::shared_ptr<engine::Material>>(std::max<size_t>(materials.size(), 1), baked));
             mesh->set_colors(std::move(colors));
         }
     }

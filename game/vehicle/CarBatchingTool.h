@@ -31,8 +31,7 @@ public:
 
     // The mesh renderers (with filters) under the objects combined into one new object at the
     // world origin; null when there is nothing to combine.
-    static engine::GameObject* CombineObjects(const std::vector<engine::GameObject*>& objects,
-                                              bool destroyOriginals);
+    static engine::GameObject* CombineObjects(const std::vector<engine::GameObject*>& objects, bool destroyOriginals);
 };
 
 } // namespace DevAroridi

@@ -37,9 +37,7 @@ int CarEffect::SmokeEmissionRate(float sidewaySlip, float forwardSlip, float acc
     return std::min(rate, MaxSmokeRate);
 }
 
-float CarEffect::SmokeStartSize(float sidewaySlip) {
-    return engine::Mathf::Lerp(4.0f, 12.0f, std::fabs(sidewaySlip));
-}
+float CarEffect::SmokeStartSize(float sidewaySlip) { return engine::Mathf::Lerp(4.0f, 12.0f, std::fabs(sidewaySlip)); }
 
 BaseCar* CarEffect::Body() const { return gameObject().GetComponent<BaseCar>(); }
 
@@ -149,7 +147,8 @@ void CarEffect::NotifyBrake(bool on) {
         if (!brakeLightRender) FindBrakeLightRenderer();
         // A model whose renderer was not found shows no brake light rather than failing.
         if (engine::MeshRenderer* renderer = brakeLightRender.Get()) {
-            if (auto material = renderer->material()) material->set_mainTexture(on ? info->BrakeLightOn : info->BrakeLightOff);
+            if (auto material = renderer->material())
+                material->set_mainTexture(on ? info->BrakeLightOn : info->BrakeLightOff);
         }
         return;
     }

@@ -37,7 +37,7 @@ float ProgressOf(const BaseCar* car) {
     const auto* ai = car ? car->TheAI.As<BaseCarAI>().Get() : nullptr;
     return ai ? ai->currentProgressDistance : 0.0f;
 }
-}
+} // namespace
 
 void CarManager::CreateCars() {
     RaceState& race = RaceState::Instance();

@@ -111,8 +111,8 @@ void CarSound::CreateEngineSources() {
     }
     const std::string stem = "EngineSound/" + carSoundData.Engine + "_0";
     for (int k = 0; k < EngineSoundCount; ++k) {
-        NewEngineSound[k] = CreateSource(ClipByName(carSoundData.Engine.empty() ? "" : stem + std::to_string(k + 1)),
-                                         true, true);
+        NewEngineSound[k] =
+            CreateSource(ClipByName(carSoundData.Engine.empty() ? "" : stem + std::to_string(k + 1)), true, true);
         NewEngineSound[k]->set_volume(0);
     }
     OverMaxEngineSound = CreateSource(ClipByName(carSoundData.Engine.empty() ? "" : stem + "8"), true, true);
@@ -178,10 +178,8 @@ void CarSound::UpdateSkid(float dt) {
     float volume = 0;
     for (size_t i = 0; i < wheelSkidVolume.size(); ++i) {
         const float a = curSidewaySlips ? std::fabs((*curSidewaySlips)[i]) : 0.0f;
-        if (a > 0.15f)
-            wheelSkidVolume[i] = a;
-        else
-            wheelSkidVolume[i] = std::max(0.0f, wheelSkidVolume[i] - dt);
+        if (a > 0.15f) wheelSkidVolume[i] = a;
+        else wheelSkidVolume[i] = std::max(0.0f, wheelSkidVolume[i] - dt);
         volume += wheelSkidVolume[i];
     }
     volume *= skidVolume;

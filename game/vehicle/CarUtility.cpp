@@ -1,9 +1,9 @@
 #include "game/vehicle/CarUtility.h"
 
+#include "game/data/CarConstDefine.h"
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
-#include "game/data/CarConstDefine.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/ResourcesManager.h"
@@ -74,8 +74,7 @@ int32_t CarUtility::CalculateCarPower(const CarBaseData& car, const CarPowerAndH
     return config.GetCarPower(car);
 }
 
-void CarUtility::CalculatePowerAndTorque(const CarBaseData& car, float torquePowerRatio, float& power,
-                                         float& torque) {
+void CarUtility::CalculatePowerAndTorque(const CarBaseData& car, float torquePowerRatio, float& power, float& torque) {
     const float hp =
         static_cast<float>(CalculateCarPower(car, ConfigFileManager::Instance().GetCarPowerAndHandleConfig()));
     torque = hp * torquePowerRatio;
@@ -238,7 +237,9 @@ const CarPaint& CarUtility::GetDefaulUnderLightPaint() {
     return paint;
 }
 
-CarPaint CarUtility::CopyCarPaint(const CarPaint& paint) { return CarPaint{paint.R, paint.G, paint.B, 255, paint.Metallic}; }
+CarPaint CarUtility::CopyCarPaint(const CarPaint& paint) {
+    return CarPaint{paint.R, paint.G, paint.B, 255, paint.Metallic};
+}
 
 std::shared_ptr<Material> CarUtility::InitUnderLightMaterial(BaseCar* car) {
     if (!car) return nullptr;
@@ -315,8 +316,9 @@ std::string CarUtility::GetTunePartName(uint8_t index, TuneType type, const Base
 BaseCar* CarUtility::CreateShowCar(const CarBaseData& record) {
     const CarData& model = GetCarConfigByCarIndex(record.carIndex);
     const CarBodyConfig* body = model.GetBodyConfig(record.usedBody);
-    if (!body) throw std::runtime_error("Car model " + std::to_string(record.carIndex) + " has no body " +
-                                        std::to_string(record.usedBody));
+    if (!body)
+        throw std::runtime_error("Car model " + std::to_string(record.carIndex) + " has no body " +
+                                 std::to_string(record.usedBody));
     if (!ResourcesManager::Instance) throw std::runtime_error("The show car needs the resource manager");
     GameObject* go = ResourcesManager::Instance->CreateCarBody(body->BodyModelName);
     auto* car = go->AddComponent<BaseCar>();

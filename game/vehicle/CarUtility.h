@@ -20,7 +20,7 @@
 namespace engine {
 class Collider;
 class Material;
-}
+} // namespace engine
 
 namespace DevAroridi {
 

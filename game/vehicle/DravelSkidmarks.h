@@ -27,20 +27,20 @@ public:
     static constexpr int maxMarks = 500;
 
     struct markSection {
-        engine::Vector3 pos;    // centre on the road
+        engine::Vector3 pos; // centre on the road
         engine::Vector3 normal;
         engine::Vector4 tangent;
-        engine::Vector3 posl;   // left and right edge points
+        engine::Vector3 posl; // left and right edge points
         engine::Vector3 posr;
-        float intensity = 0;    // 0..1
-        int lastIndex = -1;     // previous mark of the trail; -1 starts a trail
+        float intensity = 0; // 0..1
+        int lastIndex = -1;  // previous mark of the trail; -1 starts a trail
     };
 
-    float markWidth = 0.25f;   // m
+    float markWidth = 0.25f;    // m
     float groundOffset = 0.02f; // m
-    float minDistance = 0.1f;  // not used
-    int indexShift = 0;        // not used
-    int numMarks = 0;          // marks added so far (never reset)
+    float minDistance = 0.1f;   // not used
+    int indexShift = 0;         // not used
+    int numMarks = 0;           // marks added so far (never reset)
     std::shared_ptr<engine::Mesh> mesh;
     std::array<markSection, maxMarks> skidmarks{};
     bool updated = false;

@@ -12,7 +12,7 @@ public:
     static constexpr int GroundSearchHeight = 1; // m above the rear axle
 
     engine::Ref<engine::GameObject> underLight;
-    float carHeight = 0; // not used
+    float carHeight = 0;                      // not used
     static engine::Vector3 sunLightDirection; // not used
     engine::Vector3 AOShadowOrigiLocalPosition;
     engine::Vector3 underLightOrigLocalPosition;

@@ -6,10 +6,8 @@
 namespace DevAroridi {
 
 SoundSynthesis::SoundSynthesis(const std::vector<float>& positions)
-    : soundSamplesPosition(positions),
-      samplesCount(static_cast<int>(positions.size())),
-      soundSamplesVolumes(positions.size(), 0.0f),
-      soundSamplesPitchs(positions.size(), 0.0f) {}
+    : soundSamplesPosition(positions), samplesCount(static_cast<int>(positions.size())),
+      soundSamplesVolumes(positions.size(), 0.0f), soundSamplesPitchs(positions.size(), 0.0f) {}
 
 void SoundSynthesis::UpdatePosition(float x) {
     const int n = samplesCount;
@@ -31,10 +29,8 @@ void SoundSynthesis::UpdatePosition(float x) {
         soundSamplesPitchs[i] = PitchAt(x, p[i]);
         // Samples all at one place (normal maximum = idle) would divide by 0: the sample
         // exactly there plays alone instead.
-        if (w > 0)
-            soundSamplesVolumes[i] = std::max(0.0f, 1 - std::fabs(x - p[i]) / w);
-        else
-            soundSamplesVolumes[i] = x == p[i] && (i == 0 || p[i - 1] != p[i]) ? 1.0f : 0.0f;
+        if (w > 0) soundSamplesVolumes[i] = std::max(0.0f, 1 - std::fabs(x - p[i]) / w);
+        else soundSamplesVolumes[i] = x == p[i] && (i == 0 || p[i - 1] != p[i]) ? 1.0f : 0.0f;
     }
 }
 

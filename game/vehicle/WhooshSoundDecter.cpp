@@ -16,7 +16,8 @@ void WhooshSoundDecter::Init(Car* car, CarSound* sound) {
     thisCar = car;
     curCarSound = sound;
     engine::Collider* body = CarUtility::FindCarMainCollider(car);
-    const engine::Bounds bounds = body ? body->bounds() : engine::Bounds(car->transform().position(), engine::Vector3(2, 1.5f, 4));
+    const engine::Bounds bounds =
+        body ? body->bounds() : engine::Bounds(car->transform().position(), engine::Vector3(2, 1.5f, 4));
     const engine::Vector3 size = bounds.extents * 2.0f;
 
     engine::BoxCollider* box = GetComponent<engine::BoxCollider>();

@@ -107,7 +107,8 @@ void ExpectFilled(const Picture& p, const Element& e) {
         }
     EXPECT_GT(inside, 0);
     EXPECT_EQ(wrongInside, 0) << "of " << inside << " points inside, e.g. the centre-left looks like ("
-                              << p.at(e.left + 8, cy).r << ", " << p.at(e.left + 8, cy).g << ", " << p.at(e.left + 8, cy).b << ")";
+                              << p.at(e.left + 8, cy).r << ", " << p.at(e.left + 8, cy).g << ", "
+                              << p.at(e.left + 8, cy).b << ")";
     for (int x = e.left - 6; x <= e.right + 6; x += 4) {
         EXPECT_FALSE(e.looks(p.at(x, e.top - 6))) << "above, x " << x;
         EXPECT_FALSE(e.looks(p.at(x, e.bottom + 6))) << "below, x " << x;
@@ -181,8 +182,8 @@ TEST_F(StreetraceWindow, TheLoginScreenShowsItsButtonAndTheWaitAnimation) {
 
 TEST_F(StreetraceWindow, WithTheServerTheGameLogsInAndLeavesTheLoginScreen) {
     const int port = FreeUdpPort();
-    Program server({STREETRACE_SERVER, "--port", std::to_string(port), "--db", (work / "server.db").string(), "--resources",
-                    kResources},
+    Program server({STREETRACE_SERVER, "--port", std::to_string(port), "--db", (work / "server.db").string(),
+                    "--resources", kResources},
                    {}, work / "server.log");
     ASSERT_TRUE(server.WaitForOutput("Game server listening", 60s)) << server.Output();
 
@@ -216,10 +217,12 @@ TEST_F(StreetraceWindow, CtrlCEndsTheWindowedGameCleanly) {
 TEST_F(StreetraceWindow, WithoutOpenGL33ItSaysSoAndRunsHeadless) {
     std::vector<std::string> environment = Environment("none");
     environment.push_back("MESA_GL_VERSION_OVERRIDE=2.1");
-    Program game({STREETRACE_CLIENT, "--resources", kResources, "--data-dir", (work / "data").string(), "--frames", "10"},
-                 environment, work / "game.log");
+    Program game(
+        {STREETRACE_CLIENT, "--resources", kResources, "--data-dir", (work / "data").string(), "--frames", "10"},
+        environment, work / "game.log");
     EXPECT_EQ(game.Wait(120s), 0) << game.Output();
-    for (const char* said : {"can't open a window (no OpenGL 3.3 core context", "starting (headless)", "stopped after 10 frames"})
+    for (const char* said :
+         {"can't open a window (no OpenGL 3.3 core context", "starting (headless)", "stopped after 10 frames"})
         EXPECT_NE(game.Output().find(said), std::string::npos) << said << "\n" << game.Output();
 }
 
@@ -235,9 +238,14 @@ TEST(Streetrace, WithoutADisplayItSaysSoAndRunsHeadless) {
     const fs::path work = fs::temp_directory_path() / ("streetrace-nodisplay-" + std::to_string(getpid()));
     const std::string data = (work / "data").string();
     const std::vector<CommandLine> runs = {
-        {"no display", {"--frames", "30"}, 0, {"can't open a window (no display", "running headless", "stopped after 30 frames"}},
+        {"no display",
+         {"--frames", "30"},
+         0,
+         {"can't open a window (no display", "running headless", "stopped after 30 frames"}},
         {"headless as asked", {"--headless", "--frames", "30"}, 0, {"starting (headless)", "stopped after 30 frames"}},
-        {"a screenshot can't be had", {"--frames", "5", "--screenshot-at", "3:" + (work / "x.png").string()}, 1,
+        {"a screenshot can't be had",
+         {"--frames", "5", "--screenshot-at", "3:" + (work / "x.png").string()},
+         1,
          {"running headless", "no screenshot of frame 3"}},
         {"headless screenshots are refused", {"--headless", "--screenshot-at", "3:x.png"}, 2, {"needs a window"}},
         {"a server without a port", {"--server", "localhost"}, 2, {"--server wants HOST:PORT"}},
@@ -252,7 +260,8 @@ TEST(Streetrace, WithoutADisplayItSaysSoAndRunsHeadless) {
         Program game(arguments, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, work / "game.log");
         ASSERT_TRUE(game.started());
         EXPECT_EQ(game.Wait(120s), run.status) << game.Output();
-        for (const std::string& text : run.said) EXPECT_NE(game.Output().find(text), std::string::npos) << text << "\n" << game.Output();
+        for (const std::string& text : run.said)
+            EXPECT_NE(game.Output().find(text), std::string::npos) << text << "\n" << game.Output();
     }
     fs::remove_all(work);
 }

@@ -60,7 +60,8 @@ protected:
     static std::shared_ptr<engine::AudioClip> Tone(float hz) {
         constexpr int rate = 44100;
         std::vector<float> data(rate); // one second: a whole number of cycles when hz is whole
-        for (size_t i = 0; i < data.size(); ++i) data[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = 0.5f * static_cast<float>(std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
         return engine::AudioClip::Create("tone", rate, 1, rate, std::move(data));
     }
     static float Peak(const std::vector<float>& s) {

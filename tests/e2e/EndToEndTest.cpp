@@ -6,44 +6,43 @@
 #include "server/ServerHost.h"
 #include "server/ServerStore.h"
 
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Mathf.h"
+#include "game/boot/GameTypes.h"
 #include "game/data/ConfigFileManager.h"
+#include "game/data/GameServerConfig.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
-#include "game/data/GameServerConfig.h"
-#include "game/boot/GameTypes.h"
 #include "game/menus/PlayGuideUI.h"
 #include "game/menus/StartGameUI.h"
 #include "game/net/LoginKey.h"
 #include "game/net/LoginUI.h"
 #include "game/net/MessageHandlerManager.h"
+#include "game/net/NetHelper.h"
 #include "game/net/NetManager.h"
+#include "game/race/GameManager.h"
+#include "game/race/GameResultUI.h"
+#include "game/race/LevelManager.h"
 #include "game/services/SocialManager.h"
+#include "game/track/MyCarAI.h"
+#include "game/track/RaceState.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
-#include "game/frame/LocalizeManager.h"
-#include "game/net/NetHelper.h"
-#include "game/race/GameManager.h"
-#include "game/race/GameResultUI.h"
-#include "game/vehicle/CarUtility.h"
-#include "game/race/LevelManager.h"
-#include "game/track/MyCarAI.h"
-#include "game/track/RaceState.h"
 #include "game/vehicle/BaseCar.h"
-#include "engine/core/Transform.h"
-#include "engine/input/Input.h"
-#include "engine/math/Mathf.h"
+#include "game/vehicle/CarUtility.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/physics/PhysicsTypes.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/Render.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/net/NetServer.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/LocalSocialPlatform.h"
+#include "engine/render/Render.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
@@ -189,7 +188,8 @@ protected:
                NetManager::Instance && !NetManager::Instance->isWaitingServerResponse;
     }
     static bool RetryDialogShown() {
-        return DialogUI::Instance && DialogUI::Instance->NetRetryDialog && DialogUI::Instance->NetRetryDialog->activeSelf();
+        return DialogUI::Instance && DialogUI::Instance->NetRetryDialog &&
+               DialogUI::Instance->NetRetryDialog->activeSelf();
     }
     static std::string LastMessageLine() {
         auto* lines = MessageTextManager::Instance.Get();
@@ -366,7 +366,8 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
     GameDataManager::Instance().CurrentGhostPlayerCarData = stock;
     ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 0));
     RaceState& race = RaceState::Instance();
-    ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000)) << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
+    ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000))
+        << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
     EXPECT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKID, rival);
 
     // Drive: the steering axis toward the route's centre line and along it.
@@ -378,7 +379,8 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
                 const engine::Vector3 forward = mine->transform().forward();
                 const float lateral = engine::Vector3::Dot(mine->transform().position() - rp.position, rp.wayWidthDir);
                 const float heading = engine::Vector3::SignedAngle(forward, rp.direction, engine::Vector3::up);
-                engine::Input::SetAxisRaw("Horizontal", engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
+                engine::Input::SetAxisRaw("Horizontal",
+                                          engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
             }
         }
         Frames(1, 0.02);
@@ -403,7 +405,9 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
     result->OnEndShowExp();
     ASSERT_TRUE(StepUntil([&] { return back; }, 100));
     if (backWon) EXPECT_EQ(*backWon, won) << "ghost selection hears the race's outcome";
-    else EXPECT_TRUE(won && CarUtility::IsFirstCanUpgradeCar()) << "only a first possible upgrade leads to the main menu";
+    else
+        EXPECT_TRUE(won && CarUtility::IsFirstCanUpgradeCar())
+            << "only a first possible upgrade leads to the main menu";
     ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
     PauseServer();
     const PlayerData after = *store->LoadPlayerData(me);

@@ -5,13 +5,13 @@
 
 #include "server/Protocol.h"
 
+#include "game/boot/GameTypes.h"
 #include "game/data/PlayerData.h"
 #include "game/net/LoginUI.h"
-#include "game/boot/GameTypes.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
-#include "game/track/RaceState.h"
 #include "game/services/AdManager.h"
+#include "game/track/RaceState.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         NetTest::SetUp();
         DevAroridi::RegisterGameTypes(); // the race clock and the video flags come from above
-        PointClientAt("127.0.0.1", 9); // never reached: the bytes are taken as they are handed over
+        PointClientAt("127.0.0.1", 9);   // never reached: the bytes are taken as they are handed over
         net = &MakeNetManager();
         net->loginKey.PlayerID = 4242;
         net->loginKey.Key = 17;
@@ -70,7 +70,12 @@ TEST_F(Agreement, EveryClientRequestReadsBackThroughTheServersCodec) {
         AllRead(b);
     }
     {
-        auto b = Written([] { GameDataManager::Instance().RequestPlayerDataFromServer(); return true; }, 103);
+        auto b = Written(
+            [] {
+                GameDataManager::Instance().RequestPlayerDataFromServer();
+                return true;
+            },
+            103);
         EXPECT_TRUE(srv::RequestPlayerData::Read(b).full);
         AllRead(b);
         auto q = Written([] { return NetHelper::RequestPeakPlayerData(); }, 103);
@@ -250,7 +255,8 @@ TEST_F(Agreement, EveryServerReplyIsReadWholeByTheClient) {
     ClientReads(srv::MakeReply(srv::ResponseBindPlatform{true}));
     ClientReads(srv::MakeReply(srv::ResponseUpgradeCar{true, car, 300}));
     ClientReads(srv::MakeReply(srv::ResponseTuneEngine{true}));
-    ClientReads(srv::MakeReply(srv::ResponseBuyItem{true, 1, GameDataManager::Instance().MyPlayer->OwnCars[1], 280, 30, 10}));
+    ClientReads(
+        srv::MakeReply(srv::ResponseBuyItem{true, 1, GameDataManager::Instance().MyPlayer->OwnCars[1], 280, 30, 10}));
     ClientReads(srv::MakeReply(srv::ResponseBuyItem{true, 0, std::nullopt, 250, 60, 2}));
     EXPECT_EQ(GameDataManager::Instance().MyPlayer->Fuel, 60);
     ClientReads(srv::MakeReply(srv::ResponseWatchVideoReward{true, 20}));

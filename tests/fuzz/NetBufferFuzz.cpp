@@ -111,16 +111,13 @@ void Write(NetBuffer& buffer, const Field& field) {
 void ParseControlPackets(std::span<const std::uint8_t> payload) {
     try {
         engine::NetPacket::ReadHello(payload);
-    } catch (const NetReadError&) {
-    }
+    } catch (const NetReadError&) {}
     try {
         engine::NetPacket::ReadAccept(payload);
-    } catch (const NetReadError&) {
-    }
+    } catch (const NetReadError&) {}
     try {
         engine::NetPacket::ReadGoodbye(payload);
-    } catch (const NetReadError&) {
-    }
+    } catch (const NetReadError&) {}
 }
 
 } // namespace

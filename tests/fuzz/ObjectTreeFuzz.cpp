@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             engine::ObjectTree::Build(engine::Resources::ExpandTemplates(doc, "fuzz"), nullptr, nullptr, "fuzz");
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     engine::Engine::Step(1.0 / 60);
     engine::Engine::Step(1.0 / 60);
     engine::Engine::Reset();

@@ -29,8 +29,7 @@ template <class T>
 void TuneValue(const std::string& json) {
     try {
         (void)engine::FromJson<T>(json);
-    } catch (const engine::JsonError&) {
-    }
+    } catch (const engine::JsonError&) {}
 }
 
 template <class Request>

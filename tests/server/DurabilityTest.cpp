@@ -54,8 +54,7 @@ protected:
                 if (::write(fds[1], &bound, sizeof bound) != sizeof bound) ::_exit(1);
                 std::atomic<bool> stop{false};
                 host.Run(stop);
-            } catch (...) {
-            }
+            } catch (...) {}
             ::_exit(1);
         }
         ::close(fds[1]);

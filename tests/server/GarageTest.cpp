@@ -228,8 +228,20 @@ TEST_F(GarageTest, CarViewsAndNames) {
         {"plain", "Blue Comet", true},
         {"30 units", std::string(30, 'a'), true},
         {"31 units", std::string(31, 'a'), false},
-        {"15 characters outside the BMP are 30 units", [] { std::string s; for (int i = 0; i < 15; ++i) s += "\xF0\x9F\x9A\x97"; return s; }(), true},
-        {"30 CJK characters", [] { std::string s; for (int i = 0; i < 30; ++i) s += "\xE8\xBD\xA6"; return s; }(), true},
+        {"15 characters outside the BMP are 30 units",
+         [] {
+             std::string s;
+             for (int i = 0; i < 15; ++i) s += "\xF0\x9F\x9A\x97";
+             return s;
+         }(),
+         true},
+        {"30 CJK characters",
+         [] {
+             std::string s;
+             for (int i = 0; i < 30; ++i) s += "\xE8\xBD\xA6";
+             return s;
+         }(),
+         true},
         {"empty", "", false},
         {"only spaces", "   ", false},
         {"control character", "a\tb", false},

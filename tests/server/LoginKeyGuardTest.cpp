@@ -19,7 +19,8 @@ protected:
         return dispatcher_->Serve(MakeRequest(key, RequestPlayerData{true}).Data(), connection, "test");
     }
     LoginKey LoginOn(engine::NetConnectionId connection, const std::string& guid) {
-        const MessageDispatcher::Answer answer = dispatcher_->Serve(MakeRequest({}, AskLogin{0, guid}).Data(), connection, "test");
+        const MessageDispatcher::Answer answer =
+            dispatcher_->Serve(MakeRequest({}, AskLogin{0, guid}).Data(), connection, "test");
         engine::NetBuffer reply(answer.replies.at(0).Data());
         EXPECT_EQ(reply.ReadUInt16(), NetMessage::ReplyLogin);
         const ReplyLogin login = ReplyLogin::Read(reply);

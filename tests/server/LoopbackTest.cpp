@@ -57,7 +57,8 @@ protected:
             auto msg = client.WaitMessage(std::chrono::milliseconds(100));
             if (!msg || msg->MessageType() != engine::NetIncomingMessageType::StatusChanged) continue;
             const auto status = static_cast<engine::NetConnectionStatus>(msg->ReadByte());
-            if (status == engine::NetConnectionStatus::Connected || status == engine::NetConnectionStatus::Disconnected) {
+            if (status == engine::NetConnectionStatus::Connected ||
+                status == engine::NetConnectionStatus::Disconnected) {
                 return status;
             }
         }
@@ -81,7 +82,8 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + wait;
         while (std::chrono::steady_clock::now() < deadline) {
             auto msg = client.WaitMessage(std::chrono::milliseconds(20));
-            if (msg && msg->MessageType() == engine::NetIncomingMessageType::Data) return engine::NetBuffer(msg->Data());
+            if (msg && msg->MessageType() == engine::NetIncomingMessageType::Data)
+                return engine::NetBuffer(msg->Data());
         }
         return {};
     }
@@ -129,7 +131,8 @@ TEST_F(LoopbackTest, AWrongHailOrIdentifierIsTurnedAway) {
     engine::NetClient wrongHail(ClientConfig());
     EXPECT_EQ(Connect(wrongHail, host_->Port(), "Hello there"), engine::NetConnectionStatus::Disconnected);
     engine::NetClient wrongIdentifier(ClientConfig("OtherGame!"));
-    EXPECT_EQ(Connect(wrongIdentifier, host_->Port(), CommonDefine::HailText), engine::NetConnectionStatus::Disconnected);
+    EXPECT_EQ(Connect(wrongIdentifier, host_->Port(), CommonDefine::HailText),
+              engine::NetConnectionStatus::Disconnected);
 }
 
 TEST_F(LoopbackTest, TheClientOverTheCapHearsTheServerIsFull) {

@@ -33,12 +33,14 @@ protected:
 
     // A started race against the first ghost of the list of track 0.
     StartGameServerData Start() {
-        const ResponseStartGame reply = Call<ResponseStartGame>(key_, StartRequest(Ghosts().ghostRecords.at(0).ghostRankingItem));
+        const ResponseStartGame reply =
+            Call<ResponseStartGame>(key_, StartRequest(Ghosts().ghostRecords.at(0).ghostRankingItem));
         EXPECT_TRUE(reply.ok);
         return reply.ticket.value_or(StartGameServerData{});
     }
 
-    static RequestFinishGhostGame Finish(const StartGameServerData& ticket, bool win, float time, bool timeLeft = true) {
+    static RequestFinishGhostGame Finish(const StartGameServerData& ticket, bool win, float time,
+                                         bool timeLeft = true) {
         RequestFinishGhostGame finish;
         finish.win = win;
         finish.timeUsed = time;
@@ -48,7 +50,9 @@ protected:
         return finish;
     }
 
-    float Limit(int track = 0) const { return static_cast<float>(rules_->Tracks()[static_cast<std::size_t>(track)].Time); }
+    float Limit(int track = 0) const {
+        return static_cast<float>(rules_->Tracks()[static_cast<std::size_t>(track)].Time);
+    }
 
     LoginKey key_;
 };
@@ -68,8 +72,8 @@ TEST_F(RaceTest, AStartTakesTheFuelAndHandsOutATicket) {
     EXPECT_EQ(reply.ticket->ghostCarIndexPos, ghost.ghostRankingItem.CarIndexPos);
     EXPECT_EQ(reply.ticket->ghostPKSceneIndex, 0);
     EXPECT_EQ(reply.ghostRecordTime, ghost.ghostTrackRecord.usedTime);
-    EXPECT_EQ(Data(key_).Fuel, fuel - CommonUtility::GetFuelCostForGame(Data(key_).OwnCars[0].playerCarBaseData,
-                                                                       rules_->GamePlay()));
+    EXPECT_EQ(Data(key_).Fuel,
+              fuel - CommonUtility::GetFuelCostForGame(Data(key_).OwnCars[0].playerCarBaseData, rules_->GamePlay()));
     EXPECT_EQ(store_->FindMatch(key_.PlayerID), reply.ticket);
 }
 
@@ -91,7 +95,8 @@ TEST_F(RaceTest, StartRefusals) {
         {"a track not open to the car", with([](RequestStartGame& s) { s.sceneId = 1; })},
         {"a track outside the table", with([](RequestStartGame& s) { s.sceneId = 99; })},
         {"a ghost without a run", with([](RequestStartGame& s) { s.ghostPlayerId = 999999; })},
-        {"the player's own car", with([&](RequestStartGame& s) { s.ghostPlayerId = key_.PlayerID, s.ghostCarSlot = 0; })},
+        {"the player's own car",
+         with([&](RequestStartGame& s) { s.ghostPlayerId = key_.PlayerID, s.ghostCarSlot = 0; })},
     };
     const PlayerData before = Data(key_);
     for (const Case& c : cases) {
@@ -106,7 +111,8 @@ TEST_F(RaceTest, StartRefusals) {
     EXPECT_FALSE(Call<ResponseStartGame>(key_, StartRequest(ghost)).ok) << "fuel short";
     RequestStartGame byVideo = StartRequest(ghost);
     byVideo.freeByVideo = true;
-    for (int i = 0; i < rules_->GamePlay().MaxCountAdForRacing; ++i) EXPECT_TRUE(Call<ResponseStartGame>(key_, byVideo).ok);
+    for (int i = 0; i < rules_->GamePlay().MaxCountAdForRacing; ++i)
+        EXPECT_TRUE(Call<ResponseStartGame>(key_, byVideo).ok);
     EXPECT_FALSE(Call<ResponseStartGame>(key_, byVideo).ok) << "today's videos used up";
     EXPECT_EQ(Data(key_).Fuel, 0);
 }
@@ -201,7 +207,8 @@ TEST_F(RaceTest, ImplausibleFinishesAreRefused) {
 TEST_F(RaceTest, ARaceLostOnTimePaysHalfAndRecordsNoTime) {
     const StartGameServerData ticket = Start();
     const PlayerData before = Data(key_);
-    const ResponseFinishGhostGame reply = Call<ResponseFinishGhostGame>(key_, Finish(ticket, false, Limit() + 0.01f, false));
+    const ResponseFinishGhostGame reply =
+        Call<ResponseFinishGhostGame>(key_, Finish(ticket, false, Limit() + 0.01f, false));
     ASSERT_TRUE(reply.ok);
     const CommonUtility::GameFinshiReward expected =
         CommonUtility::GetGameFinishReward(false, 0, 0, 0, 0, rules_->MatchRewards());

@@ -20,7 +20,7 @@ TEST_F(ServerStoreTest, ARolledBackChangeIsNotReadBackAndACommittedOneSurvivesAR
         background.resetDay += 7;
         store_->SaveBackground(key.PlayerID, background);
         EXPECT_EQ(Data(key).Gold, before.Gold + 1234); // seen inside the transaction
-    } // rolled back
+    }                                                  // rolled back
     EXPECT_EQ(Data(key).Gold, before.Gold);
     EXPECT_EQ(*store_->LoginKeyOf(key.PlayerID), keyBefore);
     EXPECT_EQ(store_->LoadBackground(key.PlayerID)->resetDay, ServerContext::Today());

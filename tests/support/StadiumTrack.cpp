@@ -8,7 +8,7 @@ using nlohmann::json;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 json V(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
-}
+} // namespace
 
 float StadiumTrack::Length() const { return 2 * straight + 2 * kPi * radius; }
 
@@ -50,7 +50,9 @@ json StadiumTrack::Scene(const std::string& name) const {
     json waypoints = json::array(), items = json::array();
     for (size_t i = 0; i < marks.size(); ++i) {
         const int id = nextId++;
-        waypoints.push_back({{"name", "WayPoint" + std::to_string(i)}, {"id", id}, {"position", V(At(marks[i]))},
+        waypoints.push_back({{"name", "WayPoint" + std::to_string(i)},
+                             {"id", id},
+                             {"position", V(At(marks[i]))},
                              {"scale", {width, lanes, 1}}});
         items.push_back({{"ref", id}});
     }
@@ -82,15 +84,14 @@ json StadiumTrack::Scene(const std::string& name) const {
         const Vector3 right = Vector3::Cross(Vector3::up, d);
         const Vector3 p = c + right * (width * obstacles[i].wayOffset);
         const float yaw = std::atan2(d.x, d.z) * 57.29578f;
-        obstacleObjects.push_back(
-            {{"name", "Obstacle" + std::to_string(i)},
-             {"position", V(p)},
-             {"rotation", {0, yaw, 0}},
-             {"components",
-              {{{"type", "DevAroridi.RoadObstacleType"},
-                {"fields", {{"obstacleWidth", obstacles[i].width}, {"ObstacleType", 1}}}},
-               {{"type", "BoxCollider"},
-                {"fields", {{"center", {0, 0.5, 0}}, {"size", {obstacles[i].width, 1, 1}}}}}}}});
+        obstacleObjects.push_back({{"name", "Obstacle" + std::to_string(i)},
+                                   {"position", V(p)},
+                                   {"rotation", {0, yaw, 0}},
+                                   {"components",
+                                    {{{"type", "DevAroridi.RoadObstacleType"},
+                                      {"fields", {{"obstacleWidth", obstacles[i].width}, {"ObstacleType", 1}}}},
+                                     {{"type", "BoxCollider"},
+                                      {"fields", {{"center", {0, 0.5, 0}}, {"size", {obstacles[i].width, 1, 1}}}}}}}});
     }
     // The road: one flat mesh under the whole stadium, on the road layer.
     const float x0 = -radius - 100, x1 = 3 * radius + 100, z0 = -2 * radius, z1 = straight + 2 * radius;
@@ -113,13 +114,13 @@ json StadiumTrack::Scene(const std::string& name) const {
             const Vector3 right = Vector3::Cross(Vector3::up, along.normalized());
             const float yaw = std::atan2(along.x, along.z) * 57.29578f;
             for (float side : {-1.0f, 1.0f})
-                wallObjects.push_back({{"name", "Wall"},
-                                       {"layer", 11},
-                                       {"position", V(mid + right * (side * (width * 0.5f + 0.5f)) + Vector3(0, 0.75f, 0))},
-                                       {"rotation", {0, yaw, 0}},
-                                       {"components",
-                                        {{{"type", "BoxCollider"},
-                                          {"fields", {{"size", {1, 1.5, along.magnitude() + 0.5f}}}}}}}});
+                wallObjects.push_back(
+                    {{"name", "Wall"},
+                     {"layer", 11},
+                     {"position", V(mid + right * (side * (width * 0.5f + 0.5f)) + Vector3(0, 0.75f, 0))},
+                     {"rotation", {0, yaw, 0}},
+                     {"components",
+                      {{{"type", "BoxCollider"}, {"fields", {{"size", {1, 1.5, along.magnitude() + 0.5f}}}}}}}});
         }
     json level = {
         {"name", name},

@@ -59,11 +59,13 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
         error = "OpenAL has no loopback devices (ALC_SOFT_loopback)";
         return nullptr;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto device = std::make_unique<Device>();
-    device->renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    device->renderSamples =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     device->device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!device->device || !device->renderSamples || !formatSupported ||
         !formatSupported(device->device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT)) {
@@ -71,9 +73,10 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::OpenLoopback(int frequen
         return nullptr;
     }
     // Plain stereo panning (no HRTF filter), so what is rendered is easy to reason about.
-    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                      ALC_FREQUENCY, frequency};
-    if (alcIsExtensionPresent(device->device, "ALC_SOFT_HRTF")) attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
+    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   frequency};
+    if (alcIsExtensionPresent(device->device, "ALC_SOFT_HRTF"))
+        attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});
     attributes.push_back(0);
     if (!device->Start(attributes.data(), error)) return nullptr;
     return std::unique_ptr<OpenALAudioBackend>(new OpenALAudioBackend(std::move(device), true, frequency, "loopback"));

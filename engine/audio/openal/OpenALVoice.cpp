@@ -178,7 +178,8 @@ bool OpenALVoice::FillChunk(unsigned buffer) {
         if (!loop_) return false;
         cursor_ = 0;
     }
-    const int64_t chunk = std::max<int64_t>(1, static_cast<int64_t>(kChunkSeconds * static_cast<float>(clip_->frequency())));
+    const int64_t chunk =
+        std::max<int64_t>(1, static_cast<int64_t>(kChunkSeconds * static_cast<float>(clip_->frequency())));
     // A looping clip wraps inside the chunk, so there is no gap at the seam.
     int64_t count = loop_ ? chunk : std::min(chunk, total - cursor_);
     std::vector<int16_t> pcm;

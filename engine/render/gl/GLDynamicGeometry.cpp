@@ -149,8 +149,9 @@ std::shared_ptr<Mesh> GLDynamicGeometry::Text(const TextMesh& text) {
     const float rasterUnit = unit * static_cast<float>(size) / static_cast<float>(rasterSize);
     const Color c = text.color();
     std::string key = text.text() + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(text.characterSize()) +
-                      '\x1f' + std::to_string(text.lineSpacing()) + '\x1f' + std::to_string(static_cast<int>(text.anchor())) +
-                      '\x1f' + std::to_string(static_cast<int>(text.alignment())) + '\x1f' + std::to_string(c.r) + ',' +
+                      '\x1f' + std::to_string(text.lineSpacing()) + '\x1f' +
+                      std::to_string(static_cast<int>(text.anchor())) + '\x1f' +
+                      std::to_string(static_cast<int>(text.alignment())) + '\x1f' + std::to_string(c.r) + ',' +
                       std::to_string(c.g) + ',' + std::to_string(c.b) + ',' + std::to_string(c.a) + '\x1f' +
                       std::to_string(reinterpret_cast<uintptr_t>(&font)) + '\x1f' + std::to_string(atlas_.generation());
     Slot& slot = SlotFor(&text);

@@ -11,7 +11,7 @@ class Mesh;
 class ParticleSystem;
 class ParticleSystemRenderer;
 class TextMesh;
-}
+} // namespace engine
 
 namespace engine::gl {
 

@@ -45,7 +45,8 @@ private:
     };
     struct KeyHash {
         std::size_t operator()(const Key& k) const {
-            return std::hash<const void*>()(k.font) ^ (std::hash<uint32_t>()(k.ch) * 31u) ^ (std::hash<int>()(k.size) << 7);
+            return std::hash<const void*>()(k.font) ^ (std::hash<uint32_t>()(k.ch) * 31u) ^
+                   (std::hash<int>()(k.size) << 7);
         }
     };
     void Reset();

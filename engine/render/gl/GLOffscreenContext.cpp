@@ -60,15 +60,18 @@ GLOffscreenContext::GLOffscreenContext(int width, int height)
     egl_->display = OpenDisplay();
     if (egl_->display == EGL_NO_DISPLAY)
         throw std::runtime_error("No EGL display for offscreen OpenGL (Mesa's EGL, libegl-mesa0 and libgl1-mesa-dri, "
-                                 "is needed): " + EglError());
+                                 "is needed): " +
+                                 EglError());
     if (!eglBindAPI(EGL_OPENGL_API)) {
         throw std::runtime_error("EGL has no desktop OpenGL: " + EglError());
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     // No surface: everything is drawn into our own frame buffer, so no config is needed.
     egl_->context = eglCreateContext(egl_->display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (egl_->context == EGL_NO_CONTEXT || !eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context)) {
+    if (egl_->context == EGL_NO_CONTEXT ||
+        !eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, egl_->context)) {
         std::string why = EglError();
         if (egl_->context != EGL_NO_CONTEXT) eglDestroyContext(egl_->display, egl_->context);
         throw std::runtime_error("Can't make an OpenGL 3.3 core context without a surface: " + why);

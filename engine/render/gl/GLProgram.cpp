@@ -28,7 +28,8 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
         std::string log = InfoLog(shader, false);
         glDeleteShader(shader);
         throw std::runtime_error("GL program \"" + name + "\": the " +
-                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader does not compile: " + log);
+                                 (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                 " shader does not compile: " + log);
     }
     return shader;
 }
@@ -101,7 +102,8 @@ void GLProgram::Set(const char* name, const Matrix4x4& m) const {
 void GLProgram::SetMatrix3(const char* name, const Matrix4x4& m) const {
     GLint l = Location(name);
     if (l < 0) return;
-    const float v[9] = {m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1], m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]};
+    const float v[9] = {m.m[0][0], m.m[0][1], m.m[0][2], m.m[1][0], m.m[1][1],
+                        m.m[1][2], m.m[2][0], m.m[2][1], m.m[2][2]};
     glUniformMatrix3fv(l, 1, GL_TRUE, v);
 }
 

@@ -118,7 +118,8 @@ void GLRenderer::RenderFrame(int drawableWidth, int drawableHeight) {
         parts_->scene.BeginFrame();
         std::vector<Camera*> cameras = Camera::allCameras();
         // Cameras that draw into textures go first, so the others can show those textures.
-        std::stable_partition(cameras.begin(), cameras.end(), [](const Camera* c) { return c->targetTexture() != nullptr; });
+        std::stable_partition(cameras.begin(), cameras.end(),
+                              [](const Camera* c) { return c->targetTexture() != nullptr; });
         for (Camera* c : cameras) parts_->scene.Render(*c, screen, drawableWidth, drawableHeight);
 
         glBindFramebuffer(GL_FRAMEBUFFER, screen);

@@ -58,7 +58,8 @@ const std::shared_ptr<Texture2D>& SoftSpot() {
         std::vector<Color32> pixels(n * n);
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
+                const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1,
+                            dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
                 // Solid in the middle, fading smoothly over the outer part.
                 const float a = std::clamp((1 - std::sqrt(dx * dx + dy * dy)) / 0.6f, 0.0f, 1.0f);
                 const float smooth = a * a * (3 - 2 * a);
@@ -177,7 +178,8 @@ void GLSceneRenderer::Render(Camera& camera, GLuint screen, int screenWidth, int
     View view;
     view.position = camera.transform().position();
     view.forward = camera.transform().forward();
-    view.viewProjection = Projection(camera, static_cast<float>(w) / static_cast<float>(h)) * camera.worldToCameraMatrix();
+    view.viewProjection =
+        Projection(camera, static_cast<float>(w) / static_cast<float>(h)) * camera.worldToCameraMatrix();
     if (camera.clearFlags() == CameraClearFlags::Skybox) DrawSky(camera, view.viewProjection);
 
     std::vector<Item> items;
@@ -381,7 +383,8 @@ void GLSceneRenderer::SetLights(const GLProgram& program, const Item& item) {
         colors[3 * i] = c.r, colors[3 * i + 1] = c.g, colors[3 * i + 2] = c.b;
     }
     program.Set("u_pointCount", count);
-    if (GLint loc = program.Location("u_pointPositionRange[0]"); loc >= 0) glUniform4fv(loc, kMaxPointLights, positions);
+    if (GLint loc = program.Location("u_pointPositionRange[0]"); loc >= 0)
+        glUniform4fv(loc, kMaxPointLights, positions);
     if (GLint loc = program.Location("u_pointColor[0]"); loc >= 0) glUniform3fv(loc, kMaxPointLights, colors);
 }
 
@@ -426,8 +429,8 @@ void GLSceneRenderer::Draw(const Item& item, const View& view) {
     const bool fog = RenderSettings::fog();
     program.Set("u_fogMode", fog ? static_cast<int>(RenderSettings::fogMode()) : 0);
     program.Set("u_fogColor", Rgb(RenderSettings::fogColor()));
-    program.Set("u_fogParameters",
-                Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(), RenderSettings::fogEndDistance()));
+    program.Set("u_fogParameters", Vector3(RenderSettings::fogDensity(), RenderSettings::fogStartDistance(),
+                                           RenderSettings::fogEndDistance()));
 
     Color tint = pass.tint ? material.GetColor(pass.tint) * pass.tintScale : Color::white;
     program.Set("u_color", tint);

@@ -16,7 +16,7 @@ class Mesh;
 class Renderer;
 class Shader;
 class Texture;
-}
+} // namespace engine
 
 namespace engine::gl {
 
@@ -63,7 +63,7 @@ private:
         bool blended = false;
         bool glyphs = false;    // textured by the glyph atlas
         bool particles = false; // a soft spot where the material has no picture
-        size_t order = 0;    // collection order, for stable ties
+        size_t order = 0;       // collection order, for stable ties
     };
     struct View {
         Matrix4x4 viewProjection;

@@ -33,7 +33,7 @@ std::unordered_map<std::string, GLShaderPass> MakeTable() {
 
     GLShaderPass standard = Lit();
     standard.standard = true;
-    standard.reflection = true; // weighted by metallic and glossiness
+    standard.reflection = true;              // weighted by metallic and glossiness
     standard.blendInTransparentQueue = true; // glass is Standard in the transparent queue
     t["standard"] = standard;
 

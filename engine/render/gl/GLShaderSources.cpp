@@ -41,7 +41,6 @@ vec3 ApplyFog(vec3 color, float distance, vec3 fogColor) {
 }
 )";
 
-
 const char* const kLitHead = R"(#version 330 core
 in vec3 v_worldPosition;
 in vec3 v_normal;

@@ -21,10 +21,11 @@ GLint Wrap(TextureWrapMode m) {
 
 void Parameters(GLenum target, const Texture& t, bool mipmaps) {
     const bool point = t.filterMode() == FilterMode::Point;
-    GLint minFilter = point ? (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
-                            : (mipmaps ? (t.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                                   : GL_LINEAR_MIPMAP_NEAREST)
-                                       : GL_LINEAR);
+    GLint minFilter =
+        point
+            ? (mipmaps ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+            : (mipmaps ? (t.filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST)
+                       : GL_LINEAR);
     glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
     GLint wrap = target == GL_TEXTURE_CUBE_MAP ? GL_CLAMP_TO_EDGE : Wrap(t.wrapMode());
@@ -140,7 +141,8 @@ bool GLTextureCache::MakeTarget(const RenderTexture& texture, Entry& e) {
     glGenTextures(1, &e.id);
     glBindTexture(GL_TEXTURE_2D, e.id);
     if (rt.depthOnly) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, rt.width, rt.height, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, rt.width, rt.height, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                     nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, e.id, 0);
         glDrawBuffer(GL_NONE);
         glReadBuffer(GL_NONE);
@@ -148,7 +150,7 @@ bool GLTextureCache::MakeTarget(const RenderTexture& texture, Entry& e) {
     } else {
         GLint internal = texture.format() == RenderTextureFormat::ARGBHalf ? GL_RGBA16F
                          : texture.format() == RenderTextureFormat::RGB565 ? GL_RGB565
-                                                                            : GL_RGBA8;
+                                                                           : GL_RGBA8;
         glTexImage2D(GL_TEXTURE_2D, 0, internal, rt.width, rt.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, e.id, 0);
         if (texture.depth() > 0) {
@@ -164,7 +166,8 @@ bool GLTextureCache::MakeTarget(const RenderTexture& texture, Entry& e) {
     e.target = GL_TEXTURE_2D;
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    if (!complete) Log::Error("Render texture \"" + texture.name() + "\" can't be drawn into: the frame buffer is incomplete");
+    if (!complete)
+        Log::Error("Render texture \"" + texture.name() + "\" can't be drawn into: the frame buffer is incomplete");
     return complete;
 }
 

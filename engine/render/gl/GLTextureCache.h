@@ -8,7 +8,7 @@
 namespace engine {
 class Texture;
 class RenderTexture;
-}
+} // namespace engine
 
 namespace engine::gl {
 
@@ -16,8 +16,8 @@ namespace engine::gl {
 // format) and a depth buffer when the texture asks for one.
 struct GLRenderTarget {
     GLuint framebuffer = 0;
-    GLuint color = 0;      // sampled by materials and raw images
-    GLuint depth = 0;      // renderbuffer, or the sampled texture of a Depth target
+    GLuint color = 0; // sampled by materials and raw images
+    GLuint depth = 0; // renderbuffer, or the sampled texture of a Depth target
     int width = 0, height = 0;
     bool depthOnly = false;
 };

@@ -69,7 +69,8 @@ std::vector<Vector2> RadialFan(UIFillMethod method, int origin, float amount, bo
     if (method != UIFillMethod::Radial360 && clockwise) start += sweep; // clockwise runs back from the far edge
     const float length = sweep * Mathf::Clamp01(amount);
     const float dir = clockwise ? -1.0f : 1.0f;
-    std::vector<std::pair<float, Vector2>> along{{0.0f, Boundary(pivot, start)}, {length, Boundary(pivot, start + dir * length)}};
+    std::vector<std::pair<float, Vector2>> along{{0.0f, Boundary(pivot, start)},
+                                                 {length, Boundary(pivot, start + dir * length)}};
     for (Vector2 corner : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         const Vector2 d = corner - pivot;
         if (d.sqrMagnitude() < 1e-8f) continue;
@@ -101,7 +102,8 @@ GLUIRenderer::GLUIRenderer(GLTextureCache& textures, GLGlyphAtlas& atlas, int& d
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
     glBindVertexArray(0);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
@@ -150,11 +152,11 @@ Vector4 GLUIRenderer::BorderFor(const std::string& sprite) {
     if (auto file = Resources::FindFile(sprite + ".sprite", ".json")) {
         if (auto json = Resources::ReadJson(*file)) {
             const auto& b = (*json)["border"];
-            if (b.is_array() && b.size() == 4 && std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
+            if (b.is_array() && b.size() == 4 &&
+                std::all_of(b.begin(), b.end(), [](const auto& v) { return v.is_number(); }))
                 border = {std::max(0.0f, b[0].template get<float>()), std::max(0.0f, b[1].template get<float>()),
                           std::max(0.0f, b[2].template get<float>()), std::max(0.0f, b[3].template get<float>())};
-            else
-                Log::Error(file->string() + ": \"border\" must be [left, bottom, right, top] in pixels");
+            else Log::Error(file->string() + ": \"border\" must be [left, bottom, right, top] in pixels");
         }
     }
     return borders_.emplace(sprite, border).first->second;
@@ -184,17 +186,20 @@ void GLUIRenderer::Begin(GLuint texture, const UIDrawCommand& c) {
 void GLUIRenderer::Vertex3(const Frame& f, const Vector2& a, const Vector2& b, const Vector2& c) {
     for (const Vector2& st : {a, b, c}) {
         const Vector2 p = f.At(st.x, st.y);
-        vertices_.push_back({p.x, p.y, f.u0 + st.x * f.du, f.v0 + st.y * f.dv, f.color[0], f.color[1], f.color[2], f.color[3]});
+        vertices_.push_back(
+            {p.x, p.y, f.u0 + st.x * f.du, f.v0 + st.y * f.dv, f.color[0], f.color[1], f.color[2], f.color[3]});
     }
     batches_.back().count += 3;
 }
 
-void GLUIRenderer::Cell(const Frame& f, float s0, float t0, float s1, float t1, float us0, float vt0, float us1, float vt1) {
+void GLUIRenderer::Cell(const Frame& f, float s0, float t0, float s1, float t1, float us0, float vt0, float us1,
+                        float vt1) {
     if (s1 <= s0 || t1 <= t0) return;
     // Positions from (s, t), uvs from their own cell of the picture.
     auto vertex = [&](float s, float t, float us, float vt) {
         const Vector2 p = f.At(s, t);
-        vertices_.push_back({p.x, p.y, f.u0 + us * f.du, f.v0 + vt * f.dv, f.color[0], f.color[1], f.color[2], f.color[3]});
+        vertices_.push_back(
+            {p.x, p.y, f.u0 + us * f.du, f.v0 + vt * f.dv, f.color[0], f.color[1], f.color[2], f.color[3]});
     };
     vertex(s0, t0, us0, vt0), vertex(s0, t1, us0, vt1), vertex(s1, t1, us1, vt1);
     vertex(s0, t0, us0, vt0), vertex(s1, t1, us1, vt1), vertex(s1, t0, us1, vt0);
@@ -242,13 +247,15 @@ void GLUIRenderer::AddQuad(const UIDrawCommand& c) {
         if (b.x + b.z > 0 || b.y + b.w > 0) {
             // Borders keep their size in pixels (shrunk together when the rect is smaller).
             const float tw = static_cast<float>(texture->width()), th = static_cast<float>(texture->height());
-            const float kx = (b.x + b.z) > width ? width / (b.x + b.z) : 1, ky = (b.y + b.w) > height ? height / (b.y + b.w) : 1;
+            const float kx = (b.x + b.z) > width ? width / (b.x + b.z) : 1,
+                        ky = (b.y + b.w) > height ? height / (b.y + b.w) : 1;
             const float xs[4] = {0, width > 0 ? b.x * kx / width : 0, width > 0 ? 1 - b.z * kx / width : 1, 1};
             const float ys[4] = {0, height > 0 ? b.y * ky / height : 0, height > 0 ? 1 - b.w * ky / height : 1, 1};
             const float us[4] = {0, b.x / tw, 1 - b.z / tw, 1};
             const float vs[4] = {0, b.y / th, 1 - b.w / th, 1};
             for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) Cell(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
+                for (int i = 0; i < 3; ++i)
+                    Cell(f, xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
             return;
         }
     }
@@ -316,7 +323,8 @@ void GLUIRenderer::Draw(const UIDrawList& list, int width, int height) {
     program_->Set("u_screenSize", Vector2(static_cast<float>(width), static_cast<float>(height)));
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
         if (b.count == 0 || (b.clipped && (b.clip[2] == 0 || b.clip[3] == 0))) continue;

@@ -17,7 +17,7 @@ class UIDrawList;
 struct UIDrawCommand;
 struct UIQuad;
 struct UITextRun;
-}
+} // namespace engine
 
 namespace engine::gl {
 

@@ -18,7 +18,8 @@ namespace engine::gl {
 bool WritePng(const std::string& file, int width, int height, const std::vector<uint8_t>& rgba) {
     const size_t row = static_cast<size_t>(width) * 4;
     if (width <= 0 || height <= 0 || rgba.size() != row * static_cast<size_t>(height)) {
-        Log::Error("Can't write " + file + ": the picture is not " + std::to_string(width) + "x" + std::to_string(height));
+        Log::Error("Can't write " + file + ": the picture is not " + std::to_string(width) + "x" +
+                   std::to_string(height));
         return false;
     }
     // PNG rows run from the top.

@@ -39,13 +39,15 @@ struct Picture {
         int channels = 0;
         unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
         if (!data) return {};
-        for (int i = 0; i < p.width * p.height; ++i) p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+        for (int i = 0; i < p.width * p.height; ++i)
+            p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
         stbi_image_free(data);
         return p;
     }
 
     // The share of pixels in the box (fractions of the picture, from the top left) that pass.
-    template <class Test> double Share(double x0, double y0, double x1, double y1, Test test) const {
+    template <class Test>
+    double Share(double x0, double y0, double x1, double y1, Test test) const {
         int in = 0, all = 0;
         for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
             for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x, ++all)
@@ -131,7 +133,8 @@ TEST_F(SnapshotToolTest, TrackPicturesShowTheRoadNotTheFog) {
 }
 
 TEST_F(SnapshotToolTest, StartOfALevelThatDoesNotRaceThereIsRefused) {
-    const ToolRun run = Snapshot({"--scene", "Downtown", "--view", "trackHarbour", "--out", (work / "x.png").string()}, work);
+    const ToolRun run =
+        Snapshot({"--scene", "Downtown", "--view", "trackHarbour", "--out", (work / "x.png").string()}, work);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("no level named 'trackHarbour' races on this scene"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(work / "x.png"));

@@ -49,7 +49,9 @@ class RecordingBackend : public AudioBackend {
 public:
     std::vector<Call> calls;
     Vector3 ear;
-    void Play(VoiceId v, const std::shared_ptr<AudioClip>&, const VoiceParams& p) override { calls.push_back({"play", v, p}); }
+    void Play(VoiceId v, const std::shared_ptr<AudioClip>&, const VoiceParams& p) override {
+        calls.push_back({"play", v, p});
+    }
     void Update(VoiceId v, const VoiceParams& p) override { calls.push_back({"update", v, p}); }
     void Stop(VoiceId v) override { calls.push_back({"stop", v, {}}); }
     void SetListener(const Vector3& position, const Quaternion&) override { ear = position; }
@@ -123,14 +125,17 @@ TEST_F(AudioTest, ClipsDecodeFromWavFilesDirectlyAndThroughResources) {
 
 TEST_F(AudioTest, PlayAdvancesWithRealTimeAndPitchLoopsAndStopsAtTheEnd) {
     Time::set_timeScale(0); // the audio clock is real time
-    struct Case { float pitch; bool loop; int frames; float time; bool playing; };
+    struct Case {
+        float pitch;
+        bool loop;
+        int frames;
+        float time;
+        bool playing;
+    };
     const Case cases[] = {
-        {1, false, 3, 0.3f, true},
-        {2, false, 3, 0.6f, true},
-        {0.5f, false, 4, 0.2f, true},
-        {1, true, 12, 0.2f, true},  // wrapped past the end
-        {2, true, 7, 0.4f, true},
-        {1, false, 12, 0.0f, false}, // ended: stopped and rewound
+        {1, false, 3, 0.3f, true},    {2, false, 3, 0.6f, true},
+        {0.5f, false, 4, 0.2f, true}, {1, true, 12, 0.2f, true},   // wrapped past the end
+        {2, true, 7, 0.4f, true},     {1, false, 12, 0.0f, false}, // ended: stopped and rewound
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames);

@@ -41,13 +41,17 @@ struct Spawner : Component {
 
 std::vector<std::string> Only(const std::string& prefix) {
     std::vector<std::string> out;
-    for (auto& c : calls) if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    for (auto& c : calls)
+        if (c.rfind(prefix, 0) == 0) out.push_back(c);
     return out;
 }
 
 class Lifecycle : public EngineTest {
 protected:
-    void SetUp() override { EngineTest::SetUp(); calls.clear(); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        calls.clear();
+    }
 };
 
 TEST_F(Lifecycle, EnabledComponentRunsAwakeAndOnEnableInsideAddThenStartBeforeFirstUpdate) {
@@ -107,7 +111,8 @@ TEST_F(Lifecycle, CallbacksRunInCreationOrderThenAttachOrder) {
     Frames(1, 0.001); // no fixed step in so short a frame
     EXPECT_EQ(Only("a1.Start").size() + Only("a2.Start").size() + Only("b1.Start").size(), 3u);
     std::vector<std::string> updates;
-    for (auto& c : calls) if (c.find(".Update") != std::string::npos) updates.push_back(c);
+    for (auto& c : calls)
+        if (c.find(".Update") != std::string::npos) updates.push_back(c);
     EXPECT_EQ(updates, (std::vector<std::string>{"a1.Update", "a2.Update", "b1.Update"}));
 }
 

@@ -1,6 +1,6 @@
+#include "engine/core/Ref.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
 

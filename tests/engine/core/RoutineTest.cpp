@@ -100,18 +100,48 @@ TEST_F(Routines, AwaitablesResumeWhenTheirConditionHolds) {
     struct Case {
         const char* name;
         std::function<Routine()> make;
-        int framesBefore;  // frames of 0.1 s that must not resume it
-        int framesAfter;   // further frames after which it must have resumed
+        int framesBefore; // frames of 0.1 s that must not resume it
+        int framesAfter;  // further frames after which it must have resumed
     };
     bool flag = false;
     auto async = std::make_shared<AsyncOperation>();
     std::vector<Case> cases = {
-        {"seconds", [] () -> Routine { co_await WaitForSeconds(0.35); trace.push_back("resumed"); }, 3, 1},
-        {"realtime", [] () -> Routine { co_await WaitForSecondsRealtime(0.35); trace.push_back("resumed"); }, 3, 1},
-        {"until", [&flag] () -> Routine { co_await WaitUntil([&flag] { return flag; }); trace.push_back("resumed"); }, 3, 1},
-        {"async", [&async] () -> Routine { co_await WaitForAsync(async); trace.push_back("resumed"); }, 3, 1},
-        {"fixed", [] () -> Routine { co_await WaitForFixedUpdate(); trace.push_back("resumed"); }, 0, 1},
-        {"end of frame", [] () -> Routine { co_await WaitForEndOfFrame(); trace.push_back("resumed"); }, 0, 1},
+        {"seconds",
+         []() -> Routine {
+             co_await WaitForSeconds(0.35);
+             trace.push_back("resumed");
+         },
+         3, 1},
+        {"realtime",
+         []() -> Routine {
+             co_await WaitForSecondsRealtime(0.35);
+             trace.push_back("resumed");
+         },
+         3, 1},
+        {"until",
+         [&flag]() -> Routine {
+             co_await WaitUntil([&flag] { return flag; });
+             trace.push_back("resumed");
+         },
+         3, 1},
+        {"async",
+         [&async]() -> Routine {
+             co_await WaitForAsync(async);
+             trace.push_back("resumed");
+         },
+         3, 1},
+        {"fixed",
+         []() -> Routine {
+             co_await WaitForFixedUpdate();
+             trace.push_back("resumed");
+         },
+         0, 1},
+        {"end of frame",
+         []() -> Routine {
+             co_await WaitForEndOfFrame();
+             trace.push_back("resumed");
+         },
+         0, 1},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,8 +160,14 @@ TEST_F(Routines, AwaitablesResumeWhenTheirConditionHolds) {
 
 TEST_F(Routines, ScaledWaitsStandStillAtTimeScaleZeroButRealtimeWaitsDoNot) {
     Time::set_timeScale(0);
-    host->StartCoroutine([]() -> Routine { co_await WaitForSeconds(0.1); trace.push_back("scaled"); }());
-    host->StartCoroutine([]() -> Routine { co_await WaitForSecondsRealtime(0.1); trace.push_back("real"); }());
+    host->StartCoroutine([]() -> Routine {
+        co_await WaitForSeconds(0.1);
+        trace.push_back("scaled");
+    }());
+    host->StartCoroutine([]() -> Routine {
+        co_await WaitForSecondsRealtime(0.1);
+        trace.push_back("real");
+    }());
     Frames(5, 0.05);
     EXPECT_EQ(trace, (std::vector<std::string>{"real"}));
 }
@@ -139,7 +175,10 @@ TEST_F(Routines, ScaledWaitsStandStillAtTimeScaleZeroButRealtimeWaitsDoNot) {
 TEST_F(Routines, WaitForAnotherRoutine) {
     RoutineHandle first = host->StartCoroutine(Steps(2));
     // Values go in as parameters: a coroutine lambda's captures die with the lambda object.
-    host->StartCoroutine([](RoutineHandle other) -> Routine { co_await WaitForRoutine(other); trace.push_back("after"); }(first));
+    host->StartCoroutine([](RoutineHandle other) -> Routine {
+        co_await WaitForRoutine(other);
+        trace.push_back("after");
+    }(first));
     Frames(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"step0", "step1", "done", "after"}));
 }

@@ -1,6 +1,6 @@
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SingleInstance.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -90,7 +90,7 @@ TEST_F(Transforms, PathFindIncludesInactiveChildren) {
     b->transform().SetParent(&a->transform());
     a->SetActive(false);
     EXPECT_EQ(root.Find("a/b"), &b->transform());
-    EXPECT_EQ(GameObject::Find("b"), nullptr);      // global find sees active objects only
+    EXPECT_EQ(GameObject::Find("b"), nullptr); // global find sees active objects only
     a->SetActive(true);
     EXPECT_EQ(GameObject::Find("root/a/b"), b);
 }

@@ -47,7 +47,12 @@ protected:
 };
 
 TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
-    struct Case { double frame; float scale; int frames; int expected; };
+    struct Case {
+        double frame;
+        float scale;
+        int frames;
+        int expected;
+    };
     const Case cases[] = {
         {0.02, 1, 10, 10},   // one step per frame
         {0.01, 1, 10, 5},    // every other frame

@@ -45,10 +45,14 @@ TEST_F(InputAxisTest, DefaultAxesReadBothKeyPairs) {
         float raw;
     };
     const Case cases[] = {
-        {"Horizontal", {"right"}, 1.0f}, {"Horizontal", {"left"}, -1.0f},
-        {"Horizontal", {"d"}, 1.0f},     {"Horizontal", {"a"}, -1.0f},
-        {"Vertical", {"up"}, 1.0f},      {"Vertical", {"down"}, -1.0f},
-        {"Vertical", {"w"}, 1.0f},       {"Vertical", {"s"}, -1.0f},
+        {"Horizontal", {"right"}, 1.0f},
+        {"Horizontal", {"left"}, -1.0f},
+        {"Horizontal", {"d"}, 1.0f},
+        {"Horizontal", {"a"}, -1.0f},
+        {"Vertical", {"up"}, 1.0f},
+        {"Vertical", {"down"}, -1.0f},
+        {"Vertical", {"w"}, 1.0f},
+        {"Vertical", {"s"}, -1.0f},
         {"Horizontal", {"right", "a"}, 0.0f},
         {"Horizontal", {"right", "d"}, 1.0f},
         {"Vertical", {"right"}, 0.0f},
@@ -72,9 +76,9 @@ TEST_F(InputAxisTest, ReversingSnapsThroughZeroOnlyWhenAsked) {
         float afterReversing;
     };
     const Case cases[] = {
-        {true, 5, -0.3f},   // from 1: jump to 0, then one step of sensitivity
-        {true, 2, -0.3f},   // from 0.6 likewise
-        {false, 5, 0.7f},   // from 1: one step of sensitivity toward -1
+        {true, 5, -0.3f}, // from 1: jump to 0, then one step of sensitivity
+        {true, 2, -0.3f}, // from 0.6 likewise
+        {false, 5, 0.7f}, // from 1: one step of sensitivity toward -1
         {false, 2, 0.3f},
     };
     for (const Case& c : cases) {
@@ -90,8 +94,9 @@ TEST_F(InputAxisTest, ReversingSnapsThroughZeroOnlyWhenAsked) {
 }
 
 TEST_F(InputAxisTest, DefinedAxisUsesItsRatesAndCanBeDrivenByButtons) {
-    Input::DefineAxis("Throttle", AxisDefinition{.positiveKey = "Fire1", .negativeKey = "Fire2",
-                                                 .gravity = 10.0f, .sensitivity = 1.0f});
+    Input::DefineAxis(
+        "Throttle",
+        AxisDefinition{.positiveKey = "Fire1", .negativeKey = "Fire2", .gravity = 10.0f, .sensitivity = 1.0f});
     Input::InjectButton("Fire1", true);
     EXPECT_NEAR(Step("Throttle"), 0.1f, kTolerance);
     EXPECT_NEAR(Step("Throttle"), 0.2f, kTolerance);
@@ -129,5 +134,5 @@ TEST_F(InputAxisTest, UnknownAxisReadsZeroUntilAValueIsInjected) {
     EXPECT_NEAR(Input::GetAxis("Mouse X"), -0.25f, kTolerance);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

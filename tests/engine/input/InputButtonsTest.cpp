@@ -43,11 +43,17 @@ struct Control {
 std::vector<Control> Controls() {
     return {
         {"key", [](bool d) { Input::InjectKey("space", d); },
-         [] { return Reading{Input::GetKey("space"), Input::GetKeyDown("space"), Input::GetKeyUp("space")}; }},
+         [] {
+             return Reading{Input::GetKey("space"), Input::GetKeyDown("space"), Input::GetKeyUp("space")};
+         }},
         {"button", [](bool d) { Input::InjectButton("Fire1", d); },
-         [] { return Reading{Input::GetButton("Fire1"), Input::GetButtonDown("Fire1"), Input::GetButtonUp("Fire1")}; }},
+         [] {
+             return Reading{Input::GetButton("Fire1"), Input::GetButtonDown("Fire1"), Input::GetButtonUp("Fire1")};
+         }},
         {"mouse button", [](bool d) { Input::InjectMouseButton(1, d); },
-         [] { return Reading{Input::GetMouseButton(1), Input::GetMouseButtonDown(1), Input::GetMouseButtonUp(1)}; }},
+         [] {
+             return Reading{Input::GetMouseButton(1), Input::GetMouseButtonDown(1), Input::GetMouseButtonUp(1)};
+         }},
     };
 }
 
@@ -139,7 +145,7 @@ TEST_F(InputButtonsTest, AccelerationIsInjectedAndKept) {
 TEST_F(InputButtonsTest, ResetClearsHeldAndQueuedInputAndRestoresDefaultAxes) {
     Input::InjectKey("space", true);
     Input::BeginFrame(0.016f);
-    Input::InjectKey("space", false);  // still queued
+    Input::InjectKey("space", false); // still queued
     Input::InjectButton("Fire1", true);
     Input::InjectKey("right", true);
     Input::InjectTouch(3, Vector2{1.0f, 1.0f}, true);
@@ -170,5 +176,5 @@ TEST_F(InputButtonsTest, ResetClearsHeldAndQueuedInputAndRestoresDefaultAxes) {
     EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1.0f) << "default Horizontal is back";
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

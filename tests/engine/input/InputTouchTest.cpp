@@ -25,17 +25,17 @@ struct Event {
 struct Seen {
     int finger;
     TouchPhase phase;
-    float x, y;    // position
-    float dx, dy;  // deltaPosition
+    float x, y;   // position
+    float dx, dy; // deltaPosition
 };
 
 const char* Name(TouchPhase p) {
     switch (p) {
-        case TouchPhase::Began: return "Began";
-        case TouchPhase::Moved: return "Moved";
-        case TouchPhase::Stationary: return "Stationary";
-        case TouchPhase::Ended: return "Ended";
-        case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began: return "Began";
+    case TouchPhase::Moved: return "Moved";
+    case TouchPhase::Stationary: return "Stationary";
+    case TouchPhase::Ended: return "Ended";
+    case TouchPhase::Canceled: return "Canceled";
     }
     return "?";
 }
@@ -72,8 +72,7 @@ using P = TouchPhase;
 TEST_F(InputTouchTest, TwoFingersBeginMoveHoldAndEnd) {
     Play({
         {{{0, 100, 100, true}}, {{0, P::Began, 100, 100, 0, 0}}},
-        {{{0, 110, 100, true}, {1, 300, 300, true}},
-         {{0, P::Moved, 110, 100, 10, 0}, {1, P::Began, 300, 300, 0, 0}}},
+        {{{0, 110, 100, true}, {1, 300, 300, true}}, {{0, P::Moved, 110, 100, 10, 0}, {1, P::Began, 300, 300, 0, 0}}},
         {{}, {{0, P::Stationary, 110, 100, 0, 0}, {1, P::Stationary, 300, 300, 0, 0}}},
         {{{1, 300, 320, true}, {0, 110, 100, true}},
          {{0, P::Stationary, 110, 100, 0, 0}, {1, P::Moved, 300, 320, 0, 20}}},
@@ -128,9 +127,9 @@ TEST_F(InputTouchTest, QuickTapsAtOnePlaceCountUp) {
         int tapCount;
     };
     const Tap taps[] = {
-        {100, 0, 1}, {100, 0, 2}, {105, 1, 3},  // quick and close
-        {300, 0, 1},                            // far away
-        {300, 5, 1},                            // too late
+        {100, 0, 1}, {100, 0, 2}, {105, 1, 3}, // quick and close
+        {300, 0, 1},                           // far away
+        {300, 5, 1},                           // too late
     };
     for (const Tap& tap : taps) {
         SCOPED_TRACE(testing::Message() << "tap at " << tap.x << " after " << tap.wait);
@@ -184,5 +183,5 @@ TEST_F(InputTouchTest, TouchListAndIndexAgree) {
     EXPECT_THROW(Input::GetTouch(-1), std::out_of_range);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

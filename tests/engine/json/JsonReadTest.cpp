@@ -32,7 +32,7 @@ struct Board {
 ENGINE_JSON_RECORD(Board, Start, Path)
 
 // The message of the JsonError `read` raises, or "" when it raises none.
-template<class Read>
+template <class Read>
 std::string ErrorOf(Read read) {
     try {
         read();
@@ -133,18 +133,39 @@ TEST(JsonRead, IntegerWidthsAcceptExactlyTheirRange) {
         bool fits;
     };
     const Case cases[] = {
-        {"U8", "0", true}, {"U8", "255", true}, {"U8", "-1", false}, {"U8", "256", false},
-        {"U16", "65535", true}, {"U16", "65536", false}, {"U16", "-1", false},
-        {"I16", "-32768", true}, {"I16", "32767", true}, {"I16", "-32769", false}, {"I16", "32768", false},
-        {"U32", "4294967295", true}, {"U32", "4294967296", false}, {"U32", "-1", false},
-        {"I32", "-2147483648", true}, {"I32", "2147483647", true},
-        {"I32", "-2147483649", false}, {"I32", "2147483648", false},
-        {"U64", "18446744073709551615", true}, {"U64", "18446744073709551616", false}, {"U64", "-1", false},
-        {"I64", "-9223372036854775808", true}, {"I64", "9223372036854775807", true},
-        {"I64", "9223372036854775808", false}, {"I64", "-1e19", false},
+        {"U8", "0", true},
+        {"U8", "255", true},
+        {"U8", "-1", false},
+        {"U8", "256", false},
+        {"U16", "65535", true},
+        {"U16", "65536", false},
+        {"U16", "-1", false},
+        {"I16", "-32768", true},
+        {"I16", "32767", true},
+        {"I16", "-32769", false},
+        {"I16", "32768", false},
+        {"U32", "4294967295", true},
+        {"U32", "4294967296", false},
+        {"U32", "-1", false},
+        {"I32", "-2147483648", true},
+        {"I32", "2147483647", true},
+        {"I32", "-2147483649", false},
+        {"I32", "2147483648", false},
+        {"U64", "18446744073709551615", true},
+        {"U64", "18446744073709551616", false},
+        {"U64", "-1", false},
+        {"I64", "-9223372036854775808", true},
+        {"I64", "9223372036854775807", true},
+        {"I64", "9223372036854775808", false},
+        {"I64", "-1e19", false},
         // Whole numbers written with a fraction or exponent still fit.
-        {"I32", "3.0", true}, {"U16", "1e3", true}, {"U8", "2.5e2", true}, {"U8", "2.56e2", false},
-        {"F", "3.4028235e+38", true}, {"F", "1e+39", false}, {"F", "-1e+39", false},
+        {"I32", "3.0", true},
+        {"U16", "1e3", true},
+        {"U8", "2.5e2", true},
+        {"U8", "2.56e2", false},
+        {"F", "3.4028235e+38", true},
+        {"F", "1e+39", false},
+        {"F", "-1e+39", false},
         {"D", "1e+300", true},
     };
     for (const Case& c : cases) {
@@ -206,8 +227,7 @@ TEST(JsonRead, TopLevelArrays) {
 
     EXPECT_EQ(ErrorOf([] { FromJson<std::vector<Wheel>>(R"([{}, {"Radius": []}])"); }),
               "[1].Radius: expected number, got array");
-    EXPECT_EQ(ErrorOf([] { FromJson<std::vector<int32_t>>(R"({})"); }),
-              "(top level): expected array, got object");
+    EXPECT_EQ(ErrorOf([] { FromJson<std::vector<int32_t>>(R"({})"); }), "(top level): expected array, got object");
 }
 
 TEST(JsonRead, TypesWithTheirOwnJsonFormUseIt) {
@@ -221,8 +241,16 @@ TEST(JsonRead, TypesWithTheirOwnJsonFormUseIt) {
 }
 
 TEST(JsonRead, MalformedTextIsAParseError) {
-    const char* texts[] = {"", "   ", "{", R"({"Name": })", "[1, 2", "nul", R"({"Name": "x"} trailing)",
-                           R"({'Name': 1})", R"({"Name": "\x"})", "\xff\xfe"};
+    const char* texts[] = {"",
+                           "   ",
+                           "{",
+                           R"({"Name": })",
+                           "[1, 2",
+                           "nul",
+                           R"({"Name": "x"} trailing)",
+                           R"({'Name': 1})",
+                           R"({"Name": "\x"})",
+                           "\xff\xfe"};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
         EXPECT_NE(ErrorOf([&] { FromJson<CarData>(text); }).find("parse error"), std::string::npos);

@@ -17,13 +17,12 @@ namespace {
 
 TEST(JsonWrite, EveryFieldIsWrittenInDeclarationOrder) {
     EXPECT_EQ(ToJson(CarPaint{}), R"({"R":0,"G":0,"B":0,"A":255,"Metallic":0})");
-    EXPECT_EQ(ToJson(CarData{}),
-              R"({"Name":"Coupe","bestUsedTime":-1,"CanColor":true,"Mass":1200.5,"DriveType":1,)"
-              R"("Paint":{"R":0,"G":0,"B":0,"A":255,"Metallic":0},)"
-              R"("Wheels":[{"Radius":0.35,"Width":0.2},{"Radius":0.35,"Width":0.2},)"
-              R"({"Radius":0.35,"Width":0.2},{"Radius":0.35,"Width":0.2}],)"
-              R"("Decal":[1,2],"PaintBySlot":{"7":{"R":0,"G":0,"B":0,"A":255,"Metallic":0}},)"
-              R"("Notes":{},"Counters":{"races":3}})");
+    EXPECT_EQ(ToJson(CarData{}), R"({"Name":"Coupe","bestUsedTime":-1,"CanColor":true,"Mass":1200.5,"DriveType":1,)"
+                                 R"("Paint":{"R":0,"G":0,"B":0,"A":255,"Metallic":0},)"
+                                 R"("Wheels":[{"Radius":0.35,"Width":0.2},{"Radius":0.35,"Width":0.2},)"
+                                 R"({"Radius":0.35,"Width":0.2},{"Radius":0.35,"Width":0.2}],)"
+                                 R"("Decal":[1,2],"PaintBySlot":{"7":{"R":0,"G":0,"B":0,"A":255,"Metallic":0}},)"
+                                 R"("Notes":{},"Counters":{"races":3}})");
 }
 
 TEST(JsonWrite, PrettyTextReadsBackTheSame) {

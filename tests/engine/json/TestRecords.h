@@ -38,8 +38,8 @@ struct CarData {
     std::map<std::string, int32_t> Counters = {{"races", 3}};
     bool operator==(const CarData&) const = default;
 };
-ENGINE_JSON_RECORD(CarData, Name, bestUsedTime, CanColor, Mass, DriveType, Paint, Wheels, Decal,
-                   PaintBySlot, Notes, Counters)
+ENGINE_JSON_RECORD(CarData, Name, bestUsedTime, CanColor, Mass, DriveType, Paint, Wheels, Decal, PaintBySlot, Notes,
+                   Counters)
 
 // One field of every supported scalar kind.
 struct Scalars {

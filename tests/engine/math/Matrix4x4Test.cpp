@@ -21,11 +21,10 @@ const Pose poses[] = {
     {{1, -2, 3}, {30, 45, 60}, {1, 1, 1}},
     {{-50, 0.5f, 1000}, {-10, 200, 5}, {2, 3, 4}},
     {{3, 3, 3}, {90, 10, 0}, {0.1f, 5, 1}},
-    {{0, 1, 0}, {15, -70, 130}, {1, 1, -1}},  // mirrored
+    {{0, 1, 0}, {15, -70, 130}, {1, 1, -1}}, // mirrored
 };
 
-TEST(Matrix4x4Test, TRSScalesThenRotatesThenTranslates)
-{
+TEST(Matrix4x4Test, TRSScalesThenRotatesThenTranslates) {
     const Vector3 v{0.5f, -1, 2};
     for (const Pose& p : poses) {
         Quaternion q = Quaternion::Euler(p.euler);
@@ -34,13 +33,12 @@ TEST(Matrix4x4Test, TRSScalesThenRotatesThenTranslates)
         EXPECT_TRUE(Near(m.MultiplyPoint3x4(v), expected, 1e-3f));
         EXPECT_TRUE(Near(m.MultiplyPoint(v), expected, 1e-3f));
         EXPECT_TRUE(Near(m.MultiplyVector(v), q * Vector3::Scale(p.scale, v), 1e-4f));
-        EXPECT_TRUE(Near(m, Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(p.scale),
-                         1e-4f));
+        EXPECT_TRUE(
+            Near(m, Matrix4x4::Translate(p.position) * Matrix4x4::Rotate(q) * Matrix4x4::Scale(p.scale), 1e-4f));
     }
 }
 
-TEST(Matrix4x4Test, InverseUndoesTRS)
-{
+TEST(Matrix4x4Test, InverseUndoesTRS) {
     const Vector3 v{7, -3, 0.25f};
     for (const Pose& p : poses) {
         Matrix4x4 m = Matrix4x4::TRS(p.position, Quaternion::Euler(p.euler), p.scale);
@@ -51,12 +49,8 @@ TEST(Matrix4x4Test, InverseUndoesTRS)
     }
 }
 
-TEST(Matrix4x4Test, InverseOfGeneralAndSingularMatrices)
-{
-    Matrix4x4 general{2, 0, 1, 3,
-                      1, 1, 0, -1,
-                      0, 4, 1, 2,
-                      1, 0, 0, 1};
+TEST(Matrix4x4Test, InverseOfGeneralAndSingularMatrices) {
+    Matrix4x4 general{2, 0, 1, 3, 1, 1, 0, -1, 0, 4, 1, 2, 1, 0, 0, 1};
     EXPECT_TRUE(Near(general.inverse() * general, Matrix4x4::identity, 1e-5f));
     EXPECT_NEAR(general.determinant(), 1.0f / general.inverse().determinant(), 1e-4f);
 
@@ -68,8 +62,7 @@ TEST(Matrix4x4Test, InverseOfGeneralAndSingularMatrices)
     EXPECT_TRUE(Near(singular.inverse(), Matrix4x4::zero, 0.0f));
 }
 
-TEST(Matrix4x4Test, DeterminantAndTranspose)
-{
+TEST(Matrix4x4Test, DeterminantAndTranspose) {
     Matrix4x4 m = Matrix4x4::TRS({5, 6, 7}, Quaternion::Euler(20, 30, 40), {2, 3, 4});
     EXPECT_NEAR(m.determinant(), 24.0f, 1e-3f);
     EXPECT_NEAR(Matrix4x4::Scale({1, 1, -1}).determinant(), -1.0f, 1e-6f);
@@ -80,8 +73,7 @@ TEST(Matrix4x4Test, DeterminantAndTranspose)
     }
 }
 
-TEST(Matrix4x4Test, DecompositionRebuildsTheMatrix)
-{
+TEST(Matrix4x4Test, DecompositionRebuildsTheMatrix) {
     for (const Pose& p : poses) {
         Quaternion q = Quaternion::Euler(p.euler);
         Matrix4x4 m = Matrix4x4::TRS(p.position, q, p.scale);
@@ -94,8 +86,7 @@ TEST(Matrix4x4Test, DecompositionRebuildsTheMatrix)
     }
 }
 
-TEST(Matrix4x4Test, RotateMatchesQuaternionRotation)
-{
+TEST(Matrix4x4Test, RotateMatchesQuaternionRotation) {
     const Vector3 eulers[] = {{0, 90, 0}, {90, 0, 0}, {12, 250, -33}};
     for (const Vector3& e : eulers) {
         Quaternion q = Quaternion::Euler(e);
@@ -105,8 +96,7 @@ TEST(Matrix4x4Test, RotateMatchesQuaternionRotation)
     }
 }
 
-TEST(Matrix4x4Test, PerspectiveMapsNearAndFarToMinusOneAndOne)
-{
+TEST(Matrix4x4Test, PerspectiveMapsNearAndFarToMinusOneAndOne) {
     const float fov = 60, aspect = 2, nearPlane = 0.5f, farPlane = 200;
     Matrix4x4 p = Matrix4x4::Perspective(fov, aspect, nearPlane, farPlane);
     EXPECT_NEAR(p.MultiplyPoint({0, 0, nearPlane}).z, -1.0f, 1e-5f);
@@ -123,16 +113,14 @@ TEST(Matrix4x4Test, PerspectiveMapsNearAndFarToMinusOneAndOne)
     EXPECT_TRUE(Near(p.MultiplyPoint({-halfHeight * aspect, -halfHeight, 10}), {-1, -1, middle}, 1e-4f));
 }
 
-TEST(Matrix4x4Test, OrthoMapsTheBoxToTheClipCube)
-{
+TEST(Matrix4x4Test, OrthoMapsTheBoxToTheClipCube) {
     Matrix4x4 o = Matrix4x4::Ortho(-4, 6, -1, 3, 0.5f, 10);
     EXPECT_TRUE(Near(o.MultiplyPoint({-4, -1, 0.5f}), {-1, -1, -1}));
     EXPECT_TRUE(Near(o.MultiplyPoint({6, 3, 10}), {1, 1, 1}));
     EXPECT_TRUE(Near(o.MultiplyPoint({1, 1, 5.25f}), {0, 0, 0}));
 }
 
-TEST(Matrix4x4Test, LookAtPlacesForwardOnTheTarget)
-{
+TEST(Matrix4x4Test, LookAtPlacesForwardOnTheTarget) {
     const Vector3 from{1, 2, 3}, to{4, 6, 3};
     Matrix4x4 m = Matrix4x4::LookAt(from, to, Vector3::up);
     EXPECT_TRUE(Near(m.GetPosition(), from));
@@ -143,13 +131,12 @@ TEST(Matrix4x4Test, LookAtPlacesForwardOnTheTarget)
     EXPECT_TRUE(Near(m.inverse().MultiplyPoint3x4(to), {0, 0, 5}, 1e-4f));
 }
 
-TEST(Matrix4x4Test, RowsColumnsAndVector4)
-{
+TEST(Matrix4x4Test, RowsColumnsAndVector4) {
     Matrix4x4 m = Matrix4x4::Translate({1, 2, 3});
     EXPECT_EQ(m.GetColumn(3), Vector4(1, 2, 3, 1));
     EXPECT_EQ(m.GetRow(0), Vector4(1, 0, 0, 1));
     EXPECT_EQ(m * Vector4(1, 1, 1, 1), Vector4(2, 3, 4, 1));
-    EXPECT_EQ(m * Vector4(Vector3::one, 0), Vector4(1, 1, 1, 0));  // directions are not moved
+    EXPECT_EQ(m * Vector4(Vector3::one, 0), Vector4(1, 1, 1, 0)); // directions are not moved
 
     m.SetColumn(1, {5, 6, 7, 8});
     m.SetRow(2, {9, 10, 11, 12});
@@ -163,5 +150,5 @@ TEST(Matrix4x4Test, RowsColumnsAndVector4)
     static_assert(Matrix4x4::identity.m[3][3] == 1.0f && Matrix4x4::identity.m[0][1] == 0.0f);
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

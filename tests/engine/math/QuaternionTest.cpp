@@ -9,16 +9,14 @@ using mathtest::IsUnit;
 using mathtest::Near;
 using mathtest::SameRotation;
 
-TEST(QuaternionTest, DefaultIsIdentity)
-{
+TEST(QuaternionTest, DefaultIsIdentity) {
     Quaternion q;
     EXPECT_EQ(q.w, 1.0f);
     EXPECT_EQ(q.x, 0.0f);
     EXPECT_TRUE(Near(q * Vector3(1, 2, 3), Vector3(1, 2, 3)));
 }
 
-TEST(QuaternionTest, EulerTurnsAxesTheLeftHandedWay)
-{
+TEST(QuaternionTest, EulerTurnsAxesTheLeftHandedWay) {
     struct Case {
         Vector3 angles, input, expected;
     };
@@ -41,8 +39,7 @@ TEST(QuaternionTest, EulerTurnsAxesTheLeftHandedWay)
     }
 }
 
-TEST(QuaternionTest, EulerIsYThenXThenZFromAngleAxis)
-{
+TEST(QuaternionTest, EulerIsYThenXThenZFromAngleAxis) {
     const Vector3 angles[] = {{30, 45, 60}, {-10, 200, 5}, {85, -30, 170}};
     for (const Vector3& a : angles) {
         Quaternion expected = Quaternion::AngleAxis(a.y, Vector3::up) * Quaternion::AngleAxis(a.x, Vector3::right) *
@@ -53,8 +50,7 @@ TEST(QuaternionTest, EulerIsYThenXThenZFromAngleAxis)
 }
 
 // Angles compared modulo 360.
-::testing::AssertionResult SameAngles(const Vector3& actual, const Vector3& expected)
-{
+::testing::AssertionResult SameAngles(const Vector3& actual, const Vector3& expected) {
     for (int i = 0; i < 3; ++i) {
         if (std::fabs(Mathf::DeltaAngle(actual[i], expected[i])) > 1e-3f) {
             return ::testing::AssertionFailure()
@@ -64,18 +60,15 @@ TEST(QuaternionTest, EulerIsYThenXThenZFromAngleAxis)
     return ::testing::AssertionSuccess();
 }
 
-TEST(QuaternionTest, EulerAnglesGivesBackCanonicalAngles)
-{
-    const Vector3 angles[] = {{0, 0, 0},     {30, 45, 60},   {10, 200, 300}, {80, 10, 350},
-                              {350, 359, 1}, {0, 90, 0},     {271, 180, 90}, {89.9f, 20, 30},
-                              {90, 30, 0},   {270, 300, 0}};
+TEST(QuaternionTest, EulerAnglesGivesBackCanonicalAngles) {
+    const Vector3 angles[] = {{0, 0, 0},  {30, 45, 60},   {10, 200, 300},  {80, 10, 350}, {350, 359, 1},
+                              {0, 90, 0}, {271, 180, 90}, {89.9f, 20, 30}, {90, 30, 0},   {270, 300, 0}};
     for (const Vector3& a : angles) {
         EXPECT_TRUE(SameAngles(Quaternion::Euler(a).eulerAngles(), a)) << ::testing::PrintToString(a);
     }
 }
 
-TEST(QuaternionTest, EulerAnglesRoundTripsEveryRotation)
-{
+TEST(QuaternionTest, EulerAnglesRoundTripsEveryRotation) {
     // A grid that includes the straight-up and straight-down poses and angles outside [0, 360).
     for (float x = -90; x <= 450; x += 45) {
         for (float y = -180; y <= 360; y += 60) {
@@ -96,14 +89,13 @@ TEST(QuaternionTest, EulerAnglesRoundTripsEveryRotation)
     EXPECT_TRUE(SameAngles(Quaternion::Euler(-90, 30, 20).eulerAngles(), {270, 50, 0}));
 }
 
-TEST(QuaternionTest, LookRotationPointsForwardAlongTheDirection)
-{
+TEST(QuaternionTest, LookRotationPointsForwardAlongTheDirection) {
     struct Case {
         Vector3 forward, up;
     };
     const Case cases[] = {
-        {Vector3::forward, Vector3::up}, {Vector3::right, Vector3::up},  {Vector3::back, Vector3::up},
-        {Vector3(1, 1, 1), Vector3::up}, {Vector3(0, -3, 2), Vector3::up}, {Vector3::forward, Vector3::right},
+        {Vector3::forward, Vector3::up},      {Vector3::right, Vector3::up},    {Vector3::back, Vector3::up},
+        {Vector3(1, 1, 1), Vector3::up},      {Vector3(0, -3, 2), Vector3::up}, {Vector3::forward, Vector3::right},
         {Vector3(2, 0, 0), Vector3(0, 5, 5)},
     };
     for (const Case& c : cases) {
@@ -120,8 +112,7 @@ TEST(QuaternionTest, LookRotationPointsForwardAlongTheDirection)
     EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::back) * Vector3::right, Vector3::left));
 }
 
-TEST(QuaternionTest, LookRotationHandlesDegenerateInput)
-{
+TEST(QuaternionTest, LookRotationHandlesDegenerateInput) {
     EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::zero), Quaternion::identity));
 
     // Forward parallel to up: no up can be honoured, but the result is a real rotation.
@@ -140,15 +131,13 @@ TEST(QuaternionTest, LookRotationHandlesDegenerateInput)
     EXPECT_TRUE(Near(q * Vector3::forward, Vector3::right));
 }
 
-TEST(QuaternionTest, FromToRotation)
-{
+TEST(QuaternionTest, FromToRotation) {
     struct Case {
         Vector3 from, to;
     };
     const Case cases[] = {
-        {Vector3::forward, Vector3::right}, {Vector3(1, 2, 3), Vector3(-2, 0, 1)},
-        {Vector3::right, Vector3::left},    {Vector3::up, Vector3::down * 3.0f},
-        {Vector3::forward, Vector3::back},  {Vector3::up, Vector3::up},
+        {Vector3::forward, Vector3::right},  {Vector3(1, 2, 3), Vector3(-2, 0, 1)}, {Vector3::right, Vector3::left},
+        {Vector3::up, Vector3::down * 3.0f}, {Vector3::forward, Vector3::back},     {Vector3::up, Vector3::up},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::FromToRotation(c.from, c.to);
@@ -158,8 +147,7 @@ TEST(QuaternionTest, FromToRotation)
     }
 }
 
-TEST(QuaternionTest, AngleAxisRoundTrip)
-{
+TEST(QuaternionTest, AngleAxisRoundTrip) {
     struct Case {
         float angle;
         Vector3 axis;
@@ -176,8 +164,7 @@ TEST(QuaternionTest, AngleAxisRoundTrip)
     EXPECT_TRUE(Near(Quaternion::AngleAxis(90, Vector3::right) * Vector3::forward, Vector3::down));
 }
 
-TEST(QuaternionTest, CompositionAppliesTheRightOperandFirst)
-{
+TEST(QuaternionTest, CompositionAppliesTheRightOperandFirst) {
     Quaternion a = Quaternion::Euler(10, 70, -20);
     Quaternion b = Quaternion::AngleAxis(35, Vector3(1, 1, 0));
     Vector3 v{0.3f, -2, 5};
@@ -185,21 +172,19 @@ TEST(QuaternionTest, CompositionAppliesTheRightOperandFirst)
     Quaternion c = a;
     c *= b;
     EXPECT_TRUE(SameRotation(c, a * b, 1e-4f));
-    EXPECT_TRUE(Near((Quaternion::AngleAxis(90, Vector3::up) * Quaternion::AngleAxis(90, Vector3::right)) *
-                         Vector3::forward,
-                     Vector3::down));
+    EXPECT_TRUE(
+        Near((Quaternion::AngleAxis(90, Vector3::up) * Quaternion::AngleAxis(90, Vector3::right)) * Vector3::forward,
+             Vector3::down));
 }
 
-TEST(QuaternionTest, InverseUndoesTheRotation)
-{
+TEST(QuaternionTest, InverseUndoesTheRotation) {
     Quaternion q = Quaternion::Euler(33, -120, 250);
     Vector3 v{1, 2, 3};
     EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v, 1e-4f));
     EXPECT_TRUE(SameRotation(q * Quaternion::Inverse(q), Quaternion::identity, 1e-3f));
 }
 
-TEST(QuaternionTest, AngleBetweenRotations)
-{
+TEST(QuaternionTest, AngleBetweenRotations) {
     Quaternion q = Quaternion::AngleAxis(30, Vector3::up);
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, q), 30.0f, 1e-3f);
     EXPECT_NEAR(Quaternion::Angle(q, Quaternion{-q.x, -q.y, -q.z, -q.w}), 0.0f, 1e-3f);
@@ -207,16 +192,14 @@ TEST(QuaternionTest, AngleBetweenRotations)
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity, Quaternion::AngleAxis(0.01f, Vector3::up)), 0.01f, 1e-4f);
 }
 
-TEST(QuaternionTest, EqualityToleratesSignAndTinyAngles)
-{
+TEST(QuaternionTest, EqualityToleratesSignAndTinyAngles) {
     Quaternion q = Quaternion::Euler(20, 40, 60);
     EXPECT_TRUE(q == Quaternion(-q.x, -q.y, -q.z, -q.w));
     EXPECT_TRUE(Quaternion::identity == Quaternion::AngleAxis(0.1f, Vector3::up));
     EXPECT_FALSE(Quaternion::identity == Quaternion::AngleAxis(1.0f, Vector3::up));
 }
 
-TEST(QuaternionTest, InterpolationTakesTheShortWay)
-{
+TEST(QuaternionTest, InterpolationTakesTheShortWay) {
     Quaternion a = Quaternion::identity;
     Quaternion b = Quaternion::AngleAxis(90, Vector3::up);
     Quaternion minusB{-b.x, -b.y, -b.z, -b.w};
@@ -231,8 +214,7 @@ TEST(QuaternionTest, InterpolationTakesTheShortWay)
     EXPECT_TRUE(SameRotation(Quaternion::Lerp(a, b, -3.0f), a));
 }
 
-TEST(QuaternionTest, RotateTowardsStepsByAtMostTheLimit)
-{
+TEST(QuaternionTest, RotateTowardsStepsByAtMostTheLimit) {
     Quaternion from = Quaternion::identity;
     Quaternion to = Quaternion::AngleAxis(90, Vector3::up);
     EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(from, to, 30), Quaternion::AngleAxis(30, Vector3::up)));
@@ -240,11 +222,10 @@ TEST(QuaternionTest, RotateTowardsStepsByAtMostTheLimit)
     EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(to, to, 5), to));
 }
 
-TEST(QuaternionTest, NormalizeFallsBackToIdentity)
-{
+TEST(QuaternionTest, NormalizeFallsBackToIdentity) {
     EXPECT_TRUE(IsUnit(Quaternion(1, 2, 3, 4).normalized()));
     EXPECT_TRUE(SameRotation(Quaternion(0, 0, 0, 0).normalized(), Quaternion::identity));
 }
 
-}  // namespace
-}  // namespace engine
+} // namespace
+} // namespace engine

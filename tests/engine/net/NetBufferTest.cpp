@@ -43,14 +43,16 @@ TEST(NetBufferTest, WritesTheGameMessagesBitExactly) {
              m.Write(std::uint32_t{0x01020304});
              m.Write(std::uint16_t{0x0506});
          },
-         {0x83, 0x00, 0x04, 0x03, 0x02, 0x01, 0x06, 0x05}, 64},
+         {0x83, 0x00, 0x04, 0x03, 0x02, 0x01, 0x06, 0x05},
+         64},
         {"login without key (101 guest \"ab\")",
          [](NetOutgoingMessage& m) {
              m.Write(std::uint16_t{101});
              m.Write(std::uint8_t{0});
              m.Write("ab");
          },
-         {0x65, 0x00, 0x00, 0x02, 0x61, 0x62}, 48},
+         {0x65, 0x00, 0x00, 0x02, 0x61, 0x62},
+         48},
         {"key then a bool (103 full)",
          [](NetOutgoingMessage& m) {
              m.Write(std::uint16_t{103});
@@ -58,7 +60,8 @@ TEST(NetBufferTest, WritesTheGameMessagesBitExactly) {
              m.Write(std::uint16_t{2});
              m.Write(true);
          },
-         {0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01}, 65},
+         {0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01},
+         65},
         {"key then a byte (110 slot 3)",
          [](NetOutgoingMessage& m) {
              m.Write(std::uint16_t{110});
@@ -66,25 +69,29 @@ TEST(NetBufferTest, WritesTheGameMessagesBitExactly) {
              m.Write(std::uint16_t{2});
              m.Write(std::uint8_t{3});
          },
-         {0x6E, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x03}, 72},
+         {0x6E, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x03},
+         72},
         {"a byte after a bool starts at bit 1",
          [](NetOutgoingMessage& m) {
              m.Write(true);
              m.Write(std::uint8_t{0x80});
          },
-         {0x01, 0x01}, 9},
+         {0x01, 0x01},
+         9},
         {"a string after a bool",
          [](NetOutgoingMessage& m) {
              m.Write(true);
              m.Write("A");
          },
-         {0x03, 0x82, 0x00}, 17},
+         {0x03, 0x82, 0x00},
+         17},
         {"a float after a bool",
          [](NetOutgoingMessage& m) {
              m.Write(true);
              m.Write(1.5f);
          },
-         {0x01, 0x00, 0x80, 0x7F, 0x00}, 33},
+         {0x01, 0x00, 0x80, 0x7F, 0x00},
+         33},
         {"login reply (102 ok, 7, 9)",
          [](NetOutgoingMessage& m) {
              m.Write(std::uint16_t{102});
@@ -92,12 +99,15 @@ TEST(NetBufferTest, WritesTheGameMessagesBitExactly) {
              m.Write(std::uint32_t{7});
              m.Write(std::uint16_t{9});
          },
-         {0x66, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00}, 65},
+         {0x66, 0x00, 0x0F, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00},
+         65},
         {"empty string", [](NetOutgoingMessage& m) { m.Write(""); }, {0x00}, 8},
-        {"200-byte string has a two-byte count", [&](NetOutgoingMessage& m) { m.Write(twoHundred); },
-         twoHundredBytes, 8 * 202},
-        {"negative int, two's complement", [](NetOutgoingMessage& m) { m.Write(std::int32_t{-2}); },
-         {0xFE, 0xFF, 0xFF, 0xFF}, 32},
+        {"200-byte string has a two-byte count", [&](NetOutgoingMessage& m) { m.Write(twoHundred); }, twoHundredBytes,
+         8 * 202},
+        {"negative int, two's complement",
+         [](NetOutgoingMessage& m) { m.Write(std::int32_t{-2}); },
+         {0xFE, 0xFF, 0xFF, 0xFF},
+         32},
     };
     for (const WireCase& c : cases) {
         NetOutgoingMessage message;

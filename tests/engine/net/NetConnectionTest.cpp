@@ -258,7 +258,8 @@ TEST_F(NetConnectionTest, RefusesToSendOverTheLimitOrWhenNotConnected) {
     message.Write(std::uint16_t{110});
     client.Start();
     EXPECT_EQ(client.SendMessage(message, NetDeliveryMethod::ReliableUnordered), NetSendResult::FailedNotConnected);
-    EXPECT_EQ(server.SendMessage(message, 12345, NetDeliveryMethod::ReliableUnordered), NetSendResult::FailedNotConnected);
+    EXPECT_EQ(server.SendMessage(message, 12345, NetDeliveryMethod::ReliableUnordered),
+              NetSendResult::FailedNotConnected);
 
     NetOutgoingMessage tooBig;
     tooBig.WriteBytes(std::vector<std::uint8_t>(client.Configuration().maximumMessageSize + 1));

@@ -145,7 +145,13 @@ TEST_F(Contacts_, ContactsGoToTheBodysObjectAndTheChildCollidersObject) {
 }
 
 TEST_F(Contacts_, LayerMatrixAndIgnoredPairsLetBodiesPassThrough) {
-    struct Case { const char* name; int crateLayer; bool ignoreLayers; bool ignorePair; bool falls; };
+    struct Case {
+        const char* name;
+        int crateLayer;
+        bool ignoreLayers;
+        bool ignorePair;
+        bool falls;
+    };
     const Case cases[] = {
         {"plain", 8, false, false, false},
         {"layers 8 and 16 ignored", 8, true, false, true},
@@ -252,8 +258,9 @@ TEST_F(Contacts_, ABodysCollidersTurnStaticWhenItIsDisabled) {
 
 TEST_F(Contacts_, MeshCollidersOnBodies) {
     // A kinematic body keeps its triangles; a dynamic one falls back to the hull, with a warning.
-    const std::vector<Vector3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
-                                    {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+    const std::vector<Vector3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                    {-0.5f, 0.5f, -0.5f},  {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f},
+                                    {0.5f, 0.5f, 0.5f},    {-0.5f, 0.5f, 0.5f}};
     const std::vector<int> faces{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
                                  3, 6, 2, 3, 7, 6, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
     Ground(0);

@@ -34,12 +34,16 @@ TEST_F(Queries_, RaycastHonoursTheLayerMaskAndTheTriggerChoice) {
     Slab("Trigger", 6, 13, true);
     Slab("Car", 4, 8);
     Slab("Road", 0, 16);
-    struct Case { int mask; QueryTriggerInteraction triggers; const char* expected; };
+    struct Case {
+        int mask;
+        QueryTriggerInteraction triggers;
+        const char* expected;
+    };
     const Case cases[] = {
         {Physics::AllLayers, QueryTriggerInteraction::Collide, "Trigger"},
         {Physics::AllLayers, QueryTriggerInteraction::UseGlobal, "Trigger"},
         {Physics::AllLayers, QueryTriggerInteraction::Ignore, "Car"},
-        {-8449, QueryTriggerInteraction::UseGlobal, "Road"},       // all but 8 and 13
+        {-8449, QueryTriggerInteraction::UseGlobal, "Road"}, // all but 8 and 13
         {1 << 16, QueryTriggerInteraction::Collide, "Road"},
         {1 << 13, QueryTriggerInteraction::Ignore, "-"},
         {0, QueryTriggerInteraction::Collide, "-"},
@@ -92,8 +96,8 @@ TEST_F(Queries_, RaycastAllGivesEachColliderOnceNearestFirst) {
     Slab("Low", 0, 0);
     Slab("High", 4, 0);
     Slab("Trigger", 2, 0, true);
-    auto hits = Physics::RaycastAll(Vector3(0, 10, 0), Vector3::down, 100, Physics::AllLayers,
-                                    QueryTriggerInteraction::Ignore);
+    auto hits =
+        Physics::RaycastAll(Vector3(0, 10, 0), Vector3::down, 100, Physics::AllLayers, QueryTriggerInteraction::Ignore);
     ASSERT_EQ(hits.size(), 2u);
     EXPECT_EQ(hits[0].collider->gameObject().name(), "High");
     EXPECT_EQ(hits[1].collider->gameObject().name(), "Low");
@@ -138,7 +142,8 @@ TEST_F(Queries_, OverlapSphereAndSphereCast) {
         return out;
     };
     const int mask = 0x82100; // 8, 13, 19
-    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.5f, mask)), (std::vector<std::string>{"Car", "Bound"}));
+    EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.5f, mask)),
+              (std::vector<std::string>{"Car", "Bound"}));
     EXPECT_EQ(names(Physics::OverlapSphere(Vector3(0, 0.5f, 0), 0.5f, mask, QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{"Car"}));
     EXPECT_TRUE(Physics::CheckSphere(Vector3(1.5f, 0, 0), 0.55f, mask)); // just reaches the edge at x = 1

@@ -41,7 +41,11 @@ TEST_F(Rigidbody_, NoStepsWhilePausedAndAResetEmptiesTheWorld) {
 }
 
 TEST_F(Rigidbody_, ForceModesChangeVelocityAsDocumented) {
-    struct Case { ForceMode mode; Vector3 expected; bool atOnce; };
+    struct Case {
+        ForceMode mode;
+        Vector3 expected;
+        bool atOnce;
+    };
     // 2 kg, (4, 0, 0) applied once, one 0.02 s step.
     const Case cases[] = {
         {ForceMode::Force, Vector3(4 / 2.0f * kDt, 0, 0), false},
@@ -162,7 +166,7 @@ TEST_F(Rigidbody_, KinematicBodiesMoveOnlyWhenMovedAndPushOthers) {
     }
     EXPECT_NEAR(pusher->transform().position().x, 0.5f, 1e-4f);
     EXPECT_GT(crate->transform().position().x, 0.9f); // pushed ahead
-    pusher->AddForce(Vector3(1000, 0, 0)); // kinematic bodies ignore forces
+    pusher->AddForce(Vector3(1000, 0, 0));            // kinematic bodies ignore forces
     Steps(5);
     EXPECT_NEAR(pusher->transform().position().x, 0.5f, 1e-4f);
     // Made dynamic, it falls like any other (off the ground's edge here).

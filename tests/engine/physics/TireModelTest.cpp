@@ -13,15 +13,18 @@ namespace {
 const WheelFrictionCurve kCurve{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
 
 TEST(WheelFrictionCurve_, RisesToTheExtremumThenEasesToTheAsymptote) {
-    struct Case { float slip; float expected; };
+    struct Case {
+        float slip;
+        float expected;
+    };
     const Case cases[] = {
         {0, 0},
-        {0.2f, 2 * (1 - 0.125f)},   // half way up: 1 - (1/2)³, times stiffness 2
-        {-0.2f, 2 * (1 - 0.125f)},  // the curve reads the magnitude
-        {0.4f, 2},                  // extremum
-        {0.6f, 2 * 0.75f},          // half way down: smoothstep 1/2
-        {0.8f, 1},                  // asymptote
-        {5, 1},                     // flat beyond
+        {0.2f, 2 * (1 - 0.125f)},  // half way up: 1 - (1/2)³, times stiffness 2
+        {-0.2f, 2 * (1 - 0.125f)}, // the curve reads the magnitude
+        {0.4f, 2},                 // extremum
+        {0.6f, 2 * 0.75f},         // half way down: smoothstep 1/2
+        {0.8f, 1},                 // asymptote
+        {5, 1},                    // flat beyond
     };
     for (const Case& c : cases) EXPECT_NEAR(kCurve.Evaluate(c.slip), c.expected, 1e-5f) << c.slip;
     EXPECT_FLOAT_EQ(kCurve.peak(), 2);
@@ -44,7 +47,10 @@ TEST(TireModel_, SlipsAsDocumented) {
 }
 
 TEST(TireModel_, ForcesFollowTheCurvesAgainstTheSlipWithinTheEllipse) {
-    struct Case { const char* name; float vLong, spin, vLat, fx, fy; };
+    struct Case {
+        const char* name;
+        float vLong, spin, vLat, fx, fy;
+    };
     const float load = 1000;
     const float r = 0.5f;
     // curve(|s|) × load against the slip; 0.2 forward slip gives 2 × 0.875 × load.
@@ -101,7 +107,10 @@ TEST(TireModel_, SpinFollowsTorqueOverInertiaAndTheBrakeNeverReverses) {
 }
 
 TEST(TireModel_, StepForceIsTheCurveAtTheSlipReachedByTheEndOfTheStep) {
-    struct Case { const char* name; float speed, spin, lateral, inverseMass, brake; };
+    struct Case {
+        const char* name;
+        float speed, spin, lateral, inverseMass, brake;
+    };
     const Case cases[] = {
         {"locked at speed", 20, 0, 0, 1 / 250.0f, 1e6f},
         {"light body, slow slide", 2, 4, 1.5f, 1 / 40.0f, 0},
@@ -149,7 +158,12 @@ TEST(TireModel_, ABrakedCarStandsStill) {
 
 TEST(WheelCollider_, SprungMassesBalanceAboutTheCentreOfMass) {
     const std::vector<Vector3> car{{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
-    struct Case { const char* name; std::vector<Vector3> wheels; Vector3 com; std::vector<float> expected; };
+    struct Case {
+        const char* name;
+        std::vector<Vector3> wheels;
+        Vector3 com;
+        std::vector<float> expected;
+    };
     const Case cases[] = {
         {"centred", car, Vector3(0, 0.5f, 0), {250, 250, 250, 250}},
         // 0.3 m forward: the front axle carries (1.3 + 0.3) / 2.6 of the mass.

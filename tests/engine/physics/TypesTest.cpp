@@ -90,7 +90,10 @@ TEST_F(PhysicsTypes_, MaterialsCombineAsTheirModesSay) {
     PhysicMaterial a, b;
     a.dynamicFriction = 0.2f;
     b.dynamicFriction = 0.8f;
-    struct Case { PhysicMaterialCombine ma, mb; float expected; };
+    struct Case {
+        PhysicMaterialCombine ma, mb;
+        float expected;
+    };
     const Case cases[] = {
         {PhysicMaterialCombine::Average, PhysicMaterialCombine::Average, 0.5f},
         {PhysicMaterialCombine::Minimum, PhysicMaterialCombine::Average, 0.2f},

@@ -1,7 +1,7 @@
+#include "engine/physics/WheelCollider.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <array>
@@ -58,7 +58,12 @@ protected:
 TEST_F(Wheels_, RestsWhereTheLoadMeetsTheSpring) {
     // Compression = target + (load − sprungMass·g) / spring, load = m·g / 4.
     const float load = kMass * 9.81f / 4;
-    struct Case { const char* name; float sprungMass; float expected; bool meshRoad; };
+    struct Case {
+        const char* name;
+        float sprungMass;
+        float expected;
+        bool meshRoad;
+    };
     const Case cases[] = {
         {"automatic sprung mass", -1, 0.15f, false},
         {"no sprung mass", 0, 0.15f + load / kSpring, false},
@@ -213,7 +218,8 @@ TEST_F(Wheels_, SidewaysSlideMeetsTheCurveAndTheForceActs) {
         EXPECT_GT(hit.sidewaysSlip, 0.01f);
         EXPECT_LT(hit.sidewaysSlip, std::atan(1 / 10.0f));
         // ... with the curve's force against it.
-        EXPECT_NEAR(hit.sidewaysForce, -w->sidewaysFriction().Evaluate(hit.sidewaysSlip) * hit.force, 0.02f * hit.force);
+        EXPECT_NEAR(hit.sidewaysForce, -w->sidewaysFriction().Evaluate(hit.sidewaysSlip) * hit.force,
+                    0.02f * hit.force);
         EXPECT_NEAR(hit.sidewaysDir.x, 1, 1e-3f);
         total += hit.sidewaysForce;
     }

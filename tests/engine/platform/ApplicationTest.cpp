@@ -8,11 +8,17 @@ using engine::Application;
 using engine::SystemLanguage;
 
 TEST(Application, SystemLanguageFromTheLocale) {
-    struct Case { const char* lang; SystemLanguage expected; };
+    struct Case {
+        const char* lang;
+        SystemLanguage expected;
+    };
     const Case cases[] = {
-        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified}, {"zh_SG", SystemLanguage::ChineseSimplified},
-        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional}, {"zh_HK", SystemLanguage::ChineseTraditional},
-        {"en_US.UTF-8", SystemLanguage::English},           {"de_DE", SystemLanguage::Other},
+        {"zh_CN.UTF-8", SystemLanguage::ChineseSimplified},
+        {"zh_SG", SystemLanguage::ChineseSimplified},
+        {"zh_TW.UTF-8", SystemLanguage::ChineseTraditional},
+        {"zh_HK", SystemLanguage::ChineseTraditional},
+        {"en_US.UTF-8", SystemLanguage::English},
+        {"de_DE", SystemLanguage::Other},
         {"", SystemLanguage::Other},
     };
     unsetenv("LC_ALL");

@@ -45,13 +45,13 @@ protected:
 };
 
 TEST_F(LocalAdNetworkTest, TheSettingPicksHowTheCountdownEnds) {
-    struct Case { const char* setting; std::optional<AdShowResult> expected; };
+    struct Case {
+        const char* setting;
+        std::optional<AdShowResult> expected;
+    };
     const Case cases[] = {
-        {nullptr, AdShowResult::Finished},
-        {"finished", AdShowResult::Finished},
-        {"skipped", AdShowResult::Skipped},
-        {"failed", AdShowResult::Failed},
-        {"rubbish", AdShowResult::Finished},
+        {nullptr, AdShowResult::Finished}, {"finished", AdShowResult::Finished}, {"skipped", AdShowResult::Skipped},
+        {"failed", AdShowResult::Failed},  {"rubbish", AdShowResult::Finished},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "(absent)");

@@ -106,7 +106,9 @@ TEST_F(LocalSocialPlatformTest, AnUnreadableFileIsLoggedAndMovedAsideBeforeItIsR
 
     int aside = 0;
     for (const auto& entry : fs::directory_iterator(folder_)) {
-        if (!entry.path().filename().string().starts_with(std::string(LocalSocialPlatform::DefaultFileName) + ".corrupt-")) continue;
+        if (!entry.path().filename().string().starts_with(std::string(LocalSocialPlatform::DefaultFileName) +
+                                                          ".corrupt-"))
+            continue;
         ++aside;
         std::stringstream kept;
         kept << std::ifstream(entry.path()).rdbuf();

@@ -1,7 +1,7 @@
+#include "engine/render/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
-#include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "tests/support/EngineFixture.h"
 

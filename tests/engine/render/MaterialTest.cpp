@@ -1,6 +1,6 @@
+#include "engine/render/Material.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture2D.h"
@@ -37,13 +37,19 @@ TEST(Material, HasPropertyFromTheShaderOrItsOwnValues) {
         bool has;
     };
     const Case cases[] = {
-        {"shader/ReflectDiffuseCar", "_Cube", true},     {"shader/ReflectDiffuseCar", "_ReflectAmount", true},
-        {"shader/ReflectDiffuseCar", "_Color", true},    {"shader/ReflectDiffuseCar", "_MainTex", true},
-        {"shader/vertexColorDiffuse", "_Cube", false},   {"shader/EditorDecal", "_IsSelected", true},
-        {"shader/Decal", "_IsSelected", false},          {"shader/NoColor", "_Color", false},
-        {"Standard", "_Metallic", true},                 {"UI/Default", "_Cube", false},
+        {"shader/ReflectDiffuseCar", "_Cube", true},
+        {"shader/ReflectDiffuseCar", "_ReflectAmount", true},
+        {"shader/ReflectDiffuseCar", "_Color", true},
+        {"shader/ReflectDiffuseCar", "_MainTex", true},
+        {"shader/vertexColorDiffuse", "_Cube", false},
+        {"shader/EditorDecal", "_IsSelected", true},
+        {"shader/Decal", "_IsSelected", false},
+        {"shader/NoColor", "_Color", false},
+        {"Standard", "_Metallic", true},
+        {"UI/Default", "_Cube", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(Material(Shader::Find(c.shader)).HasProperty(c.property), c.has) << c.shader << " " << c.property;
+    for (const Case& c : cases)
+        EXPECT_EQ(Material(Shader::Find(c.shader)).HasProperty(c.property), c.has) << c.shader << " " << c.property;
 
     Material m(Shader::Find("shader/NoColor"));
     m.SetFloat("_Brightness", 2);

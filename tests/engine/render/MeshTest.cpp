@@ -1,6 +1,6 @@
+#include "engine/render/Mesh.h"
 #include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/MeshPrimitives.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +57,25 @@ TEST(Mesh, PrimitivesFaceOutwardWithTheirWinding) {
         bool closed; // normals point away from the centre
     };
     const Case cases[] = {
-        {"box", [] { return MeshPrimitives::Box({2, 1, 3}); }, true},
+        {"box",
+         [] {
+             return MeshPrimitives::Box({2, 1, 3});
+         },
+         true},
         {"sphere", [] { return MeshPrimitives::Sphere(1, 12, 8); }, true},
         {"cylinder y", [] { return MeshPrimitives::Cylinder(0.5f, 2, 10, 1); }, true},
         {"cylinder x", [] { return MeshPrimitives::Cylinder(0.5f, 2, 10, 0); }, true},
         {"cylinder z", [] { return MeshPrimitives::Cylinder(0.5f, 2, 10, 2); }, true},
-        {"plane", [] { return MeshPrimitives::Plane({4, 2}, 3, 2); }, false},
-        {"quad", [] { return MeshPrimitives::Quad({2, 1}); }, false},
+        {"plane",
+         [] {
+             return MeshPrimitives::Plane({4, 2}, 3, 2);
+         },
+         false},
+        {"quad",
+         [] {
+             return MeshPrimitives::Quad({2, 1});
+         },
+         false},
     };
     for (const Case& c : cases) {
         auto mesh = c.make();
@@ -162,7 +174,8 @@ TEST(Mesh, CombineCopiesOnlyTheVerticesOfTheChosenSubMesh) {
 
     LogCapture log;
     Mesh part;
-    part.CombineMeshes({{two, 1, Matrix4x4::identity}, {two, 7, Matrix4x4::identity}, {nullptr, 0, Matrix4x4::identity}});
+    part.CombineMeshes(
+        {{two, 1, Matrix4x4::identity}, {two, 7, Matrix4x4::identity}, {nullptr, 0, Matrix4x4::identity}});
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
     EXPECT_EQ(part.vertices(), (std::vector<Vector3>{{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}));
     EXPECT_EQ(part.GetTriangles(0), (std::vector<int>{0, 2, 1}));

@@ -1,7 +1,7 @@
+#include "engine/render/ParticleSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
 #include "tests/support/EngineFixture.h"
 

@@ -34,15 +34,19 @@ namespace {
 
 // A 2×1 picture: red on the left, half-transparent blue on the right, over a green row below.
 std::string Png() {
-    const unsigned char rgba[] = {255, 0, 0, 255, 0, 0, 255, 128,   // top row, as files store it
-                                  0, 255, 0, 255, 0, 255, 0, 255};  // bottom row
+    const unsigned char rgba[] = {255, 0,   0, 255, 0, 0,   255, 128,  // top row, as files store it
+                                  0,   255, 0, 255, 0, 255, 0,   255}; // bottom row
     std::string out;
-    stbi_write_png_to_func([](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size)); },
-                           &out, 2, 2, 4, rgba, 8);
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<char*>(data), static_cast<size_t>(size));
+        },
+        &out, 2, 2, 4, rgba, 8);
     return out;
 }
 
-template <class T> void Put(std::string& bytes, T value) {
+template <class T>
+void Put(std::string& bytes, T value) {
     char b[sizeof(T)];
     std::memcpy(b, &value, sizeof(T));
     bytes.append(b, sizeof(T));
@@ -59,7 +63,8 @@ std::string Glb() {
     std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
         "nodes":[{"mesh":0,"translation":[1,0,0]}],
         "meshes":[{"primitives":[{"attributes":{"POSITION":0,"TEXCOORD_0":1},"indices":2}]}],
-        "buffers":[{"byteLength":)" + std::to_string(binLength) + R"(}],
+        "buffers":[{"byteLength":)" +
+                       std::to_string(binLength) + R"(}],
         "bufferViews":[{"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":24},
                        {"buffer":0,"byteOffset":60,"byteLength":6}],
         "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
@@ -185,7 +190,8 @@ TEST_F(RenderResources, TemplatesNameMeshesMaterialsAndLevels) {
     folder.Write("Mesh/Body.mesh.json", R"({"type": "box", "size": [2, 1, 4]})");
     folder.Write("Material/body.mat.json", R"({"shader": "shader/CarBody"})");
     folder.Write("Material/window.mat.json", R"({"shader": "shader/ReflectDiffuseCar"})");
-    folder.Write("Texture/Sky.cubemap.json", R"({"size": 4, "top": [0, 0, 1, 1], "horizon": [1, 1, 1, 1], "bottom": [0, 0, 0, 1]})");
+    folder.Write("Texture/Sky.cubemap.json",
+                 R"({"size": 4, "top": [0, 0, 1, 1], "horizon": [1, 1, 1, 1], "bottom": [0, 0, 0, 1]})");
     folder.Write("Car.prefab.json", R"({"name": "Car", "components": [
         {"type": "LODGroup", "fields": {"lods": [{"height": 0.25, "renderers": [{"ref": 2}]}]}},
         {"type": "SceneRenderSettings", "fields": {"customReflection": "Texture/Sky", "fog": true, "fogMode": "Linear"}}],

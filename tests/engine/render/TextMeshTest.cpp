@@ -1,6 +1,6 @@
+#include "engine/render/TextMesh.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Font.h"
-#include "engine/render/TextMesh.h"
 #include "tests/support/EngineFixture.h"
 
 #include <filesystem>
@@ -89,5 +89,7 @@ TEST_F(TextMeshTest, SystemFontGivesItsOwnMetricsWhenInstalled) {
 TEST(Font, DecodesUtf8AndReplacesBrokenBytes) {
     EXPECT_EQ(Font::DecodeUtf8("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), (std::u32string{U'a', 0xE9, 0x4E2D, 0x1F600}));
     EXPECT_EQ(Font::DecodeUtf8("a\xE4\xB8"), (std::u32string{U'a', 0xFFFD, 0xFFFD}));
-    EXPECT_EQ(Font::DecodeUtf8("\xFF" "b"), (std::u32string{0xFFFD, U'b'}));
+    EXPECT_EQ(Font::DecodeUtf8("\xFF"
+                               "b"),
+              (std::u32string{0xFFFD, U'b'}));
 }

@@ -179,7 +179,7 @@ TEST_F(SceneRender, SkyIsTheSceneReflectionMapWithoutASkyMaterial) {
 TEST_F(SceneRender, FogFadesTowardsItsColourByDistance) {
     struct Case {
         FogMode mode;
-        Color32 expected; // red 5 m away in white fog
+        Color32 expected;                                            // red 5 m away in white fog
     } cases[] = {{FogMode::Linear, {255, 128, 128, 255}},            // halfway from 0 to 10 m
                  {FogMode::Exponential, {255, 100, 100, 255}},       // e^-(0.1 × 5) red
                  {FogMode::ExponentialSquared, {255, 56, 56, 255}}}; // e^-(0.1 × 5)² red

@@ -1,15 +1,15 @@
 #include "engine/render/Render.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/gl/GLRenderSystem.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
-#include "engine/render/RenderTexture.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
-#include "engine/render/gl/GLRenderSystem.h"
 #include "tests/engine/render_gl/GLTestFixture.h"
 
 #include <filesystem>
@@ -37,7 +37,8 @@ protected:
         rt->set_anchoredPosition(pos);
         return rt;
     }
-    template <class T> T* Widget(const std::string& name, Vector2 size, Vector2 pos, Transform* parent = nullptr) {
+    template <class T>
+    T* Widget(const std::string& name, Vector2 size, Vector2 pos, Transform* parent = nullptr) {
         return Node(name, parent ? parent : &canvas->transform(), size, pos)->gameObject().template AddComponent<T>();
     }
 
@@ -140,8 +141,10 @@ TEST_F(UIRender, RadialFillsShowTheirSweep) {
         dial->set_fillClockwise(c.clockwise);
         dial->set_fillAmount(c.amount);
         DrawUI();
-        for (auto [x, y] : c.filled) EXPECT_TRUE(Near(At(x, y), kRed)) << "origin " << c.origin << " at " << x << "," << y;
-        for (auto [x, y] : c.empty) EXPECT_TRUE(Near(At(x, y), kBlue)) << "origin " << c.origin << " at " << x << "," << y;
+        for (auto [x, y] : c.filled)
+            EXPECT_TRUE(Near(At(x, y), kRed)) << "origin " << c.origin << " at " << x << "," << y;
+        for (auto [x, y] : c.empty)
+            EXPECT_TRUE(Near(At(x, y), kBlue)) << "origin " << c.origin << " at " << x << "," << y;
     }
 }
 
@@ -166,9 +169,9 @@ TEST_F(UIRender, SlicedImageKeepsItsBordersThin) {
     frame->set_sprite("UI/Frame");
     frame->set_type(Image::Type::Sliced);
     DrawUI();
-    EXPECT_TRUE(Near(At(12, 24), kRed));    // the left border, 2 pixels wide
-    EXPECT_TRUE(Near(At(20, 24), kGreen));  // stretched, the border would be 10 pixels wide
-    EXPECT_TRUE(Near(At(32, 13), kRed));    // the bottom border
+    EXPECT_TRUE(Near(At(12, 24), kRed));   // the left border, 2 pixels wide
+    EXPECT_TRUE(Near(At(20, 24), kGreen)); // stretched, the border would be 10 pixels wide
+    EXPECT_TRUE(Near(At(32, 13), kRed));   // the bottom border
     EXPECT_TRUE(Near(At(32, 18), kGreen));
     EXPECT_TRUE(Near(At(32, 24), kGreen));
 

@@ -1,9 +1,9 @@
+#include "engine/resources/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "tests/engine/resources/ResourceFolder.h"
 #include "tests/support/EngineFixture.h"
@@ -34,11 +34,17 @@ protected:
         EngineTest::SetUp();
         Counted::awakes = Counted::updates = 0;
         pngLoads = 0;
-        TypeRegistry::Get().Register<Counted>("Test.Counted").Field("power", &Counted::power).Field("target", &Counted::target);
-        Resources::RegisterLoader("png", [](const std::filesystem::path&) {
-            ++pngLoads;
-            return std::make_shared<FakeTexture>();
-        }, typeid(FakeTexture));
+        TypeRegistry::Get()
+            .Register<Counted>("Test.Counted")
+            .Field("power", &Counted::power)
+            .Field("target", &Counted::target);
+        Resources::RegisterLoader(
+            "png",
+            [](const std::filesystem::path&) {
+                ++pngLoads;
+                return std::make_shared<FakeTexture>();
+            },
+            typeid(FakeTexture));
         Resources::RegisterLoader(".bad", [](const std::filesystem::path&) -> std::shared_ptr<Asset> {
             throw std::runtime_error("decoder exploded");
         });
@@ -61,17 +67,20 @@ protected:
 TEST_F(ResourcesTest, FindsByPathWithoutExtensionIgnoringCase) {
     Use();
     LogCapture log;
-    struct Case { const char* path; std::optional<std::string> text; };
+    struct Case {
+        const char* path;
+        std::optional<std::string> text;
+    };
     const Case cases[] = {
         {"Configs/GamePlayConfig", R"({"speed": 1})"},
         {"CONFIGS/gameplayconfig", R"({"speed": 1})"},
         {"\\Configs\\GamePlayConfig", R"({"speed": 1})"},
-        {"texts/notes", "hello"},                 // upper-case extension on disk
-        {"Icons/Car", "icon-meta"},               // shares its base name with a .png
+        {"texts/notes", "hello"},                      // upper-case extension on disk
+        {"Icons/Car", "icon-meta"},                    // shares its base name with a .png
         {"Configs/GamePlayConfig.json", std::nullopt}, // paths carry no extension
-        {"CarPrefab/Bodys/Car01", std::nullopt},  // .prefab.json is a template, not text
-        {"Materials/Road", std::nullopt},         // .mat.json has no loader here
-        {"Configs", std::nullopt},                // a folder
+        {"CarPrefab/Bodys/Car01", std::nullopt},       // .prefab.json is a template, not text
+        {"Materials/Road", std::nullopt},              // .mat.json has no loader here
+        {"Configs", std::nullopt},                     // a folder
         {"Missing/Thing", std::nullopt},
     };
     for (const Case& c : cases) {
@@ -197,9 +206,14 @@ TEST_F(ResourcesTest, TemplateCyclesAndMissingReferencesAreLoggedAndCut) {
     folder.Write("Loop/A.prefab.json", R"({"name": "A", "children": [{"template": "Loop/B"}]})");
     folder.Write("Loop/B.prefab.json", R"({"name": "B", "children": [{"template": "Loop/A", "name": "BackToA"}]})");
     folder.Write("Loop/Self.prefab.json", R"({"name": "Self", "children": [{"template": "loop/self", "name": "Me"}]})");
-    folder.Write("Loop/Dangling.prefab.json", R"({"name": "D", "children": [{"template": "Nowhere/Gone", "name": "Ghost"}]})");
+    folder.Write("Loop/Dangling.prefab.json",
+                 R"({"name": "D", "children": [{"template": "Nowhere/Gone", "name": "Ghost"}]})");
     Use();
-    struct Case { const char* path; const char* child; const char* logged; };
+    struct Case {
+        const char* path;
+        const char* child;
+        const char* logged;
+    };
     const Case cases[] = {
         {"Loop/A", "B/BackToA", "loop/a -> loop/b -> loop/a"},
         {"Loop/Self", "Me", "loop/self -> loop/self"},
@@ -222,7 +236,10 @@ TEST_F(ResourcesTest, BrokenTemplateFilesAreLoggedByName) {
     folder.Write("Bad/List.prefab.json", "[1, 2]");
     folder.Write("Bad/Types.prefab.json", R"({"name": 5})");
     Use();
-    struct Case { const char* path; const char* logged; };
+    struct Case {
+        const char* path;
+        const char* logged;
+    };
     const Case cases[] = {
         {"Bad/Syntax", "Syntax.prefab.json"},
         {"Bad/List", "List.prefab.json"},

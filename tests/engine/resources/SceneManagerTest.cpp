@@ -1,10 +1,10 @@
+#include "engine/resources/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/resources/Resources.h"
-#include "engine/resources/SceneManager.h"
 #include "tests/engine/resources/ResourceFolder.h"
 #include "tests/support/EngineFixture.h"
 
@@ -76,8 +76,9 @@ TEST_F(Scenes, SingleLoadDestroysEverythingButThePersistentObjects) {
     GameObject* keeper = Tracked("keeper");
     DontDestroyOnLoad(keeper);
     std::vector<std::pair<std::string, LoadSceneMode>> loaded;
-    Subscription sub = SceneManager::sceneLoaded.Subscribe(
-        [&](Scene* s, LoadSceneMode m) { loaded.push_back({s->name(), m}); });
+    Subscription sub = SceneManager::sceneLoaded.Subscribe([&](Scene* s, LoadSceneMode m) {
+        loaded.push_back({s->name(), m});
+    });
 
     Scene* loader = SceneManager::LoadSceneNow(0);
     ASSERT_NE(loader, nullptr);
@@ -103,7 +104,7 @@ TEST_F(Scenes, SingleLoadDestroysEverythingButThePersistentObjects) {
     EXPECT_FALSE(Happened("keeper.OnDestroy"));
     EXPECT_LT(Position("loader.OnDestroy"), Position("garage.Awake")); // the old scene goes first
     EXPECT_EQ(loaded, (std::vector<std::pair<std::string, LoadSceneMode>>{{"Loader", LoadSceneMode::Single},
-                                                                         {"Garage", LoadSceneMode::Single}}));
+                                                                          {"Garage", LoadSceneMode::Single}}));
 }
 
 TEST_F(Scenes, AdditiveLoadKeepsTheOtherScenes) {
@@ -163,7 +164,10 @@ TEST_F(Scenes, AsyncLoadHoldsAtNineTenthsUntilActivationIsAllowed) {
 
 TEST_F(Scenes, FailedLoadsAreLoggedAndLoadNothing) {
     Scene* before = SceneManager::GetActiveScene();
-    struct Case { int index; const char* logged; };
+    struct Case {
+        int index;
+        const char* logged;
+    };
     const Case cases[] = {
         {2, "Broken.scene.json"},
         {3, "'Scenes/Missing' (build index 3) not found"},

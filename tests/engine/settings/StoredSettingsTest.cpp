@@ -29,9 +29,7 @@ std::string ReadBytes(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 // Each test gets its own empty folder and a closed store.
 class StoredSettingsTest : public testing::Test {
@@ -67,8 +65,12 @@ protected:
 };
 
 TEST_F(StoredSettingsTest, ValuesSurviveARestart) {
-    const float floats[] = {0.1f, -0.0f, 7.038531e-26f, std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::infinity(),
+    const float floats[] = {0.1f,
+                            -0.0f,
+                            7.038531e-26f,
+                            std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::infinity(),
                             -std::numeric_limits<float>::infinity()};
     const std::string strings[] = {"", "zh", "\xe4\xb8\xad\xe6\x96\x87", "quote \" backslash \\ newline \n tab \t",
                                    std::string(10000, 'k')};
@@ -94,7 +96,8 @@ TEST_F(StoredSettingsTest, ValuesSurviveARestart) {
                   std::bit_cast<uint32_t>(floats[i]));
     }
     EXPECT_TRUE(std::isnan(StoredSettings::GetFloat("nan")));
-    for (std::size_t i = 0; i < std::size(strings); ++i) EXPECT_EQ(StoredSettings::GetString("s" + std::to_string(i)), strings[i]);
+    for (std::size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(StoredSettings::GetString("s" + std::to_string(i)), strings[i]);
     EXPECT_EQ(StoredSettings::GetString("\xe8\xaf\xad\xe8\xa8\x80 key with spaces"), "v");
 }
 
@@ -160,7 +163,8 @@ TEST_F(StoredSettingsTest, WritesLeaveOnlyTheSettingsFile) {
     for (int i = 0; i < 20; ++i) StoredSettings::SetInt("k" + std::to_string(i % 3), i);
     StoredSettings::DeleteKey("k0");
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(nested.parent_path())) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(nested.parent_path()))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"settings.json"});
 }
 

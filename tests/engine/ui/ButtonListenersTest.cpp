@@ -57,7 +57,7 @@ TEST_F(ButtonListeners_, ACopyKeepsEditorListenersAndDropsRunTimeOnes) {
     ASSERT_EQ(copyButton->onClick.persistentCalls().size(), 1u);
 
     events->Click(copy);
-    EXPECT_EQ(copy->GetComponent<Shop>()->lastItem, 7);  // the copy's own Shop, not the template's
+    EXPECT_EQ(copy->GetComponent<Shop>()->lastItem, 7); // the copy's own Shop, not the template's
     EXPECT_EQ(row->GetComponent<Shop>()->lastItem, -1);
     EXPECT_EQ(runtimeCalls, 0);
 

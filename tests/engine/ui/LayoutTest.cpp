@@ -44,9 +44,9 @@ TEST_F(Layout_, HorizontalGroupPlacesChildrenInSiblingOrder) {
     kids[1]->SetAsFirstSibling();
 
     Canvas::ForceUpdateCanvases();
-    EXPECT_EQ(TopLeft(kids[1]), Vector2(10, 30));   // 50 wide, first; centred vertically: (100-40)/2
-    EXPECT_EQ(TopLeft(kids[0]), Vector2(80, 30));   // 10 + 50 + 20
-    EXPECT_EQ(TopLeft(kids[2]), Vector2(200, 30));  // 80 + 100 + 20
+    EXPECT_EQ(TopLeft(kids[1]), Vector2(10, 30));  // 50 wide, first; centred vertically: (100-40)/2
+    EXPECT_EQ(TopLeft(kids[0]), Vector2(80, 30));  // 10 + 50 + 20
+    EXPECT_EQ(TopLeft(kids[2]), Vector2(200, 30)); // 80 + 100 + 20
     EXPECT_FLOAT_EQ(kids[2]->rect().width, 80);
     EXPECT_FLOAT_EQ(h->preferredWidth(), 10 + 50 + 20 + 100 + 20 + 80 + 10);
 
@@ -75,7 +75,7 @@ TEST_F(Layout_, VerticalListGrowsToItsContent) {
     EXPECT_FLOAT_EQ(list->rect().height, 4 * 50 + 3 * 10);
     EXPECT_FLOAT_EQ(list->WorldRect().yMax(), top); // grew downward from its top pivot
     EXPECT_EQ(TopLeft(rows[3]), Vector2(0, 180));
-    EXPECT_FLOAT_EQ(rows[3]->rect().width, 300);     // controlled and expanded across
+    EXPECT_FLOAT_EQ(rows[3]->rect().width, 300); // controlled and expanded across
 
     // Wrapped text rows ask for their height at the width the group gives them.
     Text* text = Widget<Text>("Message", list, {10, 10});

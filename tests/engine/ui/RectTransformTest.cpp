@@ -39,7 +39,10 @@ TEST_F(RectTransform_, PinnedAndStretchedRectsFollowTheScreenThroughTheScaler) {
     // A child centred in the panel keeps its own size.
     RectTransform* inner = Node("Inner", panel, {40, 40});
 
-    struct Case { int w, h; float scale; };
+    struct Case {
+        int w, h;
+        float scale;
+    };
     const Case cases[] = {{800, 600, 1}, {1600, 1200, 2}, {1600, 900, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
@@ -57,7 +60,12 @@ TEST_F(RectTransform_, ScalerModesGiveTheirFactors) {
     CanvasScaler scaler;
     scaler.set_uiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler.set_referenceResolution({800, 600});
-    struct Case { CanvasScaler::ScreenMatchMode mode; float match; float w, h; float expected; };
+    struct Case {
+        CanvasScaler::ScreenMatchMode mode;
+        float match;
+        float w, h;
+        float expected;
+    };
     const Case cases[] = {
         {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 0, 1600, 600, 2},
         {CanvasScaler::ScreenMatchMode::MatchWidthOrHeight, 1, 1600, 600, 1},
@@ -68,7 +76,8 @@ TEST_F(RectTransform_, ScalerModesGiveTheirFactors) {
     for (const Case& c : cases) {
         scaler.set_screenMatchMode(c.mode);
         scaler.set_matchWidthOrHeight(c.match);
-        EXPECT_NEAR(scaler.ComputeScaleFactor(c.w, c.h), c.expected, 1e-5f) << c.w << "x" << c.h << " match " << c.match;
+        EXPECT_NEAR(scaler.ComputeScaleFactor(c.w, c.h), c.expected, 1e-5f)
+            << c.w << "x" << c.h << " match " << c.match;
     }
 }
 
@@ -118,12 +127,15 @@ TEST_F(RectTransform_, LocalAndWorldPositionWritesMoveTheAnchoredPosition) {
 }
 
 TEST_F(RectTransform_, TreesWithRectTransformsBuildAndCopy) {
-    nlohmann::json tree = {
-        {"name", "Row"},
-        {"rectTransform", {{"anchorMin", {0, 1}}, {"anchorMax", {1, 1}}, {"pivot", {0.5, 1}},
-                           {"sizeDelta", {-20, 60}}, {"anchoredPosition", {0, -10}}}},
-        {"components", {{{"type", "Image"}, {"fields", {{"color", {1, 0, 0, 1}}}}}}},
-        {"children", {{{"name", "Label"}, {"rectTransform", {{"sizeDelta", {50, 20}}}}}}}};
+    nlohmann::json tree = {{"name", "Row"},
+                           {"rectTransform",
+                            {{"anchorMin", {0, 1}},
+                             {"anchorMax", {1, 1}},
+                             {"pivot", {0.5, 1}},
+                             {"sizeDelta", {-20, 60}},
+                             {"anchoredPosition", {0, -10}}}},
+                           {"components", {{{"type", "Image"}, {"fields", {{"color", {1, 0, 0, 1}}}}}}},
+                           {"children", {{{"name", "Label"}, {"rectTransform", {{"sizeDelta", {50, 20}}}}}}}};
     GameObject* row = ObjectTree::Build(tree, nullptr, root(), "row.json");
     ASSERT_NE(row, nullptr);
     auto* rt = dynamic_cast<RectTransform*>(&row->transform());

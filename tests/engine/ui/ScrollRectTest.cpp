@@ -1,6 +1,6 @@
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
 #include "tests/engine/ui/UITestFixture.h"
 
 #include <cmath>

@@ -1,5 +1,5 @@
-#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/UIDrawList.h"
 #include "tests/engine/ui/UITestFixture.h"
 
@@ -8,7 +8,8 @@ using namespace engine;
 namespace {
 
 TEST(RichText, ParsesStylesLinksAndEntities) {
-    auto spans = RichText::Parse("a<b>b<i>c</i></b><color=#ff0000>d</color><size=30>e</size><a href=garage>f</a>&lt;g&amp;");
+    auto spans =
+        RichText::Parse("a<b>b<i>c</i></b><color=#ff0000>d</color><size=30>e</size><a href=garage>f</a>&lt;g&amp;");
     ASSERT_EQ(spans.size(), 7u);
     EXPECT_EQ(spans[0].text, "a");
     EXPECT_TRUE(spans[1].bold && !spans[1].italic);
@@ -31,10 +32,10 @@ TEST(RichText, ParsesStylesLinksAndEntities) {
 TEST(RichText, WhatIsNotMarkupStaysText) {
     const char* cases[][2] = {
         {"1 < 2 and 3 > 2", "1 < 2 and 3 > 2"},
-        {"<foo>bar</foo>", "<foo>bar</foo>"},       // unknown tags
+        {"<foo>bar</foo>", "<foo>bar</foo>"}, // unknown tags
         {"<color=nonsense>x</color>", "<color=nonsense>x</color>"},
-        {"</b>x", "</b>x"},                         // closes nothing
-        {"<b>unclosed", "unclosed"},                // runs to the end
+        {"</b>x", "</b>x"},          // closes nothing
+        {"<b>unclosed", "unclosed"}, // runs to the end
         {"<size=>x</size>", "<size=>x</size>"},
         {"&lt", "&lt"},
     };

@@ -1,5 +1,5 @@
-#include "engine/input/Input.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "tests/engine/ui/UITestFixture.h"
 
@@ -59,7 +59,7 @@ TEST_F(TouchGestures_, ASwipeStartsPastTheThresholdAndReportsEachMove) {
     int downs = 0;
     TouchGestures::onTouchDown.Subscribe(log, [&](const Gesture&) { ++downs; });
     Touch(0, {100, 100}, true);
-    Touch(0, {104, 100}, true);  // within the threshold: no swipe yet
+    Touch(0, {104, 100}, true); // within the threshold: no swipe yet
     Touch(0, {130, 110}, true);
     Touch(0, {160, 120}, true);
     Touch(0, {160, 120}, false);

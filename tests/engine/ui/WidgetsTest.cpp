@@ -44,7 +44,8 @@ TEST_F(Widgets_, AToggleGroupKeepsOneOn) {
     std::vector<std::string> seen;
     for (Toggle* t : {a, b, c}) {
         t->set_group(group);
-        t->onValueChanged.AddListener([&seen, t](bool on) { seen.push_back(t->gameObject().name() + (on ? "+" : "-")); });
+        t->onValueChanged.AddListener(
+            [&seen, t](bool on) { seen.push_back(t->gameObject().name() + (on ? "+" : "-")); });
     }
 
     events->Click(&b->gameObject());

@@ -15,10 +15,11 @@ struct FakeTime {
     std::vector<FramePacer::Clock::duration> slept;
 
     FramePacer Pacer() {
-        return FramePacer([this] { return now; }, [this](FramePacer::Clock::time_point until) {
-            slept.push_back(until - now);
-            now = until;
-        });
+        return FramePacer([this] { return now; },
+                          [this](FramePacer::Clock::time_point until) {
+                              slept.push_back(until - now);
+                              now = until;
+                          });
     }
 };
 

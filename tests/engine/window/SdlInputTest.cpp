@@ -81,9 +81,20 @@ protected:
 
 TEST(SdlKeyNames, KeysGoByTheEngineNames) {
     const std::vector<std::pair<SDL_Keycode, const char*>> cases = {
-        {SDLK_a, "a"}, {SDLK_z, "z"}, {SDLK_7, "7"}, {SDLK_SPACE, "space"}, {SDLK_RETURN, "return"},
-        {SDLK_ESCAPE, "escape"}, {SDLK_UP, "up"}, {SDLK_LEFT, "left"}, {SDLK_LSHIFT, "left shift"},
-        {SDLK_F11, "f11"}, {SDLK_KP_4, "[4]"}, {SDLK_KP_0, "[0]"}, {SDLK_KP_ENTER, "enter"}, {SDLK_COMMA, ","},
+        {SDLK_a, "a"},
+        {SDLK_z, "z"},
+        {SDLK_7, "7"},
+        {SDLK_SPACE, "space"},
+        {SDLK_RETURN, "return"},
+        {SDLK_ESCAPE, "escape"},
+        {SDLK_UP, "up"},
+        {SDLK_LEFT, "left"},
+        {SDLK_LSHIFT, "left shift"},
+        {SDLK_F11, "f11"},
+        {SDLK_KP_4, "[4]"},
+        {SDLK_KP_0, "[0]"},
+        {SDLK_KP_ENTER, "enter"},
+        {SDLK_COMMA, ","},
         {SDLK_CAPSLOCK, ""},
     };
     for (auto [key, name] : cases) EXPECT_EQ(SdlKeyName(key), name) << SDL_GetKeyName(key);
@@ -115,7 +126,12 @@ TEST_F(SdlInputTest, KeysHoldTheirNamedButtonsAndAxes) {
 }
 
 TEST_F(SdlInputTest, GamepadStickAndDpadSteer) {
-    struct Case { const char* name; float stickX; bool dpadLeft; float raw; };
+    struct Case {
+        const char* name;
+        float stickX;
+        bool dpadLeft;
+        float raw;
+    };
     const std::vector<Case> cases = {
         {"inside the dead zone", 0.15f, false, 0},
         {"full right", 1.0f, false, 1},

@@ -1,7 +1,7 @@
 // The login screen's start sequence on the game's UI: making the client, waiting for the garage
 // scene, logging in with the stored account or as a new guest, and binding a platform account.
-#include "tests/game/net/NetTest.h"
 #include "game/boot/GameTypes.h"
+#include "tests/game/net/NetTest.h"
 
 #include "game/frame/LocalizeManager.h"
 #include "game/garage/GarageManager.h"
@@ -90,7 +90,8 @@ TEST_F(LoginTest, AFirstRunWaitsForTheGarageThenLogsInAsANewGuest) {
     StartGame();
     auto [platform, id] = LoginRequest();
     EXPECT_EQ(platform, 0);
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << id;
     EXPECT_TRUE(net->enabled());
     ASSERT_NE(GarageManager::Instance, nullptr);
     ASSERT_NE(GarageManager::Instance->GetGarageSceneRoot(), nullptr);

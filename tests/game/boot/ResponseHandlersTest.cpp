@@ -1,8 +1,9 @@
 // The reply handlers, fed through the dispatcher: each changes the player-data store first and
 // then reaches the screen that asked (the screens of later subsystems count their calls).
-#include "tests/game/net/NetTest.h"
 #include "game/boot/GameTypes.h"
+#include "tests/game/net/NetTest.h"
 
+#include "game/boot/GameTypes.h"
 #include "game/data/PlayerData.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/garage/DecalPaintUI.h"
@@ -18,7 +19,6 @@
 #include "game/menus/StoreUI.h"
 #include "game/net/LoginUI.h"
 #include "game/net/NetHelper.h"
-#include "game/protocol/NetMessage.h"
 #include "game/net/ResponseBuyItemHandler.h"
 #include "game/net/ResponseCreateCarHandler.h"
 #include "game/net/ResponseFinishGhostGameHandler.h"
@@ -28,7 +28,7 @@
 #include "game/net/ResponseUnlockAchievementHandler.h"
 #include "game/net/ResponseUpgradeCarHandler.h"
 #include "game/net/ResponseWatchVideoRewardHandler.h"
-#include "game/boot/GameTypes.h"
+#include "game/protocol/NetMessage.h"
 #include "game/protocol/Protocol.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameMessageManager.h"
@@ -39,14 +39,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "engine/resources/Resources.h"
-#include "game/frame/Utility.h"
-#include "game/menus/LevelItem.h"
-#include "game/menus/GhostItem.h"
-#include "engine/ui/Text.h"
 #include "engine/json/Json.h"
-#include "engine/platform/LocalSocialPlatform.h"
 #include "engine/net/NetOutgoingMessage.h"
+#include "engine/platform/LocalSocialPlatform.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Text.h"
+#include "game/frame/Utility.h"
+#include "game/menus/GhostItem.h"
+#include "game/menus/LevelItem.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +105,13 @@ protected:
         m.Write(type);
         return m;
     }
-    template <class T> static void Json(NetOutgoingMessage& m, const T& record) { m.Write(engine::ToJson(record)); }
-    static bool Handle(const NetOutgoingMessage& m) { return MessageHandlerManager::Instance().ProcessMessage(*Incoming(m)); }
+    template <class T>
+    static void Json(NetOutgoingMessage& m, const T& record) {
+        m.Write(engine::ToJson(record));
+    }
+    static bool Handle(const NetOutgoingMessage& m) {
+        return MessageHandlerManager::Instance().ProcessMessage(*Incoming(m));
+    }
 
     static PlayerData PlayerWithCars(std::initializer_list<uint16_t> models, uint32_t gold = 1000) {
         PlayerData p;
@@ -256,8 +261,8 @@ TEST_F(Handlers, DailyNoticesComeOnlyWithACarFuelFirstThenPerCarInSlotOrder) {
     const std::vector<DailyRewardExpCoin> daily = {{50, 0}, {0, 30}, {9, 9}}; // the third names no car
     engine::LogCapture log;
     ASSERT_TRUE(Handle(PlayerDataReply(false, p, &daily)));
-    EXPECT_EQ(Notices(log), (std::vector<std::string>{"Banner 2: Your tank has been refilled", "Banner 6: Blaze gained 50 XP",
-                                                      "Coin notice: 30"}));
+    EXPECT_EQ(Notices(log), (std::vector<std::string>{"Banner 2: Your tank has been refilled",
+                                                      "Banner 6: Blaze gained 50 XP", "Coin notice: 30"}));
 
     log.Clear();
     const std::vector<DailyRewardExpCoin> some = {{50, 30}};
@@ -386,9 +391,9 @@ TEST_F(Handlers, AnUpgradeShowsWhatRoseAndReplacesTheCar) {
         std::vector<std::string> notices;
     };
     const std::vector<Case> cases = {
-        {2, 1, {}},                                   // no new step
-        {3, 1, {"Banner 4: Handling improved"}},      // a handling step
-        {3, 2, {"Banner 4: Power +10 HP"}},           // a power step: DeltaPowers[1] = 10
+        {2, 1, {}},                              // no new step
+        {3, 1, {"Banner 4: Handling improved"}}, // a handling step
+        {3, 2, {"Banner 4: Power +10 HP"}},      // a power step: DeltaPowers[1] = 10
     };
     for (const Case& c : cases) {
         CarBaseData after = before;
@@ -493,16 +498,16 @@ TEST_F(Handlers, TheFinishReplyAlwaysReachesTheResultScreen) {
     const PlayerData before = Player();
     NetOutgoingMessage ok = Msg(NetMessage::ResponseFinishGhostGame);
     ok.Write(true);
-    ok.Write(true);           // win
-    ok.Write(uint32_t{120});  // gold won
-    ok.Write(int32_t{40});    // experience
-    ok.Write(false);          // doubled
-    ok.Write(true);           // level up
-    ok.Write(true);           // a reward
+    ok.Write(true);          // win
+    ok.Write(uint32_t{120}); // gold won
+    ok.Write(int32_t{40});   // experience
+    ok.Write(false);         // doubled
+    ok.Write(true);          // level up
+    ok.Write(true);          // a reward
     ok.Write(uint8_t{10});
     ok.Write(int32_t{3});
-    ok.Write(false);          // no player data
-    ok.Write(int32_t{4});     // rank
+    ok.Write(false);      // no player data
+    ok.Write(int32_t{4}); // rank
     ASSERT_TRUE(Handle(ok));
     EXPECT_EQ(Player(), before);
     EXPECT_TRUE(result->animationRunning);

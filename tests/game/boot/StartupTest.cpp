@@ -6,11 +6,11 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/setup/EngineSetup.h"
-#include "game/data/ConfigFileManager.h"
-#include "game/data/GamePlayServerConfig.h"
 #include "game/boot/GameLoader.h"
 #include "game/boot/GameTypes.h"
 #include "game/boot/Main.h"
+#include "game/data/ConfigFileManager.h"
+#include "game/data/GamePlayServerConfig.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/frame/Utility.h"
@@ -76,9 +76,9 @@ TEST_F(Startup, MainAttachesTheManagersInOrderWithTwoOfThemDisabled) {
     std::vector<std::type_index> order;
     for (engine::Component* c : go->GetAllComponents()) order.emplace_back(typeid(*c));
     const std::vector<std::type_index> expected = {
-        typeid(engine::Transform), typeid(Main),          typeid(SocialManager),    typeid(InputManager),
-        typeid(CarManager),        typeid(NPCCarManager), typeid(GameManager),      typeid(ResourcesManager),
-        typeid(NetManager),        typeid(GarageManager), typeid(SoundManager),     typeid(UIManager),
+        typeid(engine::Transform), typeid(Main),          typeid(SocialManager), typeid(InputManager),
+        typeid(CarManager),        typeid(NPCCarManager), typeid(GameManager),   typeid(ResourcesManager),
+        typeid(NetManager),        typeid(GarageManager), typeid(SoundManager),  typeid(UIManager),
         typeid(LevelManager),      typeid(AdManager)};
     EXPECT_EQ(order, expected);
     EXPECT_FALSE(go->GetComponent<NetManager>()->enabled());

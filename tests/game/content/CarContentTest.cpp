@@ -258,8 +258,8 @@ TEST_F(ContentTest, TrafficPatternsChooseAmongExistingModels) {
         EXPECT_GE(row.Probability, 0);
         EXPECT_LE(row.Probability, 1);
         EXPECT_LE(row.CarTypeProbability.size(), models);
-        EXPECT_TRUE(std::any_of(row.CarTypeProbability.begin(), row.CarTypeProbability.end(),
-                                [](int32_t w) { return w > 0; }));
+        EXPECT_TRUE(
+            std::any_of(row.CarTypeProbability.begin(), row.CarTypeProbability.end(), [](int32_t w) { return w > 0; }));
         for (int32_t weight : row.CarTypeProbability) EXPECT_GE(weight, 0);
     }
 }

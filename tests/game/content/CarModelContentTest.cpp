@@ -14,8 +14,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Render.h"
 #include "engine/render/TextMesh.h"
-#include "game/data/CarConstDefine.h"
 #include "game/boot/GameTypes.h"
+#include "game/data/CarConstDefine.h"
 #include "game/frame/LayerManager.h"
 
 #include <algorithm>

@@ -177,8 +177,7 @@ TEST_F(ContentTest, EveryLockedPartUnlocksAtExactlyOneLevel) {
         if (group.GroupIndex == 0) continue;
         EXPECT_EQ(decalRewards.count(group.GroupIndex) ? decalRewards.at(group.GroupIndex) : 0, 1)
             << "decal group " << int(group.GroupIndex);
-        EXPECT_LE(CommonUtility::GetTunePartUnlockLevel(static_cast<int32_t>(RewardType::DecalGroup),
-                                                        group.GroupIndex),
+        EXPECT_LE(CommonUtility::GetTunePartUnlockLevel(static_cast<int32_t>(RewardType::DecalGroup), group.GroupIndex),
                   top);
     }
 }

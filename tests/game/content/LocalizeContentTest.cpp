@@ -39,19 +39,31 @@ const std::vector<std::string> kCodeKeys = {
     // dialogs
     "quitGameTitle", "yes", "no", "rateTitle", "noRate", "rateApp", "later", "carNameCantEmpty",
     // replies and login
-    "tuneSuccess", "powerAdd", "handlingAdd", "upgradeFailed", "purchaseFailed", "purchaseSucceeded",
-    "thankForWatch", "sthWrong", "refueled", "carAddExp", "canNotServer", "retry",
+    "tuneSuccess", "powerAdd", "handlingAdd", "upgradeFailed", "purchaseFailed", "purchaseSucceeded", "thankForWatch",
+    "sthWrong", "refueled", "carAddExp", "canNotServer", "retry",
     // menus
     "gameName", "afterTime", "fuel", "fullFuel", "moreVideo", "coin", "myRankingIs", "connected", "connect",
     "rookieGuide0", "rookieGuide1", "rookieGuide2", "rookieGuide3", "rookieGuide4", "rookieGuide5"};
 
 // Formats: key -> the highest placeholder the caller fills.
-const std::map<std::string, int> kFormats = {
-    {"hourMinuteAgo", 1}, {"dayHourAgo", 1},     {"waitTime", 1},     {"lineType", 0},
-    {"doneDriftMeter", 0}, {"distanceToTargetMeter", 0}, {"distanceToTargetKM", 0}, {"getCoin", 0},
-    {"history", 0},       {"powerHP", 0},        {"unlockAtLevel", 0}, {"needCarLevel", 0},
-    {"someonesGarge", 0}, {"powerAdd", 0},       {"carAddExp", 1},    {"afterTime", 0},
-    {"moreVideo", 0},     {"myRankingIs", 0}};
+const std::map<std::string, int> kFormats = {{"hourMinuteAgo", 1},
+                                             {"dayHourAgo", 1},
+                                             {"waitTime", 1},
+                                             {"lineType", 0},
+                                             {"doneDriftMeter", 0},
+                                             {"distanceToTargetMeter", 0},
+                                             {"distanceToTargetKM", 0},
+                                             {"getCoin", 0},
+                                             {"history", 0},
+                                             {"powerHP", 0},
+                                             {"unlockAtLevel", 0},
+                                             {"needCarLevel", 0},
+                                             {"someonesGarge", 0},
+                                             {"powerAdd", 0},
+                                             {"carAddExp", 1},
+                                             {"afterTime", 0},
+                                             {"moreVideo", 0},
+                                             {"myRankingIs", 0}};
 
 // Keys whose translation is an index into "Configs/StringArray".
 const std::set<std::string> kByIndex = {"noVideo",   "defeatWin",  "defeatLose",
@@ -63,7 +75,8 @@ std::set<int> Placeholders(const std::string& text) {
         size_t close = text.find('}', open);
         if (close == std::string::npos) break;
         const std::string digits = text.substr(open + 1, close - open - 1);
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) found.insert(std::stoi(digits));
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos)
+            found.insert(std::stoi(digits));
     }
     return found;
 }
@@ -85,7 +98,8 @@ std::vector<std::string> TableTextProblems(const std::string& table) {
         bool quoted = false;
         std::string field;
         auto endField = [&] {
-            if (field == "\"\"") problems.push_back("row " + std::to_string(row) + ": \"\" shows as a quote mark; leave the cell empty");
+            if (field == "\"\"")
+                problems.push_back("row " + std::to_string(row) + ": \"\" shows as a quote mark; leave the cell empty");
             field.clear();
         };
         for (char c : line) {
@@ -149,7 +163,8 @@ TEST(LocalizeTableCheck, NamesTheRowOfAMultiLineTextOrAnEmptyQuote) {
     };
     const std::vector<Case> cases = {
         {"plain", "key,a,b,c\nok,1,\"x, \"\"y\"\"\",3\n", {}},
-        {"over two lines", "key,a,b,c\nok,1,2,3\nbad,\"one\ntwo\",x,y\n",
+        {"over two lines",
+         "key,a,b,c\nok,1,2,3\nbad,\"one\ntwo\",x,y\n",
          {"row 3: a quoted text runs over the end of the line", "row 4: a quoted text runs over the end of the line"}},
         {"empty quote", "key,a,b,c\nbad,\"\",b,c\n", {"row 2: \"\" shows as a quote mark; leave the cell empty"}},
         {"empty quote last", "key,a,b,c\nbad,a,b,\"\"\n", {"row 2: \"\" shows as a quote mark; leave the cell empty"}},
@@ -161,7 +176,8 @@ TEST_F(LocalizeContentTest, EveryKeyTheCodeTranslatesIsThereInEveryLanguage) {
     engine::StoredSettings::DeleteKey(LocalizeManager::SavePreKey);
     LocalizeManager& localize = LocalizeManager::Instance();
     localize.Init(); // the real table, through the game's own loader
-    for (LanguageType language : {LanguageType::SimplifiedChinese, LanguageType::English, LanguageType::TraditionalChinese}) {
+    for (LanguageType language :
+         {LanguageType::SimplifiedChinese, LanguageType::English, LanguageType::TraditionalChinese}) {
         localize.SetLanguage(language);
         for (const std::string& key : kCodeKeys) {
             SCOPED_TRACE(key + " in language " + std::to_string(static_cast<int>(language)));
@@ -199,7 +215,8 @@ TEST_F(LocalizeContentTest, StringArrayIndicesPointAtTheirLanguage) {
 
 // Collects the Key of every LocalizeText component in an object tree file (templates, scenes,
 // UI templates).
-void CollectLocalizeTextKeys(const engine::Json& node, const std::string& file, std::vector<std::pair<std::string, std::string>>& out) {
+void CollectLocalizeTextKeys(const engine::Json& node, const std::string& file,
+                             std::vector<std::pair<std::string, std::string>>& out) {
     if (node.is_object()) {
         auto type = node.find("type");
         if (type != node.end() && type->is_string() && type->get<std::string>().ends_with("LocalizeText")) {

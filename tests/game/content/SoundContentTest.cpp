@@ -112,7 +112,8 @@ TEST_F(SoundContentTest, EveryClipTheCarRecordsNameLoads) {
     for (const CarItem& item : configs.GetCarListConfig()) {
         const CarSoundData& sound = configs.GetCarConfig(item.carConfigName).carSound;
         for (const std::string* name : {&sound.Turbo, &sound.TruboLeak, &sound.WhooshSound}) names.insert(*name);
-        for (const char* suffix : {"_01", "_02", "_03", "_04", "_08"}) names.insert("EngineSound/" + sound.Engine + suffix);
+        for (const char* suffix : {"_01", "_02", "_03", "_04", "_08"})
+            names.insert("EngineSound/" + sound.Engine + suffix);
     }
     for (const auto& [index, wheel] : configs.GetWheelConfigs()) names.insert(wheel.Skid);
     for (const NPCCarData& npc : configs.GetNPCCarConfigs()) names.insert(npc.BeepSound);

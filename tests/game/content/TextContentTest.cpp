@@ -120,8 +120,8 @@ TEST_F(ContentTest, RecordKeysAndStringArrayIndicesAreLocalised) {
     }
 
     // key -> the highest placeholder its caller fills ({0} link and {1} fans or store link).
-    const std::map<std::string, int> byIndex = {{"noVideo", -1},   {"defeatWin", 1},  {"defeatLose", 0},
-                                                {"defendWin", 0},  {"defendLose", 1}, {"inviteStringIndex", 1}};
+    const std::map<std::string, int> byIndex = {{"noVideo", -1},  {"defeatWin", 1},  {"defeatLose", 0},
+                                                {"defendWin", 0}, {"defendLose", 1}, {"inviteStringIndex", 1}};
     const auto& strings = Configs().GetStringArray();
     for (const auto& [key, lastPlaceholder] : byIndex) {
         ASSERT_TRUE(table.count(key)) << key << " is missing from Configs/Localize";

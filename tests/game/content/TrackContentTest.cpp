@@ -5,11 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Bounds.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Render.h"
 #include "engine/render/Texture.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/resources/SceneManager.h"
 #include "game/boot/GameTypes.h"
 #include "game/frame/LayerManager.h"
@@ -175,7 +175,8 @@ TEST_F(TrackContentTest, EveryMeshMaterialAndSkyOfTheTracksLoads) {
             ASSERT_NE(mat, nullptr) << m;
             EXPECT_NE(mat->shader(), nullptr) << m;
         }
-        for (const std::string& tex : textures) EXPECT_NE(engine::Resources::Load<engine::Texture>(tex), nullptr) << tex;
+        for (const std::string& tex : textures)
+            EXPECT_NE(engine::Resources::Load<engine::Texture>(tex), nullptr) << tex;
         for (const auto& e : log.Entries())
             if (e.level == engine::LogLevel::Warning || e.level == engine::LogLevel::Error) ADD_FAILURE() << e.message;
     });

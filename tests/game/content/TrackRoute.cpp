@@ -5,7 +5,8 @@
 
 using engine::Vector3;
 
-TrackRoute::TrackRoute(std::vector<Vector3> positions, std::vector<float> widths, std::vector<float> lanes, bool reverse) {
+TrackRoute::TrackRoute(std::vector<Vector3> positions, std::vector<float> widths, std::vector<float> lanes,
+                       bool reverse) {
     if (reverse) {
         std::reverse(positions.begin(), positions.end());
         std::reverse(widths.begin(), widths.end());

@@ -22,7 +22,8 @@ public:
     };
 
     // Reversed first when `reverse`, as a reverse row drives it.
-    TrackRoute(std::vector<engine::Vector3> positions, std::vector<float> widths, std::vector<float> lanes, bool reverse);
+    TrackRoute(std::vector<engine::Vector3> positions, std::vector<float> widths, std::vector<float> lanes,
+               bool reverse);
 
     int count() const { return n_; }
     float Length() const { return distances_[static_cast<size_t>(n_)]; }

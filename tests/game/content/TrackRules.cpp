@@ -97,7 +97,8 @@ TrackRules::TrackRules(const TrackScene& scene) : scene_(scene) {
     }
     if (const Json* root = Field(info, "RoadObstacleRoot")) {
         for (int i : scene.Subtree(scene.Resolve(*root)))
-            if (scene.at(i).activeInHierarchy && scene.at(i).Component("DevAroridi.RoadObstacleType")) obstacles_.push_back(i);
+            if (scene.at(i).activeInHierarchy && scene.at(i).Component("DevAroridi.RoadObstacleType"))
+                obstacles_.push_back(i);
     }
     if (waypoints_.size() >= 2 && std::find(waypoints_.begin(), waypoints_.end(), -1) == waypoints_.end()) {
         std::vector<Vector3> pos;
@@ -113,9 +114,7 @@ TrackRules::TrackRules(const TrackScene& scene) : scene_(scene) {
 
 std::string TrackRules::Where(int object) const { return object < 0 ? "?" : scene_.at(object).path; }
 
-std::string TrackRules::At(const Vector3& p) const {
-    return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")";
-}
+std::string TrackRules::At(const Vector3& p) const { return "(" + Num(p.x) + ", " + Num(p.y) + ", " + Num(p.z) + ")"; }
 
 TrackRoute TrackRules::RowRoute(bool reverse) const {
     std::vector<Vector3> pos;
@@ -149,19 +148,22 @@ std::vector<std::string> TrackRules::LevelInfo() const {
         const std::set<int> inside(under.begin(), under.end());
         for (size_t i = 0; i < scene_.objects().size(); ++i)
             if (!inside.count(static_cast<int>(i)))
-                out.push_back(track + Where(static_cast<int>(i)) + " is outside SceneRoot: clearing the level would leave it");
+                out.push_back(track + Where(static_cast<int>(i)) +
+                              " is outside SceneRoot: clearing the level would leave it");
     }
     const int wr = required("WayPointRoot");
     if (wr >= 0 && !scene_.at(wr).Component("VodIzorodiTool.WaypointCircuit"))
         out.push_back(track + Where(wr) + " (WayPointRoot) has no VodIzorodiTool.WaypointCircuit");
     for (size_t k = 0; k < waypoints_.size(); ++k)
-        if (waypoints_[k] < 0) out.push_back(track + "waypoint " + std::to_string(k) + " of the circuit names no object");
+        if (waypoints_[k] < 0)
+            out.push_back(track + "waypoint " + std::to_string(k) + " of the circuit names no object");
     const int cr = required("checkPointRoot");
     if (cr >= 0 && scene_.at(cr).children.size() < 2)
         out.push_back(track + Where(cr) + " (checkPointRoot) has fewer than two checkpoints");
     for (const char* key : {"RoadObstacleRoot", "SkyObject", "Sun"}) {
         const Json* f = Field(info, key);
-        if (f && !f->is_null() && scene_.Resolve(*f) < 0) out.push_back(track + "LevelInfo." + key + " names no object");
+        if (f && !f->is_null() && scene_.Resolve(*f) < 0)
+            out.push_back(track + "LevelInfo." + key + " names no object");
     }
     if (const Json* sky = Field(info, "SkyObject"); sky && !sky->is_null()) {
         const int s = scene_.Resolve(*sky);
@@ -192,7 +194,8 @@ std::vector<std::string> TrackRules::Waypoints() const {
     if (!route_) return {scene_.name() + ": no usable waypoint list"};
     const TrackRoute& r = *route_;
     const int n = r.count();
-    if (n < 50) out.push_back(scene_.name() + ": only " + std::to_string(n) + " waypoints; a track needs about 50 or more");
+    if (n < 50)
+        out.push_back(scene_.name() + ": only " + std::to_string(n) + " waypoints; a track needs about 50 or more");
     for (int i = 0; i < n; ++i) {
         const TrackObject& w = scene_.at(waypoints_[static_cast<size_t>(i)]);
         const std::string where = scene_.name() + ": waypoint " + std::to_string(i) + " " + At(w.Position()) + ": ";
@@ -262,7 +265,8 @@ std::vector<std::string> TrackRules::PlanOverlap() const {
             const float w = at.widthVector.magnitude();
             for (int j = 0; j < n; ++j) {
                 const float wj = std::max(r.Width(j), r.Width(j + 1));
-                const float along = std::min(AlongLoop(d, r.Distance(j), length), AlongLoop(d, r.Distance(j + 1), length));
+                const float along =
+                    std::min(AlongLoop(d, r.Distance(j), length), AlongLoop(d, r.Distance(j + 1), length));
                 if (along < 3 * (w + wj) / 2 + 20) continue;
                 const float plan = PlanDistanceToSegment(at.position, r.Point(j), r.Point(j + 1));
                 const float need = (w + wj) / 2 + 2 * kBendMargin + 1;
@@ -284,11 +288,13 @@ std::vector<std::string> TrackRules::Checkpoints() const {
     for (size_t k = 0; k < checkpoints_.size(); ++k) {
         const TrackObject& cp = scene_.at(checkpoints_[k]);
         const Vector3 p = cp.Position();
-        const std::string where = scene_.name() + ": checkpoint " + std::to_string(k) + " (" + cp.path + ") at " + At(p) + ": ";
+        const std::string where =
+            scene_.name() + ": checkpoint " + std::to_string(k) + " (" + cp.path + ") at " + At(p) + ": ";
         if (!cp.activeInHierarchy) out.push_back(where + "is inactive");
         for (int bad : {LayerManager::CarLayer, LayerManager::WheelLayer, LayerManager::CarSphereBoundLayer,
                         LayerManager::RoadLayer, LayerManager::RoadObstacle})
-            if (cp.layer == bad) out.push_back(where + "is on layer " + std::to_string(bad) + ", which cars' triggers ignore");
+            if (cp.layer == bad)
+                out.push_back(where + "is on layer " + std::to_string(bad) + ", which cars' triggers ignore");
         if (cp.Component("DevAroridi.CheckPoint")) out.push_back(where + "carries a CheckPoint; the load attaches it");
         const Json* box = cp.Fields("BoxCollider");
         if (!box || !box->value("isTrigger", false)) {
@@ -328,11 +334,14 @@ std::vector<std::string> TrackRules::Checkpoints() const {
         const float width = (r.Width(seg) + r.Width(seg + 1)) / 2;
         if (across < width + 1)
             out.push_back(where + "the trigger is " + Num(across) + " m across a road " + Num(width) + " m wide");
-        const float bottom = (centre.y - size.y / 2) * yAxis.magnitude(), top = (centre.y + size.y / 2) * yAxis.magnitude();
+        const float bottom = (centre.y - size.y / 2) * yAxis.magnitude(),
+                    top = (centre.y + size.y / 2) * yAxis.magnitude();
         if (bottom > 0.1f || top < kSpawnHeight + 0.5f)
-            out.push_back(where + "the trigger spans " + Num(bottom) + " to " + Num(top) + " m above the road, not a car's height");
+            out.push_back(where + "the trigger spans " + Num(bottom) + " to " + Num(top) +
+                          " m above the road, not a car's height");
         // No other part of the road may pass through it.
-        const engine::Matrix4x4 toBox = (cp.world * engine::Matrix4x4::TRS(centre, engine::Quaternion::identity, size)).inverse();
+        const engine::Matrix4x4 toBox =
+            (cp.world * engine::Matrix4x4::TRS(centre, engine::Quaternion::identity, size)).inverse();
         const float own = r.Distance(seg) + 0.5f * (r.Distance(seg + 1) - r.Distance(seg));
         for (float d = 0; d < r.Length(); d += 2.0f) {
             if (AlongLoop(d, own, r.Length()) < 15) continue;
@@ -368,7 +377,8 @@ std::vector<std::string> TrackRules::Obstacles() const {
         const float width = at.widthVector.magnitude();
         const Vector3 across = at.widthVector / width;
         if (!(declared > 0) || declared >= width)
-            out.push_back(where + "obstacleWidth " + Num(declared) + " must be positive and below the road width " + Num(width));
+            out.push_back(where + "obstacleWidth " + Num(declared) + " must be positive and below the road width " +
+                          Num(width));
         // Its colliders' extent across the road.
         float lo = 1e9f, hi = -1e9f;
         int colliders = 0;
@@ -392,13 +402,15 @@ std::vector<std::string> TrackRules::Obstacles() const {
             continue;
         }
         if (lo < -width / 2 - 0.01f || hi > width / 2 + 0.01f)
-            out.push_back(where + "reaches " + Num(lo) + " to " + Num(hi) + " m across a road of half width " + Num(width / 2));
+            out.push_back(where + "reaches " + Num(lo) + " to " + Num(hi) + " m across a road of half width " +
+                          Num(width / 2));
         const float freeSide = std::max(lo + width / 2, width / 2 - hi);
         if (freeSide < kCarWidth + 1)
             out.push_back(where + "leaves " + Num(freeSide) + " m free, less than a car width and a metre (" +
                           Num(kCarWidth + 1) + " m)");
         if (declared < hi - lo - 0.01f)
-            out.push_back(where + "obstacleWidth " + Num(declared) + " is narrower than its colliders (" + Num(hi - lo) + " m)");
+            out.push_back(where + "obstacleWidth " + Num(declared) + " is narrower than its colliders (" +
+                          Num(hi - lo) + " m)");
     }
     return out;
 }
@@ -415,15 +427,18 @@ std::vector<std::string> TrackRules::Sections() const {
     const int expected = static_cast<int>(std::ceil(r.LengthNoneLoop() / kSectionLength));
     const int count = static_cast<int>(sections.size());
     if (count != expected)
-        out.push_back(track + std::to_string(count) + " sections for " + Num(r.LengthNoneLoop(), 0) + " m of route; 400 m each makes " +
-                      std::to_string(expected));
+        out.push_back(track + std::to_string(count) + " sections for " + Num(r.LengthNoneLoop(), 0) +
+                      " m of route; 400 m each makes " + std::to_string(expected));
     const int show = info->value("numberSectionShow", 3);
-    if (show < 1 || show > count) out.push_back(track + "numberSectionShow " + std::to_string(show) + " is not within the sections");
+    if (show < 1 || show > count)
+        out.push_back(track + "numberSectionShow " + std::to_string(show) + " is not within the sections");
     for (int k = 0; k < count; ++k) {
         const Json& s = sections[static_cast<size_t>(k)];
-        if (s.value("SectionIndex", -1) != k) out.push_back(track + "section " + std::to_string(k) + " has another SectionIndex");
+        if (s.value("SectionIndex", -1) != k)
+            out.push_back(track + "section " + std::to_string(k) + " has another SectionIndex");
         for (const Json& o : s.value("Objects", Json::array()))
-            if (scene_.Resolve(o) < 0) out.push_back(track + "section " + std::to_string(k) + " names an object not in the scene");
+            if (scene_.Resolve(o) < 0)
+                out.push_back(track + "section " + std::to_string(k) + " names an object not in the scene");
     }
     const Json* gatesRoot = Field(info, "SectionEntriesRoot");
     const int root = gatesRoot ? scene_.Resolve(*gatesRoot) : -1;
@@ -443,13 +458,14 @@ std::vector<std::string> TrackRules::Sections() const {
                           ", not from one section to the next");
             continue;
         }
-        if (!byForward.emplace(forward, g).second) out.push_back(where + "is a second gate into section " + std::to_string(forward));
+        if (!byForward.emplace(forward, g).second)
+            out.push_back(where + "is a second gate into section " + std::to_string(forward));
         const Json* box = gate.Fields("BoxCollider");
         if (!box || !box->value("isTrigger", false)) out.push_back(where + "has no trigger box");
         const TrackRoute::Place at = r.At(forward * kSectionLength);
         if (Vector3::Distance(Flat(gate.Position()), Flat(at.position)) > 1.0f)
-            out.push_back(where + "is not at the border of section " + std::to_string(forward) + " (" + Num(forward * kSectionLength, 0) +
-                          " m from waypoint 0)");
+            out.push_back(where + "is not at the border of section " + std::to_string(forward) + " (" +
+                          Num(forward * kSectionLength, 0) + " m from waypoint 0)");
         const Vector3 dir = Flat(r.Point(at.segment + 1) - r.Point(at.segment)).normalized();
         if (Vector3::Dot(gate.world.MultiplyVector(Vector3::right).normalized(), dir) < 0.98f)
             out.push_back(where + "its local x axis does not point along the authored driving direction");
@@ -461,11 +477,12 @@ std::vector<std::string> TrackRules::Sections() const {
 
 std::optional<std::pair<float, float>> TrackRules::RaceSpan(const LevelData& row) const {
     const int k = static_cast<int>(checkpoints_.size());
-    if (!route_ || row.GameStartCheckPointIndex < 0 || row.GameStartCheckPointIndex >= k || row.GameEndCheckPointIndex < 0 ||
-        row.GameEndCheckPointIndex >= k)
+    if (!route_ || row.GameStartCheckPointIndex < 0 || row.GameStartCheckPointIndex >= k ||
+        row.GameEndCheckPointIndex < 0 || row.GameEndCheckPointIndex >= k)
         return std::nullopt;
     const TrackRoute r = RowRoute(row.IsReverse);
-    const auto start = r.Progress(scene_.at(checkpoints_[static_cast<size_t>(row.GameStartCheckPointIndex)]).Position());
+    const auto start =
+        r.Progress(scene_.at(checkpoints_[static_cast<size_t>(row.GameStartCheckPointIndex)]).Position());
     const auto end = r.Progress(scene_.at(checkpoints_[static_cast<size_t>(row.GameEndCheckPointIndex)]).Position());
     if (!start || !end) return std::nullopt;
     return std::make_pair(start->progress, end->progress);
@@ -478,8 +495,8 @@ std::vector<std::string> TrackRules::Row(const LevelData& row, const std::string
     const int k = static_cast<int>(checkpoints_.size());
     const int s = row.GameStartCheckPointIndex, e = row.GameEndCheckPointIndex;
     if (s < 0 || s >= k || e < 0 || e >= k) {
-        out.push_back(where + "checkpoints " + std::to_string(s) + " -> " + std::to_string(e) + " are not all among the " +
-                      std::to_string(k) + " of the scene");
+        out.push_back(where + "checkpoints " + std::to_string(s) + " -> " + std::to_string(e) +
+                      " are not all among the " + std::to_string(k) + " of the scene");
         return out;
     }
     if (s == e) out.push_back(where + "starts and ends at checkpoint " + std::to_string(s));
@@ -498,21 +515,23 @@ std::vector<std::string> TrackRules::Row(const LevelData& row, const std::string
     if (end->progress > r.LengthNoneLoop())
         out.push_back(where + "the race passes the seam (the closing segment back to waypoint 0)");
     const float race = end->progress - start->progress;
-    if (race <= kMinRace) out.push_back(where + "the race is " + Num(race, 0) + " m, not over " + Num(kMinRace, 0) + " m");
+    if (race <= kMinRace)
+        out.push_back(where + "the race is " + Num(race, 0) + " m, not over " + Num(kMinRace, 0) + " m");
     const float driving = static_cast<float>(row.Time) - kCountdown;
     if (driving <= 0) {
         out.push_back(where + "Time " + std::to_string(row.Time) + " s leaves no time after the countdown");
     } else {
         const float speed = race / driving;
         if (speed < 10 || speed > 40)
-            out.push_back(where + "Time " + std::to_string(row.Time) + " s asks for " + Num(speed * 3.6f, 0) + " km/h on average over " +
-                          Num(race, 0) + " m (keep 36 to 144 km/h)");
+            out.push_back(where + "Time " + std::to_string(row.Time) + " s asks for " + Num(speed * 3.6f, 0) +
+                          " km/h on average over " + Num(race, 0) + " m (keep 36 to 144 km/h)");
     }
     // Obstacles inside the race get their warning sign; one outside it would come unannounced.
     for (int o : obstacles_) {
         const auto at = r.Progress(scene_.at(o).Position());
         if (at && !(at->progress > start->progress && at->progress < end->progress))
-            out.push_back(where + "obstacle " + Where(o) + " at " + Num(at->progress, 0) + " m lies outside the race, unannounced");
+            out.push_back(where + "obstacle " + Where(o) + " at " + Num(at->progress, 0) +
+                          " m lies outside the race, unannounced");
     }
     const float lanes = r.Lanes(start->segment + 1);
     if (lanes != 2 && lanes != 3)
@@ -523,8 +542,8 @@ std::vector<std::string> TrackRules::Row(const LevelData& row, const std::string
         const NpcCarDistribution& t = traffic[static_cast<size_t>(row.npcCarDistribution)];
         const float slots = t.DeltaSpace > 0 ? (race - 900) / t.DeltaSpace : 0;
         if (slots < 3)
-            out.push_back(where + "the race leaves room for " + Num(std::max(slots, 0.0f), 0) + " traffic slots of pattern " +
-                          std::to_string(row.npcCarDistribution));
+            out.push_back(where + "the race leaves room for " + Num(std::max(slots, 0.0f), 0) +
+                          " traffic slots of pattern " + std::to_string(row.npcCarDistribution));
     }
     return out;
 }
@@ -558,8 +577,10 @@ std::vector<std::string> TrackRules::RoadIsClear(const std::vector<LevelData>& r
     for (size_t s = 0; s < solids.size(); ++s) {
         const auto& t = solids[s].triangles;
         for (size_t i = 0; i + 2 < t.size(); i += 3) {
-            const float x0 = std::min({t[i].x, t[i + 1].x, t[i + 2].x}), x1 = std::max({t[i].x, t[i + 1].x, t[i + 2].x});
-            const float z0 = std::min({t[i].z, t[i + 1].z, t[i + 2].z}), z1 = std::max({t[i].z, t[i + 1].z, t[i + 2].z});
+            const float x0 = std::min({t[i].x, t[i + 1].x, t[i + 2].x}),
+                        x1 = std::max({t[i].x, t[i + 1].x, t[i + 2].x});
+            const float z0 = std::min({t[i].z, t[i + 1].z, t[i + 2].z}),
+                        z1 = std::max({t[i].z, t[i + 1].z, t[i + 2].z});
             for (int cx = cellOf(x0); cx <= cellOf(x1); ++cx)
                 for (int cz = cellOf(z0); cz <= cellOf(z1); ++cz)
                     cells[{cx, cz}].push_back({static_cast<int>(s), t[i], t[i + 1], t[i + 2]});
@@ -591,7 +612,8 @@ std::vector<std::string> TrackRules::RoadIsClear(const std::vector<LevelData>& r
                 if (auto it = cells.find({cellOf(q.x), cellOf(q.z)}); it != cells.end())
                     for (const Tri& tri : it->second)
                         if (auto y = VerticalHit(q.x, q.z, tri.a, tri.b, tri.c)) consider(tri.solid, *y);
-                const std::string where = scene_.name() + ": at " + Num(d, 0) + " m, " + Num(f, 2) + " across " + At(q) + ": ";
+                const std::string where =
+                    scene_.name() + ": at " + Num(d, 0) + " m, " + Num(f, 2) + " across " + At(q) + ": ";
                 if (firstSolid < 0) {
                     out.push_back(where + "no road under the ground ray");
                     ++reported;
@@ -599,11 +621,13 @@ std::vector<std::string> TrackRules::RoadIsClear(const std::vector<LevelData>& r
                 }
                 const TrackObject& hit = scene_.at(solids[static_cast<size_t>(firstSolid)].object);
                 if (hit.layer != LayerManager::RoadLayer) {
-                    out.push_back(where + "the ground ray from " + Num(kSpawnHeight) + " m up meets " + hit.path + " (layer " +
-                                  std::to_string(hit.layer) + ") " + Num(firstY - q.y, 2) + " m above the road");
+                    out.push_back(where + "the ground ray from " + Num(kSpawnHeight) + " m up meets " + hit.path +
+                                  " (layer " + std::to_string(hit.layer) + ") " + Num(firstY - q.y, 2) +
+                                  " m above the road");
                     ++reported;
                 } else if (std::fabs(firstY - q.y) > 0.05f) {
-                    out.push_back(where + "the road surface is " + Num(firstY - q.y, 2) + " m from the centre line's height");
+                    out.push_back(where + "the road surface is " + Num(firstY - q.y, 2) +
+                                  " m from the centre line's height");
                     ++reported;
                 }
             }

@@ -15,9 +15,9 @@ public:
     // The widest car, the traffic truck: what must fit beside an obstacle (with a metre more).
     static constexpr float kCarWidth = 2.4f;
     static constexpr float kMinSpacing = 1.0f, kMaxSpacing = 20.0f; // between waypoints, m
-    static constexpr float kMaxTurn = 5.0f;                          // heading change per waypoint, degrees
+    static constexpr float kMaxTurn = 5.0f;                         // heading change per waypoint, degrees
     static constexpr float kMinLaneWidth = 3.0f, kMaxLaneWidth = 5.5f;
-    static constexpr float kBendMargin = 2.0f;  // bend radius beyond half the road width
+    static constexpr float kBendMargin = 2.0f; // bend radius beyond half the road width
     static constexpr float kMinRace = 1500.0f;
     static constexpr float kSpawnHeight = 2.0f; // the ground ray starts this far above the centre line
     static constexpr float kCountdown = 3.2f;

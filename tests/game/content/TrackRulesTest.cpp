@@ -31,7 +31,9 @@ struct CircleTrack {
     CircleTrack() {
         Json waypoints = Json::array(), items = Json::array();
         for (int i = 0; i < count; ++i) {
-            waypoints.push_back({{"name", "WayPoint" + std::to_string(i)}, {"id", 100 + i}, {"position", Point(Angle(i), radius)},
+            waypoints.push_back({{"name", "WayPoint" + std::to_string(i)},
+                                 {"id", 100 + i},
+                                 {"position", Point(Angle(i), radius)},
                                  {"scale", {width, lanes, 1}}});
             items.push_back({{"ref", 100 + i}});
         }
@@ -47,27 +49,30 @@ struct CircleTrack {
             const int a = 2 * i, b = 2 * ((i + 1) % count);
             tris.insert(tris.end(), {a, b, b + 1, a, b + 1, a + 1});
         }
-        scene = {{"name", "Circle"},
-                 {"objects",
-                  {{{"name", "Circle"},
-                    {"id", 1},
-                    {"components",
-                     {{{"type", "DevAroridi.LevelInfo"},
-                       {"fields",
-                        {{"SceneRoot", {{"ref", 1}}},
-                         {"WayPointRoot", {{"ref", 2}}},
-                         {"checkPointRoot", {{"ref", 3}}},
-                         {"RoadObstacleRoot", {{"ref", 4}}}}}}}},
-                    {"children",
-                     {{{"name", "WayPoints"},
-                       {"id", 2},
-                       {"components", {{{"type", "VodIzorodiTool.WaypointCircuit"}, {"fields", {{"waypointList", {{"items", items}}}}}}}},
-                       {"children", waypoints}},
-                      {{"name", "CheckPoints"}, {"id", 3}, {"children", checkpoints}},
-                      {{"name", "RoadObstacles"}, {"id", 4}, {"children", Json::array()}},
-                      {{"name", "Road"},
-                       {"layer", 16},
-                       {"components", {{{"type", "MeshCollider"}, {"fields", {{"vertices", verts}, {"triangles", tris}}}}}}}}}}}}};
+        scene = {
+            {"name", "Circle"},
+            {"objects",
+             {{{"name", "Circle"},
+               {"id", 1},
+               {"components",
+                {{{"type", "DevAroridi.LevelInfo"},
+                  {"fields",
+                   {{"SceneRoot", {{"ref", 1}}},
+                    {"WayPointRoot", {{"ref", 2}}},
+                    {"checkPointRoot", {{"ref", 3}}},
+                    {"RoadObstacleRoot", {{"ref", 4}}}}}}}},
+               {"children",
+                {{{"name", "WayPoints"},
+                  {"id", 2},
+                  {"components",
+                   {{{"type", "VodIzorodiTool.WaypointCircuit"}, {"fields", {{"waypointList", {{"items", items}}}}}}}},
+                  {"children", waypoints}},
+                 {{"name", "CheckPoints"}, {"id", 3}, {"children", checkpoints}},
+                 {{"name", "RoadObstacles"}, {"id", 4}, {"children", Json::array()}},
+                 {{"name", "Road"},
+                  {"layer", 16},
+                  {"components",
+                   {{{"type", "MeshCollider"}, {"fields", {{"vertices", verts}, {"triangles", tris}}}}}}}}}}}}};
     }
 
     // A checkpoint at waypoint position i (a half for a segment's middle), turned with the road.
@@ -130,9 +135,9 @@ TEST(TrackRulesTest, TheCircleFixtureMeetsEveryRule) {
     const TrackScene scene = TrackScene::FromJson(c.scene, "circle");
     const TrackRules rules(scene);
     std::vector<std::string> all;
-    for (const auto& part : {rules.LevelInfo(), rules.Waypoints(), rules.Bends(), rules.PlanOverlap(), rules.Checkpoints(),
-                             rules.Obstacles(), rules.Sections(), rules.Row(Row(0, 3), "track 0", Traffic()),
-                             rules.RoadIsClear({Row(0, 3)})})
+    for (const auto& part : {rules.LevelInfo(), rules.Waypoints(), rules.Bends(), rules.PlanOverlap(),
+                             rules.Checkpoints(), rules.Obstacles(), rules.Sections(),
+                             rules.Row(Row(0, 3), "track 0", Traffic()), rules.RoadIsClear({Row(0, 3)})})
         all.insert(all.end(), part.begin(), part.end());
     EXPECT_TRUE(all.empty()) << Joined(all);
 }
@@ -155,41 +160,67 @@ TEST(TrackRulesTest, EachFaultIsReportedByItsRuleNamingThePlace) {
     auto obstacle = [](CircleTrack& c, float offset, float across, float at = 80.5f) {
         const float a = c.Angle(at);
         const float r = c.radius - offset * c.width; // right of the centre line is inwards on a clockwise circle
-        c.Obstacles().push_back({{"name", "Block"},
-                                 {"position", c.Point(a, r)},
-                                 {"rotation", {0, c.Heading(at), 0}},
-                                 {"components",
-                                  {{{"type", "DevAroridi.RoadObstacleType"}, {"fields", {{"obstacleWidth", across}}}},
-                                   {{"type", "BoxCollider"}, {"fields", {{"center", {0, 0.5, 0}}, {"size", {across, 1, 1}}}}}}}});
+        c.Obstacles().push_back(
+            {{"name", "Block"},
+             {"position", c.Point(a, r)},
+             {"rotation", {0, c.Heading(at), 0}},
+             {"components",
+              {{{"type", "DevAroridi.RoadObstacleType"}, {"fields", {{"obstacleWidth", across}}}},
+               {{"type", "BoxCollider"}, {"fields", {{"center", {0, 0.5, 0}}, {"size", {across, 1, 1}}}}}}}});
     };
     const std::vector<Case> cases = {
-        {"a waypoint of zero width", [](CircleTrack& c) { c.Waypoint(7)["scale"] = {0, 3, 1}; }, waypoints,
-         "waypoint 7 "},
-        {"half a lane", [](CircleTrack& c) { c.Waypoint(9)["scale"] = {12, 2.5, 1}; }, waypoints, "not a whole number"},
-        {"a waypoint with a child", [](CircleTrack& c) { c.Waypoint(3)["children"] = {{{"name", "Sign"}}}; }, waypoints,
-         "carries components or children"},
-        {"a kink in the road",
-         [](CircleTrack& c) { c.Waypoint(20)["position"] = c.Point(c.Angle(20), c.radius + 3); }, waypoints, "turns"},
+        {"a waypoint of zero width",
+         [](CircleTrack& c) {
+             c.Waypoint(7)["scale"] = {0, 3, 1};
+         },
+         waypoints, "waypoint 7 "},
+        {"half a lane",
+         [](CircleTrack& c) {
+             c.Waypoint(9)["scale"] = {12, 2.5, 1};
+         },
+         waypoints, "not a whole number"},
+        {"a waypoint with a child",
+         [](CircleTrack& c) {
+             c.Waypoint(3)["children"] = {{{"name", "Sign"}}};
+         },
+         waypoints, "carries components or children"},
+        {"a kink in the road", [](CircleTrack& c) { c.Waypoint(20)["position"] = c.Point(c.Angle(20), c.radius + 3); },
+         waypoints, "turns"},
         {"a checkpoint on a waypoint", [](CircleTrack& c) { c.Checkpoints()[1] = c.Checkpoint(55); }, checkpoints,
          "checkpoint 1 "},
         {"a checkpoint narrower than the road",
-         [](CircleTrack& c) { c.Checkpoints()[2]["components"][0]["fields"]["size"] = {8, 5, 2}; }, checkpoints,
-         "m across a road"},
+         [](CircleTrack& c) {
+             c.Checkpoints()[2]["components"][0]["fields"]["size"] = {8, 5, 2};
+         },
+         checkpoints, "m across a road"},
         {"a checkpoint turned along the road",
-         [](CircleTrack& c) { c.Checkpoints()[3]["rotation"] = {0, c.Heading(155.5f) + 90, 0}; }, checkpoints,
-         "does not run across the road"},
-        {"an obstacle filling the road", [&](CircleTrack& c) { obstacle(c, 0, 7); }, obstacles, "less than a car width"},
+         [](CircleTrack& c) {
+             c.Checkpoints()[3]["rotation"] = {0, c.Heading(155.5f) + 90, 0};
+         },
+         checkpoints, "does not run across the road"},
+        {"an obstacle filling the road", [&](CircleTrack& c) { obstacle(c, 0, 7); }, obstacles,
+         "less than a car width"},
         {"an obstacle hanging off the road", [&](CircleTrack& c) { obstacle(c, 0.45f, 2); }, obstacles, "reaches"},
         {"an obstacle before the start", [&](CircleTrack& c) { obstacle(c, 0.25f, 2, 2.5f); }, row, "outside the race"},
-        {"a box over the road", [](CircleTrack& c) {
-             c.Root()["children"].push_back({{"name", "Gantry"}, {"layer", 0}, {"position", c.Point(c.Angle(100.5f), c.radius, 1.2f)},
-                                             {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {20, 0.5, 2}}}}}}}});
-         }, clear, "meets Circle/Gantry"},
-        {"a road sunk under the waypoints", [](CircleTrack& c) {
+        {"a box over the road",
+         [](CircleTrack& c) {
+             c.Root()["children"].push_back(
+                 {{"name", "Gantry"},
+                  {"layer", 0},
+                  {"position", c.Point(c.Angle(100.5f), c.radius, 1.2f)},
+                  {"components", {{{"type", "BoxCollider"}, {"fields", {{"size", {20, 0.5, 2}}}}}}}});
+         },
+         clear, "meets Circle/Gantry"},
+        {"a road sunk under the waypoints",
+         [](CircleTrack& c) {
              for (auto& v : c.Child(3)["components"][0]["fields"]["vertices"]) v[1] = -0.3;
-         }, clear, "road surface is -0.30 m"},
-        {"an object outside the scene root", [](CircleTrack& c) { c.scene["objects"].push_back({{"name", "Stray"}}); }, info,
-         "Stray is outside SceneRoot"},
+         },
+         clear, "road surface is -0.30 m"},
+        {"an object outside the scene root",
+         [](CircleTrack& c) {
+             c.scene["objects"].push_back({{"name", "Stray"}});
+         },
+         info, "Stray is outside SceneRoot"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.fault);

@@ -56,7 +56,8 @@ std::optional<TrackScene> TrackScene::Load(const std::string& scenePath, std::st
     Json expanded = *doc;
     if (auto objects = doc->find("objects"); objects != doc->end() && objects->is_array()) {
         expanded["objects"] = Json::array();
-        for (const Json& tree : *objects) expanded["objects"].push_back(engine::Resources::ExpandTemplates(tree, file->string()));
+        for (const Json& tree : *objects)
+            expanded["objects"].push_back(engine::Resources::ExpandTemplates(tree, file->string()));
     }
     return FromJson(expanded, file->string());
 }
@@ -79,7 +80,8 @@ void TrackScene::Add(const Json& tree, int parent, const std::string& parentPath
     o.active = tree.value("active", true);
     o.parent = parent;
     o.localScale = ReadVector(tree, "scale", Vector3::one);
-    const Matrix4x4 local = Matrix4x4::TRS(ReadVector(tree, "position", Vector3::zero), ReadRotation(tree), o.localScale);
+    const Matrix4x4 local =
+        Matrix4x4::TRS(ReadVector(tree, "position", Vector3::zero), ReadRotation(tree), o.localScale);
     if (parent >= 0) {
         o.world = objects_[static_cast<size_t>(parent)].world * local;
         o.activeInHierarchy = o.active && objects_[static_cast<size_t>(parent)].activeInHierarchy;
@@ -147,14 +149,15 @@ std::vector<TrackSolid> TrackScene::Solids() const {
             s.object = static_cast<int>(i);
             if (type == "BoxCollider") {
                 s.box = true;
-                s.boxToWorld = o.world * Matrix4x4::TRS(ReadVector(fields, "center", Vector3::zero), Quaternion::identity,
-                                                        ReadVector(fields, "size", Vector3::one));
+                s.boxToWorld = o.world * Matrix4x4::TRS(ReadVector(fields, "center", Vector3::zero),
+                                                        Quaternion::identity, ReadVector(fields, "size", Vector3::one));
                 s.worldToBox = s.boxToWorld.inverse();
             } else {
                 std::vector<Vector3> verts;
                 for (const Json& v : fields.value("vertices", Json::array()))
                     if (v.is_array() && v.size() == 3)
-                        verts.push_back(o.world.MultiplyPoint3x4({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}));
+                        verts.push_back(
+                            o.world.MultiplyPoint3x4({v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}));
                 const Json tris = fields.value("triangles", Json::array());
                 for (size_t t = 0; t + 2 < tris.size(); t += 3) {
                     const int a = tris[t].get<int>(), b = tris[t + 1].get<int>(), cc = tris[t + 2].get<int>();

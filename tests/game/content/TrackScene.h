@@ -34,7 +34,7 @@ struct TrackObject {
 struct TrackSolid {
     int object = -1;
     bool box = false;
-    engine::Matrix4x4 boxToWorld;  // the unit cube [-0.5, 0.5]^3 to world (box)
+    engine::Matrix4x4 boxToWorld; // the unit cube [-0.5, 0.5]^3 to world (box)
     engine::Matrix4x4 worldToBox;
     std::vector<engine::Vector3> triangles; // three corners per triangle (mesh)
 };

@@ -80,11 +80,13 @@ protected:
             if (!original) continue;
             // The template in the asset scene never runs, so its texts are still as written.
             std::vector<std::string> previews;
-            for (const engine::Text* t : original->GetComponentsInChildren<engine::Text>(true)) previews.push_back(t->text());
+            for (const engine::Text* t : original->GetComponentsInChildren<engine::Text>(true))
+                previews.push_back(t->text());
             engine::GameObject* copy = engine::Instantiate(original);
             ActivateAll(*copy);
             std::map<const engine::Text*, std::string> keys;
-            for (LocalizeText* label : copy->GetComponentsInChildren<LocalizeText>(true)) keys[label->text.Get()] = label->Key;
+            for (LocalizeText* label : copy->GetComponentsInChildren<LocalizeText>(true))
+                keys[label->text.Get()] = label->Key;
             const std::vector<engine::Text*> texts = copy->GetComponentsInChildren<engine::Text>(true);
             EXPECT_EQ(texts.size(), previews.size()) << file;
             for (size_t i = 0; i < texts.size() && i < previews.size(); ++i) {
@@ -103,13 +105,15 @@ TEST_F(UITextContentTest, EveryTextATemplateShowsIsSetByCodeOrTranslatedInThePla
     localize.SetLanguage(LanguageType::SimplifiedChinese);
     const std::vector<Shown> shown = Instantiate();
     ASSERT_FALSE(shown.empty());
-    for (LanguageType language : {LanguageType::SimplifiedChinese, LanguageType::English, LanguageType::TraditionalChinese}) {
+    for (LanguageType language :
+         {LanguageType::SimplifiedChinese, LanguageType::English, LanguageType::TraditionalChinese}) {
         localize.SetLanguage(language);
         for (const Shown& s : shown) {
             SCOPED_TRACE(s.file + ": " + s.path + " in language " + std::to_string(static_cast<int>(language)));
             if (s.key.empty()) {
                 if (!LanguageNeutral(s.preview))
-                    EXPECT_EQ(s.text->text(), "") << "shown as written: give it a LocalizeText key, or leave it empty for the code to fill";
+                    EXPECT_EQ(s.text->text(), "")
+                        << "shown as written: give it a LocalizeText key, or leave it empty for the code to fill";
                 continue;
             }
             ASSERT_TRUE(localize.languageMaps.count(s.key)) << "no row for the key \"" << s.key << "\"";

@@ -71,27 +71,29 @@ TEST_P(TunePriceCurve, IsPowLevelPlusOneTimesFactorTruncated) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TunePriceCurve,
-    ::testing::Values(CurveCase{"level2", 2, 10, 2, 90},
-                      CurveCase{"level0", 2, 10, 0, 10},
-                      CurveCase{"fractionDropped", 0.5f, 10, 1, 14},    // sqrt(2) x 10 = 14.14
-                      CurveCase{"fractionalExponent", 1.5f, 3, 3, 24},  // 4^1.5 = 8
-                      CurveCase{"negativeFactorGivesZero", 2, -10, 2, 0},
-                      CurveCase{"hugeSaturates", 40, 1, 9, kMaxU32}),
-    [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(CurveCase{"level2", 2, 10, 2, 90}, CurveCase{"level0", 2, 10, 0, 10},
+                                           CurveCase{"fractionDropped", 0.5f, 10, 1, 14},   // sqrt(2) x 10 = 14.14
+                                           CurveCase{"fractionalExponent", 1.5f, 3, 3, 24}, // 4^1.5 = 8
+                                           CurveCase{"negativeFactorGivesZero", 2, -10, 2, 0},
+                                           CurveCase{"hugeSaturates", 40, 1, 9, kMaxU32}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommonUtilityCurves, EachCurveReadsItsOwnCoefficients) {
     const GamePlayServerConfig config = Curves();
-    EXPECT_EQ(CommonUtility::GetTunePrice(2, TuneType::Paint, config), 90u);     // 3^2 x 10
-    EXPECT_EQ(CommonUtility::GetCarUpgradeMoney(2, config), 135u);               // 3^3 x 5
+    EXPECT_EQ(CommonUtility::GetTunePrice(2, TuneType::Paint, config), 90u); // 3^2 x 10
+    EXPECT_EQ(CommonUtility::GetCarUpgradeMoney(2, config), 135u);           // 3^3 x 5
     EXPECT_EQ(CommonUtility::GetCarUpgradeMoney(0, config), 5u);
-    EXPECT_EQ(CommonUtility::GetBuyFuelPrice(0, config), 100u);                  // 2^1 x 50
+    EXPECT_EQ(CommonUtility::GetBuyFuelPrice(0, config), 100u); // 2^1 x 50
     EXPECT_EQ(CommonUtility::GetBuyFuelPrice(1, config), 200u);
     EXPECT_EQ(CommonUtility::GetBuyFuelPrice(2, config), 400u);
 }
 
 TEST(CommonUtilityCurves, ExperienceCurveStopsRisingAtTheTopLevel) {
     const GamePlayServerConfig config = Curves(); // (min(level, 5) + 1)^2 x 10
-    struct { int32_t level; int32_t expected; } cases[] = {
+    struct {
+        int32_t level;
+        int32_t expected;
+    } cases[] = {
         {0, 10}, {1, 40}, {4, 250}, {5, 360}, {6, 360}, {100, 360},
     };
     for (const auto& c : cases) EXPECT_EQ(CommonUtility::GetGhostNextLevelExp(c.level, config), c.expected) << c.level;
@@ -100,12 +102,13 @@ TEST(CommonUtilityCurves, ExperienceCurveStopsRisingAtTheTopLevel) {
 // --- Fuel a race costs ---
 
 TEST(CommonUtilityFuel, BeginnerDiscountUpToAndIncludingTheRookieLevel) {
-    struct { int32_t fuelForGame; uint8_t level; uint8_t expected; } cases[] = {
-        {10, 0, 6}, {10, 1, 6}, {10, 2, 6}, {10, 3, 10}, {10, 30, 10},
-        {7, 1, 4},      // trunc(4.2 + 0.1)
-        {7, 3, 7},
-        {0, 0, 0},
-        {1000, 5, 255}, // more than a byte holds
+    struct {
+        int32_t fuelForGame;
+        uint8_t level;
+        uint8_t expected;
+    } cases[] = {
+        {10, 0, 6}, {10, 1, 6}, {10, 2, 6},     {10, 3, 10}, {10, 30, 10}, {7, 1, 4}, // trunc(4.2 + 0.1)
+        {7, 3, 7},  {0, 0, 0},  {1000, 5, 255},                                       // more than a byte holds
         {-5, 5, 0},
     };
     for (const auto& c : cases) {
@@ -158,16 +161,16 @@ TEST_P(GameFinishReward, Preview) {
     EXPECT_EQ(r.addFansCount, c.fans);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GameFinishReward,
-    ::testing::Values(
-        FinishCase{"winAgainstLevel0GivesMinima", true, 20, 0, 10, 31, 2},
-        FinishCase{"winAgainstLevel31GivesMaxima", true, 0, 31, 41, 300, 20},
-        FinishCase{"winAgainstLevel40GivesMaxima", true, 0, 40, 41, 300, 20},
-        // 15/31 x 41 + 16/31 x 10 + 0.5 = 25.5; gold 15/31 x 300 + 16/31 x 31 + 0.5 = 161.66
-        FinishCase{"winInBetweenRoundsToNearest", true, 0, 15, 25, 161, 11},
-        // A loss pays at the player's own level: exp 25 / 2 = 12, gold 161 >> 1 = 80, no fans.
-        FinishCase{"lossHalvesAtOwnLevel", false, 15, 0, 12, 80, 0},
-        FinishCase{"lossAtLevel0HalvesMinima", false, 0, 40, 5, 15, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameFinishReward,
+    ::testing::Values(FinishCase{"winAgainstLevel0GivesMinima", true, 20, 0, 10, 31, 2},
+                      FinishCase{"winAgainstLevel31GivesMaxima", true, 0, 31, 41, 300, 20},
+                      FinishCase{"winAgainstLevel40GivesMaxima", true, 0, 40, 41, 300, 20},
+                      // 15/31 x 41 + 16/31 x 10 + 0.5 = 25.5; gold 15/31 x 300 + 16/31 x 31 + 0.5 = 161.66
+                      FinishCase{"winInBetweenRoundsToNearest", true, 0, 15, 25, 161, 11},
+                      // A loss pays at the player's own level: exp 25 / 2 = 12, gold 161 >> 1 = 80, no fans.
+                      FinishCase{"lossHalvesAtOwnLevel", false, 15, 0, 12, 80, 0},
+                      FinishCase{"lossAtLevel0HalvesMinima", false, 0, 40, 5, 15, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommonUtilityRewards, PreviewIsOneSharedRecordOverwrittenByEachCall) {
@@ -188,14 +191,16 @@ TEST(CommonUtilityRewards, DailyRankingReward) {
     config.RankingRewardGoldMax = 1000;
     config.RankingRewardExpMin = 0;
     config.RankingRewardExpMax = 10;
-    struct { int32_t rank, count; uint32_t coin, exp; } cases[] = {
-        {0, 10, 1000, 10},  // first place: the maxima
-        {10, 10, 100, 0},   // rank equal to the count: the minima
-        {20, 10, 100, 0},   // beyond the count
-        {5, 10, 550, 5},
-        {1, 4, 775, 7},     // exp 7.5: no rounding up
-        {-1, 10, 0, 0},     // not ranked
-        {0, 0, 0, 0},       // an empty ranking
+    struct {
+        int32_t rank, count;
+        uint32_t coin, exp;
+    } cases[] = {
+        {0, 10, 1000, 10},                 // first place: the maxima
+        {10, 10, 100, 0},                  // rank equal to the count: the minima
+        {20, 10, 100, 0},                  // beyond the count
+        {5, 10, 550, 5},   {1, 4, 775, 7}, // exp 7.5: no rounding up
+        {-1, 10, 0, 0},                    // not ranked
+        {0, 0, 0, 0},                      // an empty ranking
         {3, -2, 0, 0},
     };
     for (const auto& c : cases) {
@@ -209,7 +214,11 @@ TEST(CommonUtilityRewards, DailyRankingReward) {
 TEST(CommonUtilityRewards, CoinVideoScalesWithTheBestCarAndRoundsDownToTens) {
     GamePlayServerConfig config;
     config.LookADRewardMoney = {95, 100, 100};
-    struct { std::initializer_list<uint8_t> levels; int32_t video; uint32_t expected; } cases[] = {
+    struct {
+        std::initializer_list<uint8_t> levels;
+        int32_t video;
+        uint32_t expected;
+    } cases[] = {
         {{}, 0, 0},           // no cars
         {{0}, 0, 90},         // trunc(9.5) x 10
         {{16}, 1, 200},       // factor 2
@@ -228,21 +237,28 @@ TEST(CommonUtilityRewards, CoinVideoScalesWithTheBestCarAndRoundsDownToTens) {
 // --- Levels and upgrades ---
 
 TEST(CommonUtilityLevels, PartKindToRewardType) {
-    struct { TuneType type; int32_t expected; } cases[] = {
-        {TuneType::Paint, -1},     {TuneType::Wheel, 4},         {TuneType::Spoiler, 5},
-        {TuneType::Hood, 8},       {TuneType::UnderLight, 9},    {TuneType::IsAT, -1},
-        {TuneType::WheelHubPaint, -1}, {TuneType::Decal, -1},    {TuneType::CarBody, 3},
-        {TuneType::UnderLightColor, -1}, {static_cast<TuneType>(42), -1},
+    struct {
+        TuneType type;
+        int32_t expected;
+    } cases[] = {
+        {TuneType::Paint, -1},           {TuneType::Wheel, 4},
+        {TuneType::Spoiler, 5},          {TuneType::Hood, 8},
+        {TuneType::UnderLight, 9},       {TuneType::IsAT, -1},
+        {TuneType::WheelHubPaint, -1},   {TuneType::Decal, -1},
+        {TuneType::CarBody, 3},          {TuneType::UnderLightColor, -1},
+        {static_cast<TuneType>(42), -1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(CommonUtility::TunePartToRewardType(c.type), c.expected) << int(c.type);
+    for (const auto& c : cases) EXPECT_EQ(CommonUtility::TunePartToRewardType(c.type), c.expected) << int(c.type);
 }
 
 TEST(CommonUtilityLevels, CarCanUpgradeBelowBothItsLevelAndTheMaximum) {
     CarPowerAndHandleConfig config;
     config.MaxPowerAndHandleLevel = 5;
-    struct { uint8_t steps, ghostLevel; bool expected; } cases[] = {
-        {0, 1, true}, {2, 3, true}, {3, 3, false}, {4, 3, false},
+    struct {
+        uint8_t steps, ghostLevel;
+        bool expected;
+    } cases[] = {
+        {0, 1, true}, {2, 3, true},  {3, 3, false}, {4, 3, false},
         {4, 9, true}, {5, 9, false}, {6, 9, false}, {0, 0, false},
     };
     for (const auto& c : cases) {
@@ -263,14 +279,15 @@ TEST(CommonUtilityLevels, HighestOwnedGhostLevel) {
 class ElapsedMinutes : public ::testing::Test {
 protected:
     void TearDown() override { GameClock::UseSystemClock(); }
-    static void SetUnix(int64_t seconds) {
-        GameClock::Set(GameClock::TimePoint{std::chrono::seconds(seconds)});
-    }
+    static void SetUnix(int64_t seconds) { GameClock::Set(GameClock::TimePoint{std::chrono::seconds(seconds)}); }
 };
 
 TEST_F(ElapsedMinutes, CountsWholeMinutesFrom2016Utc) {
     constexpr int64_t start = 1451606400; // 2016-01-01 00:00:00 UTC
-    struct { int64_t unix; uint32_t expected; } cases[] = {
+    struct {
+        int64_t unix;
+        uint32_t expected;
+    } cases[] = {
         {start, 0},
         {start + 59, 0},
         {start + 60, 1},
@@ -331,8 +348,8 @@ protected:
 };
 
 TEST_F(CommonUtilityConfigTest, PricesAndCostsReadTheGamePlayConfig) {
-    EXPECT_EQ(CommonUtility::GetTunePrice(1, TuneType::Hood), 28u);          // 2^2 x 7
-    EXPECT_EQ(CommonUtility::GetBuyFuelPrice(1, PlayerData{}), 180u);        // 3^2 x 20
+    EXPECT_EQ(CommonUtility::GetTunePrice(1, TuneType::Hood), 28u);   // 2^2 x 7
+    EXPECT_EQ(CommonUtility::GetBuyFuelPrice(1, PlayerData{}), 180u); // 3^2 x 20
     EXPECT_EQ(CommonUtility::GetFuelCostForGame(CarAtLevel(2)), 6);
     EXPECT_EQ(CommonUtility::GetFuelCostForGame(CarAtLevel(3)), 10);
     EXPECT_EQ(CommonUtility::GetVideoRewardCoin(0, PlayerWithCarLevels({0})), 90u);
@@ -344,10 +361,13 @@ TEST_F(CommonUtilityConfigTest, PricesAndCostsReadTheGamePlayConfig) {
 }
 
 TEST_F(CommonUtilityConfigTest, UnlockLevelsComeFromTheLevelUpRewards) {
-    struct { TuneType type; int32_t part; int32_t expected; } byKind[] = {
-        {TuneType::Wheel, 7, 1},     // first matching row wins
-        {TuneType::Wheel, 3, 3},
-        {TuneType::Spoiler, 2, 2},
+    struct {
+        TuneType type;
+        int32_t part;
+        int32_t expected;
+    } byKind[] = {
+        {TuneType::Wheel, 7, 1}, // first matching row wins
+        {TuneType::Wheel, 3, 3},     {TuneType::Spoiler, 2, 2},
         {TuneType::Spoiler, 7, 101}, // the kind has rows, this part has none
         {TuneType::Hood, 0, 101},    // no row of the kind at all
         {TuneType::Paint, 0, 100},   // a kind without unlocks

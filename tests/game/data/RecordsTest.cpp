@@ -200,21 +200,20 @@ TEST(RecordRoundTrip, PlayerDataCopiesExactlyAndIndependently) {
 
 TEST(RecordKeys, KeysAreTheDeclaredFieldNames) {
     using Keys = std::vector<std::string>;
-    EXPECT_EQ(KeysOf<CarSoundData>(), (Keys{"Engine", "engineVolume", "enginePitch", "Crash", "ShiftGear",
-                                            "shiftVolume", "Turbo", "turboParams", "TruboLeak", "truboLeakVolume",
-                                            "WhooshSound", "WhooshParams"}));
+    EXPECT_EQ(KeysOf<CarSoundData>(),
+              (Keys{"Engine", "engineVolume", "enginePitch", "Crash", "ShiftGear", "shiftVolume", "Turbo",
+                    "turboParams", "TruboLeak", "truboLeakVolume", "WhooshSound", "WhooshParams"}));
     EXPECT_EQ(KeysOf<CarBaseData>(),
               (Keys{"carIndex", "GhostLevel", "IsAT", "carPaint", "PowerAndHandleLevel", "PowerDistLevel", "usedBody",
                     "usedWheel", "usedSpoiler", "usedHood", "usedUnderLight", "playerName", "carDecal", "UsedTitleID",
                     "WheelHubPaint", "UnderLightColor", "MedalCount"}));
-    EXPECT_EQ(KeysOf<PlayerCarData>(),
-              (Keys{"playerCarBaseData", "NextGhostLevelEXP", "OwnedTitleIDs", "ownCarParts", "DriveTotalDistance",
-                    "StraightWinCount", "SceneGhostTrackRecordsMap", "PlayerTrackRecordMap", "OwnedRacingTrack",
-                    "Events"}));
+    EXPECT_EQ(KeysOf<PlayerCarData>(), (Keys{"playerCarBaseData", "NextGhostLevelEXP", "OwnedTitleIDs", "ownCarParts",
+                                             "DriveTotalDistance", "StraightWinCount", "SceneGhostTrackRecordsMap",
+                                             "PlayerTrackRecordMap", "OwnedRacingTrack", "Events"}));
     EXPECT_EQ(KeysOf<ServerPlayerBackground>(),
               (Keys{"RecoverDayOfYear", "LookADRewardToday", "LookADDoubleExpNumber", "LookADNumberTodayForTuning",
-                    "LookAdNumberTodayForRacing", "ShareNumberToday", "BuyFuelCountToday", "ErrorCount",
-                    "HaveRateAPP", "HaveLikeUs", "HaveRemoveADS", "PlayerDataChanged"}));
+                    "LookAdNumberTodayForRacing", "ShareNumberToday", "BuyFuelCountToday", "ErrorCount", "HaveRateAPP",
+                    "HaveLikeUs", "HaveRemoveADS", "PlayerDataChanged"}));
     EXPECT_EQ(KeysOf<NPCCarData>(),
               (Keys{"Describe", "NPCCarModelName", "Mass", "MaxTorque", "MaxSpeed", "forwardFriction",
                     "sidewayFriction", "wheelRadius", "wheelSpring", "wheelSpringDampler", "wheelSuspensionDistance",

@@ -122,7 +122,9 @@ TEST_F(ConfigFileManagerTest, EachGetterReadsItsFile) {
         {"configs/carconfig/powerandhandleconfig.json", "Configs/CarConfig/PowerAndHandleConfig",
          R"({"CarBasePower": 100})", [](auto& c) { EXPECT_EQ(c.GetCarPowerAndHandleConfig().CarBasePower, 100); }},
         {"configs/carpartsconfig/customwheellist.json", "Configs/CarPartsConfig/CustomWheelList", "[3, 1, 2]",
-         [](auto& c) { EXPECT_EQ(c.GetCustomWheelsList(), (std::vector<int32_t>{3, 1, 2})); }},
+         [](auto& c) {
+             EXPECT_EQ(c.GetCustomWheelsList(), (std::vector<int32_t>{3, 1, 2}));
+         }},
         {"configs/reward/ghostlevelupreward.json", "Configs/Reward/GhostLevelUpReward", R"([{"RewardParam": 7}])",
          [](auto& c) { EXPECT_EQ(c.GetAllGhostLevelUpRewards().at(0).RewardParam, 7); }},
         {"configs/matchconfig/standardlevelconfig.json", "Configs/MatchConfig/StandardLevelConfig",
@@ -142,8 +144,8 @@ TEST_F(ConfigFileManagerTest, EachGetterReadsItsFile) {
          [](auto& c) { EXPECT_EQ(c.GetGameServerConfig().ServerPort, 9000); }},
         {"configs/stringarray.json", "Configs/StringArray", R"(["a", "b"])",
          [](auto& c) { EXPECT_EQ(c.GetStringArray().at(1), "b"); }},
-        {"configs/matchconfig/storyconfig.json", "Configs/MatchConfig/storyconfig",
-         R"([{"levelData": {"Time": 5}}])", [](auto& c) { EXPECT_EQ(c.GetStoryConfigs().at(0).levelData.Time, 5); }},
+        {"configs/matchconfig/storyconfig.json", "Configs/MatchConfig/storyconfig", R"([{"levelData": {"Time": 5}}])",
+         [](auto& c) { EXPECT_EQ(c.GetStoryConfigs().at(0).levelData.Time, 5); }},
         {"configs/levelupexp/levelupexp.json", "Configs/LevelUpExp/LevelUpExp", R"([{"MaxExpAtLevel": 9}])",
          [](auto& c) { EXPECT_EQ(c.GetLevelUpExpConfigs().at(0).MaxExpAtLevel, 9); }},
         {"configs/reward/levelupaddreward.json", "Configs/Reward/LevelUpAddReward",

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-using DevAroridi::CSVReader;
 using DevAroridi::CsvGrid;
+using DevAroridi::CSVReader;
 
 namespace {
 
@@ -21,33 +21,27 @@ struct LineCase {
 
 class SplitCsvLineTest : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(SplitCsvLineTest, GivesTheFields) {
-    EXPECT_EQ(CSVReader::SplitCsvLine(GetParam().line), GetParam().fields);
-}
+TEST_P(SplitCsvLineTest, GivesTheFields) { EXPECT_EQ(CSVReader::SplitCsvLine(GetParam().line), GetParam().fields); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SplitCsvLineTest,
-    ::testing::Values(
-        LineCase{"Plain", "a,b,c", {"a", "b", "c"}},
-        LineCase{"EmptyMiddle", "a,,c", {"a", "", "c"}},
-        LineCase{"EmptyFirst", ",a", {"", "a"}},
-        LineCase{"TwoEmptyFirst", ",,a", {"", "", "a"}},
-        LineCase{"TrailingCommaAddsNothing", "a,", {"a"}},
-        LineCase{"CarriageReturnEndsWithAnEmptyField", "a,b\r", {"a", "b", ""}},
-        LineCase{"CarriageReturnAfterComma", "a,\r", {"a", ""}},
-        LineCase{"EmptyLine", "", {}},
-        LineCase{"QuotedKeepsCommaAndDoubledQuotes", "\"x,y \"\"q\"\"\",z", {"x,y \"\"q\"\"", "z"}},
-        LineCase{"QuotedKeepsLineBreaks", "\"one\r\ntwo\",b", {"one\r\ntwo", "b"}},
-        LineCase{"QuotedLast", "a,\"b\"", {"a", "b"}},
-        LineCase{"QuotedThenCarriageReturn", "a,\"b,c\"\r", {"a", "b,c", ""}},
-        // Two quotes with nothing between them are no quoted field: they are read as a run.
-        LineCase{"BareDoubleQuote", "\"\",a", {"\"\"", "a"}},
-        LineCase{"QuoteInsideRun", "ab\"c,d", {"ab\"c", "d"}},
-        LineCase{"TextAfterClosingQuoteIsANewField", "\"a\"b,c", {"a", "b", "c"}},
-        // Unterminated: the last doubled quote closes the field with its first half.
-        LineCase{"UnterminatedQuote", "\"ab\"\"cd", {"ab", "\"cd"}},
-        LineCase{"UnterminatedWithoutPair", "\"abc,d", {"\"abc", "d"}},
-        LineCase{"Utf8Text", "key,简体,English,繁體", {"key", "简体", "English", "繁體"}}),
+    ::testing::Values(LineCase{"Plain", "a,b,c", {"a", "b", "c"}}, LineCase{"EmptyMiddle", "a,,c", {"a", "", "c"}},
+                      LineCase{"EmptyFirst", ",a", {"", "a"}}, LineCase{"TwoEmptyFirst", ",,a", {"", "", "a"}},
+                      LineCase{"TrailingCommaAddsNothing", "a,", {"a"}},
+                      LineCase{"CarriageReturnEndsWithAnEmptyField", "a,b\r", {"a", "b", ""}},
+                      LineCase{"CarriageReturnAfterComma", "a,\r", {"a", ""}}, LineCase{"EmptyLine", "", {}},
+                      LineCase{"QuotedKeepsCommaAndDoubledQuotes", "\"x,y \"\"q\"\"\",z", {"x,y \"\"q\"\"", "z"}},
+                      LineCase{"QuotedKeepsLineBreaks", "\"one\r\ntwo\",b", {"one\r\ntwo", "b"}},
+                      LineCase{"QuotedLast", "a,\"b\"", {"a", "b"}},
+                      LineCase{"QuotedThenCarriageReturn", "a,\"b,c\"\r", {"a", "b,c", ""}},
+                      // Two quotes with nothing between them are no quoted field: they are read as a run.
+                      LineCase{"BareDoubleQuote", "\"\",a", {"\"\"", "a"}},
+                      LineCase{"QuoteInsideRun", "ab\"c,d", {"ab\"c", "d"}},
+                      LineCase{"TextAfterClosingQuoteIsANewField", "\"a\"b,c", {"a", "b", "c"}},
+                      // Unterminated: the last doubled quote closes the field with its first half.
+                      LineCase{"UnterminatedQuote", "\"ab\"\"cd", {"ab", "\"cd"}},
+                      LineCase{"UnterminatedWithoutPair", "\"abc,d", {"\"abc", "d"}},
+                      LineCase{"Utf8Text", "key,简体,English,繁體", {"key", "简体", "English", "繁體"}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 std::optional<std::string> Cell(const CsvGrid& grid, size_t column, size_t row) { return grid.at(column).at(row); }

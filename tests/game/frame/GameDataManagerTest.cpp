@@ -1,5 +1,5 @@
-#include "game/data/ConfigFileManager.h"
 #include "game/frame/GameDataManager.h"
+#include "game/data/ConfigFileManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "tests/game/frame/ResourceFolderTest.h"
 
@@ -93,7 +93,11 @@ TEST_F(GameDataManagerTest, MyPlayerHaveCar) {
 }
 
 TEST_F(GameDataManagerTest, FirstTimePlayIsOneCarThatIsStillNew) {
-    struct { const char* name; std::vector<PlayerCarData> cars; bool expected; } cases[] = {
+    struct {
+        const char* name;
+        std::vector<PlayerCarData> cars;
+        bool expected;
+    } cases[] = {
         {"no car", {}, false},
         {"one new car", {CarWith(0, 0)}, true},
         {"one car with experience", {CarWith(0, 1)}, false},
@@ -132,13 +136,13 @@ TEST_F(GameDataManagerTest, HandlersPatchInPlaceAndNotify) {
 }
 
 TEST_F(GameDataManagerTest, RaceDistanceAddsWholeKilometresToTheCurrentCarOnly) {
-    struct { float start, end; uint16_t km; } cases[] = {
-        {0, 1999.9f, 1},
-        {0, 999, 0},
-        {500, 2500, 2},
-        {0, 1000, 1},
-        {3000, 100, 0},        // progress wrapped past the loop end: not ~65535 km
-        {0, 1e9f, 65535},      // held to what the finish request carries
+    struct {
+        float start, end;
+        uint16_t km;
+    } cases[] = {
+        {0, 1999.9f, 1},  {0, 999, 0},    {500, 2500, 2},
+        {0, 1000, 1},     {3000, 100, 0}, // progress wrapped past the loop end: not ~65535 km
+        {0, 1e9f, 65535},                 // held to what the finish request carries
         {0, NAN, 0},
     };
     for (const auto& c : cases) {

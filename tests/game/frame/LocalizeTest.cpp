@@ -2,17 +2,17 @@
 #include "game/frame/LocalizeText.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectTree.h"
 #include "engine/core/Transform.h"
 #include "engine/json/Json.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UITypes.h"
-#include "game/frame/FrameRegistration.h"
-#include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/resources/Resources.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UITypes.h"
 #include "game/data/ConfigFileManager.h"
+#include "game/frame/FrameRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +31,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* kTable =
-    "key,SimplifiedChinese,English,TraditionalChinese\n"
-    "hello,你好,hello there,你好呀\n"
-    "quoted,\"甲,乙\",\"say \"\"hi\"\", then go\",\"丙\"\n"
-    "empty,,,\n"
-    "chinese,汽车,car,汽車\n"
-    "short,只有中文\n"
-    "index,2,1, 0 \n"
-    "badIndex,abc,3,-1\n"
-    "\n";
+const char* kTable = "key,SimplifiedChinese,English,TraditionalChinese\n"
+                     "hello,你好,hello there,你好呀\n"
+                     "quoted,\"甲,乙\",\"say \"\"hi\"\", then go\",\"丙\"\n"
+                     "empty,,,\n"
+                     "chinese,汽车,car,汽車\n"
+                     "short,只有中文\n"
+                     "index,2,1, 0 \n"
+                     "badIndex,abc,3,-1\n"
+                     "\n";
 
 // Each test gets its own resource folder holding the table it writes, and starts with no
 // stored language and a French system.
@@ -122,7 +121,7 @@ TEST_F(LocalizeTest, MissingKeyIsAnErrorAndShortRowsGiveEmptyText) {
 
 TEST_F(LocalizeTest, TranslateByIndexReadsTheStringArrayEntryTheTranslationNames) {
     DevAroridi::ConfigFileManager::Instance().SetConfig<std::vector<std::string>>("Configs/StringArray",
-                                                                                 {"zero", "one", "two"});
+                                                                                  {"zero", "one", "two"});
     LocalizeManager& m = Reload();
     m.SetLanguage(LanguageType::SimplifiedChinese);
     EXPECT_EQ(m.TranslateByIndex("index", false), "two");
@@ -180,12 +179,13 @@ TEST_P(LocalizeFirstRunTest, ChoosesFromTheSystemLanguageAndStoresIt) {
     EXPECT_EQ(engine::StoredSettings::GetInt(LocalizeManager::SavePreKey, -1), static_cast<int>(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(SystemLanguages, LocalizeFirstRunTest,
-                         ::testing::Values(FirstRunCase{engine::SystemLanguage::ChineseTraditional, LanguageType::TraditionalChinese},
-                                           FirstRunCase{engine::SystemLanguage::ChineseSimplified, LanguageType::SimplifiedChinese},
-                                           FirstRunCase{engine::SystemLanguage::Chinese, LanguageType::SimplifiedChinese},
-                                           FirstRunCase{engine::SystemLanguage::Other, LanguageType::English},
-                                           FirstRunCase{engine::SystemLanguage::Japanese, LanguageType::English}));
+INSTANTIATE_TEST_SUITE_P(
+    SystemLanguages, LocalizeFirstRunTest,
+    ::testing::Values(FirstRunCase{engine::SystemLanguage::ChineseTraditional, LanguageType::TraditionalChinese},
+                      FirstRunCase{engine::SystemLanguage::ChineseSimplified, LanguageType::SimplifiedChinese},
+                      FirstRunCase{engine::SystemLanguage::Chinese, LanguageType::SimplifiedChinese},
+                      FirstRunCase{engine::SystemLanguage::Other, LanguageType::English},
+                      FirstRunCase{engine::SystemLanguage::Japanese, LanguageType::English}));
 
 TEST_F(LocalizeTest, StoredLanguageWinsOverTheSystemLanguage) {
     engine::StoredSettings::SetInt(LocalizeManager::SavePreKey, 2);

@@ -200,7 +200,7 @@ TEST_F(SoundManagerTest, LoadsClipsByIndexAndByName) {
     SoundManager* manager = Start();
     ASSERT_NE(manager->GetSound(4), nullptr);
     EXPECT_EQ(manager->GetSound(4)->name(), "s4");
-    EXPECT_EQ(manager->GetSound(1), nullptr);           // its file is missing
+    EXPECT_EQ(manager->GetSound(1), nullptr);                // its file is missing
     ASSERT_NE(manager->GetSoundLegency("Test/s7"), nullptr); // "Sound/" + name
     EXPECT_EQ(manager->GetSoundLegency("Test/s7")->name(), "s7");
     EXPECT_FLOAT_EQ(manager->GetSoundConfig(0).volume, Volume(0));
@@ -224,16 +224,17 @@ TEST_F(SoundManagerTest, AListNeverStartsWithTheTrackThatPlayedLast) {
         manager->curMusicIndex = 43; // as after the front-end music played 43
         SoundPlayer::PlayGameMusic();
         EXPECT_NE(manager->curMusicIndex, 43);
-        EXPECT_NE(std::find(SoundPlayer::inGameMusicList.begin(), SoundPlayer::inGameMusicList.end(),
-                            manager->curMusicIndex),
-                  SoundPlayer::inGameMusicList.end());
+        EXPECT_NE(
+            std::find(SoundPlayer::inGameMusicList.begin(), SoundPlayer::inGameMusicList.end(), manager->curMusicIndex),
+            SoundPlayer::inGameMusicList.end());
         EXPECT_EQ(ClipName(manager->GetSoundBackgourndMusic()), "s" + std::to_string(manager->curMusicIndex));
     }
 }
 
 TEST_F(SoundManagerTest, TheMusicListsAreTheFixedOnes) {
     EXPECT_EQ(SoundPlayer::uiMusicList, (std::vector<int>{43, 33, 16, 20, 25}));
-    EXPECT_EQ(SoundPlayer::inGameMusicList, (std::vector<int>{34, 11, 12, 13, 14, 16, 23, 25, 26, 33, 34, 40, 41, 42, 43}));
+    EXPECT_EQ(SoundPlayer::inGameMusicList,
+              (std::vector<int>{34, 11, 12, 13, 14, 16, 23, 25, 26, 33, 34, 40, 41, 42, 43}));
 }
 
 TEST_F(SoundManagerTest, ATrackLoopsForItsRepeatsLessTheFadeThenFadesOutAndTheNextFadesIn) {

@@ -1,12 +1,12 @@
+#include "game/frame/Utility.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Color.h"
 #include "engine/platform/Application.h"
-#include "engine/core/Random.h"
 #include "game/frame/KeyDownEvent.h"
 #include "game/frame/Singleton.h"
 #include "game/frame/StringFormat.h"
-#include "game/frame/Utility.h"
 #include "tests/support/EngineFixture.h"
 
 #include <atomic>
@@ -17,7 +17,10 @@ using namespace DevAroridi;
 namespace {
 
 TEST(UtilityText, FormatTime) {
-    struct Case { float t; const char* text; };
+    struct Case {
+        float t;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "00'00\"000"}, {600, "10'00\"000"}, {83.456f, "01'23\"456"}, {9.5f, "00'09\"500"}, {61.0f, "01'01\"000"},
     };
@@ -31,9 +34,13 @@ TEST(UtilityText, FormatTime) {
 }
 
 TEST(UtilityText, FormatDistance) {
-    struct Case { float d; bool meters; const char* text; };
+    struct Case {
+        float d;
+        bool meters;
+        const char* text;
+    };
     const Case cases[] = {
-        {999.9f, false, "0.999"}, {1000, false, "1"}, {1234, false, "1.2"}, {523.7f, false, "0.523"},
+        {999.9f, false, "0.999"}, {1000, false, "1"},  {1234, false, "1.2"}, {523.7f, false, "0.523"},
         {0, false, "0"},          {15.4f, true, "15"}, {0, true, "0"},
     };
     std::string b;
@@ -117,7 +124,10 @@ struct FakeGraphic : engine::Component {
     engine::Color c{1, 1, 1, 1};
     std::vector<float> alphas;
     engine::Color color() const { return c; }
-    void set_color(const engine::Color& next) { c = next; alphas.push_back(next.a); }
+    void set_color(const engine::Color& next) {
+        c = next;
+        alphas.push_back(next.a);
+    }
 };
 
 TEST_F(UtilityTree, FadeAlphaRunsOnRealTimeAndEndsExactly) {
@@ -129,7 +139,9 @@ TEST_F(UtilityTree, FadeAlphaRunsOnRealTimeAndEndsExactly) {
     EXPECT_LT(g->c.a, 1.0f);
     Frames(5, 0.1);
     EXPECT_EQ(g->c.a, 0.0f);
-    struct Case { float from, to, time; };
+    struct Case {
+        float from, to, time;
+    };
     for (Case c : {Case{0.3f, 0.3f, 1}, Case{0, 1, 0}, Case{0, 1, -2}}) {
         g->alphas.clear();
         g->StartCoroutine(Utility::FadeAlpha(engine::Ref<FakeGraphic>(g), c.from, c.to, c.time));

@@ -1,7 +1,7 @@
 // The colour picker: the colour grid, the four sliders, and what each change hands the screen
 // that opened it.
-#include "game/frame/FrameRegistration.h"
 #include "game/garage/CarPaintUI.h"
+#include "game/frame/FrameRegistration.h"
 #include "game/ui/MutexButton.h"
 #include "game/ui/UIManager.h"
 #include "tests/support/EngineFixture.h"
@@ -42,7 +42,8 @@ protected:
         EngineTest::TearDown();
     }
     void Open() {
-        picker->Show(true, [this](const CarPaint& p) { received.push_back(p); }, false, nullptr);
+        picker->Show(
+            true, [this](const CarPaint& p) { received.push_back(p); }, false, nullptr);
     }
     GameObject* Child(const char* name) const { return UIManager::FindUIByName(name, &picker->gameObject()); }
     int ActiveBlocks() const {
@@ -117,10 +118,12 @@ TEST_F(PickerTest, TheSliderPageHidesTheGridAndClosingDestroysIt) {
 TEST_F(PickerTest, TheCloseButtonRunsTheOpenersActionFirstAndClosingForgetsTheOpener) {
     bool openWhenRun = false;
     int closes = 0;
-    picker->Show(true, [this](const CarPaint& p) { received.push_back(p); }, true, [&] {
-        ++closes;
-        openWhenRun = picker->gameObject().activeSelf();
-    });
+    picker->Show(
+        true, [this](const CarPaint& p) { received.push_back(p); }, true,
+        [&] {
+            ++closes;
+            openWhenRun = picker->gameObject().activeSelf();
+        });
     EXPECT_TRUE(picker->closeButton->activeSelf());
     picker->closeButton->GetComponent<engine::Button>()->Press();
     EXPECT_EQ(closes, 1);

@@ -38,7 +38,9 @@ protected:
     }
     GameObject* AllCars() const { return Screen("AllCars"); }
     GameObject* Dealer() const { return Screen("CreateCarUI"); }
-    GarageCarSlot* Slot(size_t i) const { return GarageAllCarsUI::Instance->allCarSlots.at(i)->GetComponent<GarageCarSlot>(); }
+    GarageCarSlot* Slot(size_t i) const {
+        return GarageAllCarsUI::Instance->allCarSlots.at(i)->GetComponent<GarageCarSlot>();
+    }
 };
 
 TEST_F(CarSlotsTest, ACarOwnedIsOneSlotSelectedAndInUseWithTheAddTileAfterIt) {
@@ -174,7 +176,8 @@ TEST_F(CarSlotsTest, TheFirstCarIsBoughtAtOnceInThePaintChosenAndWithoutTheTyped
     EXPECT_NE(garage->thisCar->BodyMaterial->GetColor("_Color"), engine::Color(0, 0, 0, 0));
 
     Press(UI("CreateCar", Dealer()));
-    EXPECT_FALSE(ActionConfirmUI::Instance && ActionConfirmUI::Instance->gameObject().activeSelf()) << "no confirmation";
+    EXPECT_FALSE(ActionConfirmUI::Instance && ActionConfirmUI::Instance->gameObject().activeSelf())
+        << "no confirmation";
     auto request = TakeRequest();
     ASSERT_TRUE(request);
     Request h = Read(*request);

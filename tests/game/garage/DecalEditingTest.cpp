@@ -107,8 +107,8 @@ TEST_F(DecalEditingTest, APictureIsPlacedWhereTheCameraLooksSizedByItsAspect) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Queue(*list[static_cast<size_t>(i)]), 3100 + i) << "later decals draw on top";
     EXPECT_FLOAT_EQ(Selected(*list[0]), 0);
     // Straight from the view: the decal's rotation is the camera's, taken into the car's frame.
-    const engine::Quaternion viewOnCar = engine::Quaternion::Inverse(garage->thisCar->transform().rotation()) *
-                                         orbit->camera->transform().rotation();
+    const engine::Quaternion viewOnCar =
+        engine::Quaternion::Inverse(garage->thisCar->transform().rotation()) * orbit->camera->transform().rotation();
     EXPECT_EQ(list[2]->DecalRot, viewOnCar);
 
     // Through the library's picture buttons the count follows.
@@ -138,8 +138,8 @@ TEST_F(DecalEditingTest, ATapSelectsTheTopDecalUnderTheFingerOnlyWhenItStartsAnd
     // Move the second aside; then a touch from one decal to the other selects nothing.
     second->PaintPosition.x += 0.6f;
     Decals().UpdateDecalMesh(*second);
-    const Vector3 onSecond = garage->thisCar->transform().TransformPoint(second->PaintPosition) -
-                             orbit->camera->transform().position();
+    const Vector3 onSecond =
+        garage->thisCar->transform().TransformPoint(second->PaintPosition) - orbit->camera->transform().position();
     EXPECT_EQ(Decals().GetTouchDecal(onSecond), second);
     Decals().OnTouchDecalStart(View());
     Decals().OnTouchDecalUp(onSecond);

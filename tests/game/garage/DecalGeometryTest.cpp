@@ -56,8 +56,9 @@ TEST(DecalGeometry, ATriangleOverlapsTheRectangleByAVertexACornerOrAnEdge) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::array<Vector2, 3> uv{Vector2(-7, -7), Vector2(-7, -7), Vector2(-7, -7)};
-        EXPECT_EQ(DecalUtility::IsTriangleInQuad(Triangle(c.a, c.b, c.c), Vector3::zero, Quaternion::identity, 2, 1, uv),
-                  c.overlaps);
+        EXPECT_EQ(
+            DecalUtility::IsTriangleInQuad(Triangle(c.a, c.b, c.c), Vector3::zero, Quaternion::identity, 2, 1, uv),
+            c.overlaps);
         if (!c.overlaps) EXPECT_EQ(uv[0], Vector2(-7, -7)) << "the coordinates stay untouched";
     }
 }
@@ -96,10 +97,12 @@ TEST(DecalGeometry, PointInTriangleCountsTheEdgesThroughTheFirstVertexOnly) {
         bool inside;
     };
     const Case cases[] = {
-        {{1, 1}, true},    {{2, 0}, true} /* on A-B */, {{0, 2}, true} /* on A-C */, {{0, 0}, true} /* A */,
-        {{2, 2}, false} /* on B-C */, {{3, 3}, false}, {{-1, 1}, false},
+        {{1, 1}, true},         {{2, 0}, true} /* on A-B */,  {{0, 2}, true} /* on A-C */,
+        {{0, 0}, true} /* A */, {{2, 2}, false} /* on B-C */, {{3, 3}, false},
+        {{-1, 1}, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecalUtility::PointInTriangle(c.p, A, B, C), c.inside) << c.p.x << "," << c.p.y;
+    for (const Case& c : cases)
+        EXPECT_EQ(DecalUtility::PointInTriangle(c.p, A, B, C), c.inside) << c.p.x << "," << c.p.y;
     // A degenerate triangle decides with infinities or NaN, and NaN says no.
     EXPECT_FALSE(DecalUtility::PointInTriangle({1, 1}, {0, 0}, {1, 1}, {2, 2}));
 }
@@ -180,7 +183,8 @@ TEST_F(DecalSystemTest, TheDecalMeshHoldsTheCoveredTrianglesUnsharedWithTheirCoo
     decals.CreateDecalMesh(Vector3::zero, Quaternion::identity, 2, 2, nullptr, object, 0, 2, false);
     ASSERT_TRUE(object);
     const auto& mesh = *object->GetComponent<engine::MeshFilter>()->sharedMesh();
-    EXPECT_EQ(mesh.vertices(), (std::vector<Vector3>{first.pos1, first.pos2, first.pos3, second.pos1, second.pos2, second.pos3}));
+    EXPECT_EQ(mesh.vertices(),
+              (std::vector<Vector3>{first.pos1, first.pos2, first.pos3, second.pos1, second.pos2, second.pos3}));
     EXPECT_EQ(mesh.triangles(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
     ASSERT_EQ(mesh.uv().size(), 6u);
     EXPECT_EQ(mesh.uv()[0], Vector2(0.25f, 0.25f));

@@ -46,7 +46,9 @@ protected:
         g.deltaPosition = {dx, 0};
         engine::TouchGestures::onSwipe.Invoke(g);
     }
-    std::string Text(const char* name) const { return UI(name, &garageUI->gameObject())->GetComponent<engine::Text>()->text(); }
+    std::string Text(const char* name) const {
+        return UI(name, &garageUI->gameObject())->GetComponent<engine::Text>()->text();
+    }
 };
 
 TEST_F(GarageSceneTest, TheSceneLoadsOnceKeepsItsRootAndGoesWithTheRaceStart) {

@@ -10,25 +10,25 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Render.h"
 #include "engine/settings/StoredSettings.h"
-#include "game/garage/GarageRegistration.h"
-#include "game/net/NetRegistration.h"
-#include "game/services/ServicesRegistration.h"
-#include "game/vehicle/WorldRegistration.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/garage/DecalSystem.h"
 #include "game/garage/GarageFrontEnd.h"
 #include "game/garage/GarageManager.h"
+#include "game/garage/GarageRegistration.h"
 #include "game/garage/GarageUI.h"
 #include "game/net/LoginUI.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
+#include "game/net/NetRegistration.h"
+#include "game/services/ServicesRegistration.h"
 #include "game/ui/MutexButton.h"
 #include "game/vehicle/BaseCar.h"
 #include "game/vehicle/CarUtility.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "game/vehicle/WorldRegistration.h"
 
 using namespace DevAroridi;
 using engine::Vector3;
@@ -63,7 +63,8 @@ void TestOrbitCamera::OnSwipe(const engine::Gesture& gesture) {
 }
 
 void TestOrbitCamera::OnPinch(const engine::Gesture& gesture) {
-    distance = engine::Mathf::Clamp(distance - gesture.deltaPinch / static_cast<float>(engine::Screen::width()) * 10, 3, 9);
+    distance =
+        engine::Mathf::Clamp(distance - gesture.deltaPinch / static_cast<float>(engine::Screen::width()) * 10, 3, 9);
     engine::Transform& t = camera->transform();
     t.set_position(GetLookAtPosition() - t.forward() * distance);
 }
@@ -188,7 +189,8 @@ std::optional<std::vector<uint8_t>> GarageTest::TakeRequest() {
 
 bool GarageTest::Reply(const engine::NetOutgoingMessage& message) {
     const auto bytes = message.Data();
-    engine::NetIncomingMessage incoming(engine::NetIncomingMessageType::Data, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    engine::NetIncomingMessage incoming(engine::NetIncomingMessageType::Data,
+                                        std::vector<uint8_t>(bytes.begin(), bytes.end()));
     return MessageHandlerManager::Instance().ProcessMessage(incoming);
 }
 

@@ -20,13 +20,13 @@
 namespace engine {
 class Camera;
 class NetOutgoingMessage;
-}
+} // namespace engine
 
 namespace DevAroridi {
 class GarageManager;
 class GarageUI;
 class NetManager;
-}
+} // namespace DevAroridi
 
 // The orbit camera as the garage needs it: swipes turn it about the look-at point, pinches move
 // it along its view, the look-at point can be raised and panned along z within ±3 m.

@@ -58,7 +58,8 @@ protected:
     }
     TuneItemButton* Item(int param) const {
         for (const auto& item : tune->tuneItems)
-            if (item && item->GetComponent<TuneItemButton>()->Param == param) return item->GetComponent<TuneItemButton>();
+            if (item && item->GetComponent<TuneItemButton>()->Param == param)
+                return item->GetComponent<TuneItemButton>();
         return nullptr;
     }
     void ClickTab(TuneType type) {
@@ -95,16 +96,12 @@ TEST_F(GarageTuneTest, WhatMayBeConfirmedAndItsPrice) {
     };
     const std::vector<Case> cases = {
         {TuneType::Paint, *Stored().carPaint, true}, // even the stored paint
-        {TuneType::WheelHubPaint, CarPaint{}, true},
-        {TuneType::UnderLightColor, CarPaint{}, true},
-        {TuneType::Decal, std::monostate{}, true},
-        {TuneType::Wheel, uint8_t{10}, true},
+        {TuneType::WheelHubPaint, CarPaint{}, true}, {TuneType::UnderLightColor, CarPaint{}, true},
+        {TuneType::Decal, std::monostate{}, true},   {TuneType::Wheel, uint8_t{10}, true},
         {TuneType::Wheel, tunedStockWheel, false}, // the one in use
         {TuneType::Wheel, uint8_t{11}, false},     // not owned
-        {TuneType::Spoiler, uint8_t{2}, true},
-        {TuneType::Hood, uint8_t{1}, false},
-        {TuneType::UnderLight, uint8_t{1}, true},
-        {TuneType::UnderLight, uint8_t{0}, false},
+        {TuneType::Spoiler, uint8_t{2}, true},       {TuneType::Hood, uint8_t{1}, false},
+        {TuneType::UnderLight, uint8_t{1}, true},    {TuneType::UnderLight, uint8_t{0}, false},
         {TuneType::CarBody, uint8_t{1}, false},
     };
     const std::string price = std::to_string(CommonUtility::GetTunePrice(3, TuneType::Paint));

@@ -1,7 +1,7 @@
 // The model-to-image renderer: one picture a frame, in queue order, on the data model of cameras
 // and render textures (a renderer installed as the camera's render hook sees what it would draw).
-#include "game/frame/LayerManager.h"
 #include "game/garage/MeshToTextureGenerator.h"
+#include "game/frame/LayerManager.h"
 #include "tests/support/EngineFixture.h"
 
 #include "engine/core/GameObject.h"

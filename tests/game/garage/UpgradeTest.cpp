@@ -28,15 +28,16 @@ protected:
     }
     // The upgrade panel on a player's car with these steps; maxLevel and difference replace the
     // configuration's when given.
-    void OpenPanel(int cars, uint8_t ghostLevel, uint8_t steps, uint8_t power, bool automatic = false,
-                   int maxLevel = 0, int difference = 0) {
+    void OpenPanel(int cars, uint8_t ghostLevel, uint8_t steps, uint8_t power, bool automatic = false, int maxLevel = 0,
+                   int difference = 0) {
         if (maxLevel) {
             CarPowerAndHandleConfig config = ConfigFileManager::Instance().GetCarPowerAndHandleConfig();
             config.MaxPowerAndHandleLevel = maxLevel;
             config.MaxPowerHandleDifference = difference;
             ConfigFileManager::Instance().SetConfig("Configs/CarConfig/PowerAndHandleConfig", config);
         }
-        PlayerData player = PlayerWithCars(cars == 1 ? std::initializer_list<uint16_t>{0} : std::initializer_list<uint16_t>{0, 3});
+        PlayerData player =
+            PlayerWithCars(cars == 1 ? std::initializer_list<uint16_t>{0} : std::initializer_list<uint16_t>{0, 3});
         CarBaseData& car = player.OwnCars[0].playerCarBaseData;
         car.GhostLevel = ghostLevel;
         car.PowerAndHandleLevel = steps;
@@ -85,11 +86,8 @@ TEST_F(UpgradeTest, TheButtonsFollowTheStepsOnEachSide) {
     };
     // M = 20 and D = 4: a side holds at most 12 steps.
     const Case cases[] = {
-        {6, 3, true, true, false, true},
-        {0, 2, true, true, true, false},
-        {2, 0, true, true, false, true},
-        {12, 8, false, true, false, true},
-        {4, 8, true, false, true, false},
+        {6, 3, true, true, false, true},   {0, 2, true, true, true, false},  {2, 0, true, true, false, true},
+        {12, 8, false, true, false, true}, {4, 8, true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.power) << "/" << int(c.handling));

@@ -81,7 +81,8 @@ TEST_F(ViewCarTest, TheReplyGoesToTheRowThatAskedLast) {
     EXPECT_EQ(other->lastGetCarBaseData->carIndex, 5);
 
     engine::DestroyImmediate(other);
-    EXPECT_TRUE(Reply(CarReply(CarUtility::GetDefaultCarBaseData(6)))) << "a late reply whose row is gone changes nothing";
+    EXPECT_TRUE(Reply(CarReply(CarUtility::GetDefaultCarBaseData(6))))
+        << "a late reply whose row is gone changes nothing";
     EXPECT_EQ(ShownModel(), 5);
 }
 

@@ -60,7 +60,7 @@ TEST_F(MenusTest, EveryMainMenuButtonOpensItsScreen) {
     const Case cases[] = {
         {"GhostItem", "SelectGhost"},          {"GarageItem", "AllCars"},
         {"UpgradeItem", "UpgradeCarUI"},       {"TunePartsItem", "TunePartsUI"},
-        {"PaintItem", "CarPaintUI"},             {"DecalItem", "DecalUI"},
+        {"PaintItem", "CarPaintUI"},           {"DecalItem", "DecalUI"},
         {"Settings", "GameSettingsUI"},        {"StoreItem", "StoreUI"},
         {"RewardADs", "AdVideoDailyRewardUI"}, {"MedalRankingItem", "MedalRankingUI"},
         {"AchievementsItem", "AchievementUI"}, {"MessageBtn", "RacingLogUI"},
@@ -71,8 +71,8 @@ TEST_F(MenusTest, EveryMainMenuButtonOpensItsScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         // Back to a clean main menu between the cases.
-        for (const char* overlay : {"StoreUI", "AdVideoDailyRewardUI", "MedalRankingUI", "AchievementUI", "GameSettingsUI",
-                                    "RacingLogUI", "CommonDialogUI"})
+        for (const char* overlay : {"StoreUI", "AdVideoDailyRewardUI", "MedalRankingUI", "AchievementUI",
+                                    "GameSettingsUI", "RacingLogUI", "CommonDialogUI"})
             UI(overlay)->SetActive(false);
         StartGameUI::Instance->ShowCurrentUI();
         StartGameUI::Instance->ShowUI(StartGameUIType::ModeSelect);

@@ -188,8 +188,8 @@ TEST_F(GhostSelectTest, RankedPlayerGetsTheFirstBetterCarAndOversizedListsAreCut
     GoToGhostPage();
     GhostTrackRecordsAndItem me = Ghost(0, 3); // the login key's player id is 0 here
     // Eight entries for six slots: the first six are shown, nothing breaks.
-    ReplyRanking(3, 100, {Ghost(21, 1), Ghost(22, 2), me, Ghost(24, 4), Ghost(25, 5), Ghost(26, 6), Ghost(27, 7),
-                          Ghost(28, 8)});
+    ReplyRanking(
+        3, 100, {Ghost(21, 1), Ghost(22, 2), me, Ghost(24, 4), Ghost(25, 5), Ghost(26, 6), Ghost(27, 7), Ghost(28, 8)});
     Frames(1);
     EXPECT_EQ(SlotText(5, "PlayerNameText"), "Rival21");
     EXPECT_EQ(SlotText(0, "PlayerNameText"), "Rival26");

@@ -4,6 +4,9 @@
 
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/frame/LocalizeText.h"
+#include "game/frame/Utility.h"
 #include "game/menus/AdVideoDailyRewardUI.h"
 #include "game/menus/GameSettings.h"
 #include "game/menus/GuideIndicatorAnimation.h"
@@ -13,21 +16,18 @@
 #include "game/menus/RacingLogUI.h"
 #include "game/menus/StartGameUI.h"
 #include "game/menus/StoreUI.h"
-#include "game/race/GameResultUI.h"
-#include "game/frame/LocalizeManager.h"
-#include "game/frame/LocalizeText.h"
-#include "game/frame/Utility.h"
 #include "game/protocol/NetMessage.h"
 #include "game/protocol/Protocol.h"
+#include "game/race/GameResultUI.h"
 #include "game/ui/UIManager.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/Dropdown.h"
-#include "engine/json/Json.h"
 #include "engine/ui/Toggle.h"
 
 #include <cmath>
@@ -103,7 +103,10 @@ TEST_F(MenusTest, VideoRewardRowsFollowTheDaysViews) {
         size_t rows;
         bool seeYou;
     };
-    const Case cases[] = {{0, static_cast<size_t>(n), false}, {n - 1, 1, false}, {n, 0, true}, {n + 3, 0, true},
+    const Case cases[] = {{0, static_cast<size_t>(n), false},
+                          {n - 1, 1, false},
+                          {n, 0, true},
+                          {n + 3, 0, true},
                           {-2, static_cast<size_t>(n), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.watched);

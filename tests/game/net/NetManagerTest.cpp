@@ -252,7 +252,7 @@ TEST_F(NetManagerTest, TheDispatcherConsumesTheTypeOnlyForARegisteredHandler) {
     EXPECT_FALSE(MessageHandlerManager::Instance().ProcessMessage(*in));
     EXPECT_EQ(in->Position(), 0u);
     EXPECT_THROW(MessageHandlerManager::Instance().RegisterHandler(NetMessage::ReplyLogin,
-                                                                  std::make_shared<ClientBaseMsgHandler>()),
+                                                                   std::make_shared<ClientBaseMsgHandler>()),
                  std::logic_error);
 }
 

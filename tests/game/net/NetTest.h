@@ -15,18 +15,18 @@
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
 #include "game/data/ConfigFileManager.h"
-#include "game/frame/GameDataManager.h"
 #include "game/data/GameServerConfig.h"
 #include "game/frame/FrameRegistration.h"
-#include "game/net/NetRegistration.h"
-#include "game/ui/UIRegistration.h"
-#include "game/vehicle/WorldRegistration.h"
-#include "game/protocol/CommonDefine.h"
+#include "game/frame/GameDataManager.h"
 #include "game/net/MessageHandlerManager.h"
 #include "game/net/NetManager.h"
+#include "game/net/NetRegistration.h"
+#include "game/protocol/CommonDefine.h"
 #include "game/ui/DialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
 #include "game/ui/MessageTextManager.h"
+#include "game/ui/UIRegistration.h"
+#include "game/vehicle/WorldRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 #include <chrono>
@@ -77,8 +77,9 @@ protected:
         config.localAddress = "127.0.0.1";
         server = std::make_unique<engine::NetServer>(config);
         server->SetApprover([](engine::NetIncomingMessage& hail) {
-            return hail.ReadString() == DevAroridi::CommonDefine::HailText ? engine::NetServer::Approval::Accept()
-                                                                           : engine::NetServer::Approval::Refuse("hail");
+            return hail.ReadString() == DevAroridi::CommonDefine::HailText
+                       ? engine::NetServer::Approval::Accept()
+                       : engine::NetServer::Approval::Refuse("hail");
         });
         server->Start();
         PointClientAt("127.0.0.1", server->Port());
@@ -124,7 +125,8 @@ protected:
         return text ? text->text() : std::string();
     }
     static bool SpinnerShown() {
-        return DevAroridi::LoadingAnimationUI::Instance && DevAroridi::LoadingAnimationUI::Instance->isShowingLoadingAnim;
+        return DevAroridi::LoadingAnimationUI::Instance &&
+               DevAroridi::LoadingAnimationUI::Instance->isShowingLoadingAnim;
     }
 
     // Steps frames (a little real time apart, so the socket threads get to run) until `done`,
@@ -169,13 +171,34 @@ public:
     explicit WireReader(const std::vector<uint8_t>& bytes) : buffer_(bytes) {}
     explicit WireReader(std::span<const uint8_t> bytes) : buffer_(bytes) {}
 
-    WireReader& U8(uint8_t v) { EXPECT_EQ(buffer_.ReadByte(), v) << At(); return *this; }
-    WireReader& U16(uint16_t v) { EXPECT_EQ(buffer_.ReadUInt16(), v) << At(); return *this; }
-    WireReader& U32(uint32_t v) { EXPECT_EQ(buffer_.ReadUInt32(), v) << At(); return *this; }
-    WireReader& I32(int32_t v) { EXPECT_EQ(buffer_.ReadInt32(), v) << At(); return *this; }
-    WireReader& F32(float v) { EXPECT_EQ(buffer_.ReadFloat(), v) << At(); return *this; }
-    WireReader& Bool(bool v) { EXPECT_EQ(buffer_.ReadBoolean(), v) << At(); return *this; }
-    WireReader& Str(const std::string& v) { EXPECT_EQ(buffer_.ReadString(), v) << At(); return *this; }
+    WireReader& U8(uint8_t v) {
+        EXPECT_EQ(buffer_.ReadByte(), v) << At();
+        return *this;
+    }
+    WireReader& U16(uint16_t v) {
+        EXPECT_EQ(buffer_.ReadUInt16(), v) << At();
+        return *this;
+    }
+    WireReader& U32(uint32_t v) {
+        EXPECT_EQ(buffer_.ReadUInt32(), v) << At();
+        return *this;
+    }
+    WireReader& I32(int32_t v) {
+        EXPECT_EQ(buffer_.ReadInt32(), v) << At();
+        return *this;
+    }
+    WireReader& F32(float v) {
+        EXPECT_EQ(buffer_.ReadFloat(), v) << At();
+        return *this;
+    }
+    WireReader& Bool(bool v) {
+        EXPECT_EQ(buffer_.ReadBoolean(), v) << At();
+        return *this;
+    }
+    WireReader& Str(const std::string& v) {
+        EXPECT_EQ(buffer_.ReadString(), v) << At();
+        return *this;
+    }
     // The type and a login key.
     WireReader& Header(uint16_t type, uint32_t player, uint16_t key) { return U16(type).U32(player).U16(key); }
     engine::NetBuffer& Buffer() { return buffer_; }

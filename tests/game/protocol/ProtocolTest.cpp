@@ -9,9 +9,7 @@
 namespace DevAroridi::Protocol {
 namespace {
 
-std::vector<std::uint8_t> Bytes(const engine::NetBuffer& msg) {
-    return {msg.Data().begin(), msg.Data().end()};
-}
+std::vector<std::uint8_t> Bytes(const engine::NetBuffer& msg) { return {msg.Data().begin(), msg.Data().end()}; }
 
 struct WireCase {
     const char* name;
@@ -24,11 +22,15 @@ TEST(ProtocolTest, MessagesHaveTheClientsBitLayout) {
     const LoginKey small{1, 2};
     const WireCase cases[] = {
         // Type and key only: no body.
-        {"131 video reward", MakeRequest(key, RequestWatchVideoReward{}), {0x83, 0x00, 0x04, 0x03, 0x02, 0x01, 0x06, 0x05}},
+        {"131 video reward",
+         MakeRequest(key, RequestWatchVideoReward{}),
+         {0x83, 0x00, 0x04, 0x03, 0x02, 0x01, 0x06, 0x05}},
         // No login key on 101: the platform byte follows the type.
         {"101 login", MakeRequest(key, AskLogin{0, "ab"}), {0x65, 0x00, 0x00, 0x02, 0x61, 0x62}},
         // 65 bits: the bool spills into a ninth byte.
-        {"103 full", MakeRequest(small, RequestPlayerData{true}), {0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01}},
+        {"103 full",
+         MakeRequest(small, RequestPlayerData{true}),
+         {0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x01}},
         {"110 slot 3", MakeRequest(small, UseThisCar{3}), {0x6e, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02, 0x00, 0x03}},
         // ok, then the key shifted by one bit.
         {"102 ok", MakeReply(ReplyLogin{true, {7, 9}}), {0x66, 0x00, 0x0f, 0x00, 0x00, 0x00, 0x12, 0x00, 0x00}},
@@ -36,7 +38,9 @@ TEST(ProtocolTest, MessagesHaveTheClientsBitLayout) {
         {"107", MakeReply(NotifyLoginKeyError{}), {0x6b, 0x00}},
         {"126 ok", MakeReply(ResponseTuneEngine{true}), {0x7e, 0x00, 0x01}},
         // bool, then byte 7 and uint 100 shifted by one bit.
-        {"138 ok", MakeReply(ResponseUnlockAchievement{true, 7, 100}), {0x8a, 0x00, 0x0f, 0xc8, 0x00, 0x00, 0x00, 0x00}},
+        {"138 ok",
+         MakeReply(ResponseUnlockAchievement{true, 7, 100}),
+         {0x8a, 0x00, 0x0f, 0xc8, 0x00, 0x00, 0x00, 0x00}},
     };
     for (const WireCase& c : cases) {
         EXPECT_EQ(Bytes(c.msg), c.bytes) << c.name;

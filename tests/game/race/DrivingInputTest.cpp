@@ -82,7 +82,9 @@ TEST(SteerFollower, CrossingTheCentreIsTwiceAsFast) {
 }
 
 TEST(Tilt, SteersFullLockAtSixTenthsOfG) {
-    struct Case { float g, steer; };
+    struct Case {
+        float g, steer;
+    };
     for (Case c : {Case{0, 0}, Case{0.3f, 0.5f}, Case{0.6f, 1}, Case{0.9f, 1}, Case{-0.3f, -0.5f}, Case{-0.7f, -1}})
         EXPECT_NEAR(MobileInput::TiltSteer(c.g), c.steer, 1e-6f) << c.g << " g";
 }
@@ -129,8 +131,13 @@ protected:
 };
 
 TEST_F(DriveControls, TouchingTheScreenBrakesOnTheRightHalfInWheelModeAnywhereInTiltMode) {
-    struct Case { int steerType; float x; bool brakes; };
-    for (Case c : {Case{0, 1000, true}, Case{0, 640, false}, Case{0, 100, false}, Case{1, 100, true}, Case{1, 1000, true}}) {
+    struct Case {
+        int steerType;
+        float x;
+        bool brakes;
+    };
+    for (Case c :
+         {Case{0, 1000, true}, Case{0, 640, false}, Case{0, 100, false}, Case{1, 100, true}, Case{1, 1000, true}}) {
         controls->SteerType = c.steerType;
         engine::TouchGestures::onTouchDown.Invoke(Touch(c.x));
         EXPECT_EQ(controls->BrakeInput, c.brakes) << "steer type " << c.steerType << " at x " << c.x;

@@ -20,13 +20,15 @@ using engine::Vector3;
 namespace {
 
 TEST(FollowCamera, LeadsTowardTheSidewaysSpeedWithinSixDegrees) {
-    struct Case { Vector3 velocity; float lead; };
+    struct Case {
+        Vector3 velocity;
+        float lead;
+    };
     const Vector3 right = Vector3::right;
     for (Case c : {Case{Vector3(0.5f, 0, 0), 0}, Case{Vector3(0, 0, 30), 0}, Case{Vector3(60, 0, 10), 6},
                    Case{Vector3(30, 0, 10), 3}, Case{Vector3(-60, 0, 0), -6}, Case{Vector3(-120, 0, 0), -6},
                    Case{Vector3(200, 0, 0), 6}})
-        EXPECT_NEAR(CarFollowCamera::YawLead(c.velocity, right), c.lead, 1e-4f)
-            << c.velocity.x << "," << c.velocity.z;
+        EXPECT_NEAR(CarFollowCamera::YawLead(c.velocity, right), c.lead, 1e-4f) << c.velocity.x << "," << c.velocity.z;
 }
 
 TEST(FollowCamera, SitsBehindAndAboveTheCarLookingDown) {
@@ -111,7 +113,10 @@ TEST_F(Cameras, OrbitZoomAndPanStayWithinTheirLimits) {
     LookCarCamera* orbit = manager->TheLookCarCamera();
     orbit->InitCamera(Vector3(0, 2, -6), Vector3(0, 0, 0), 0);
     engine::Transform& cam = manager->GetCamera()->transform();
-    struct Case { float pinch; float distance; };
+    struct Case {
+        float pinch;
+        float distance;
+    };
     orbit->currentLookDistance = 6;
     for (Case c : {Case{128, 5}, Case{10000, 3}, Case{-128 * 3, 6}, Case{-10000, 9}}) {
         orbit->Pinch(c.pinch, 1280);

@@ -19,7 +19,14 @@ using namespace DevAroridi;
 namespace {
 
 TEST(Dial, LabelsRunClockwiseFromTheBottomOverThreeQuartersOfATurn) {
-    struct Case { float maxRPM; int fullScale; int labels; float lastAngle; float redZone; float maxNormal; };
+    struct Case {
+        float maxRPM;
+        int fullScale;
+        int labels;
+        float lastAngle;
+        float redZone;
+        float maxNormal;
+    };
     for (Case c : {Case{7000, 7000, 7, -360, 0.75f * 1000 / 7000, 6000},
                    Case{8500, 8500, 8, -90 - 270 * 8000.0f / 8500, 0.75f * 1500 / 8500, 7000},
                    Case{9999.95f, 10000, 10, -360, 0.75f * 2000 / 10000, 8000}}) {
@@ -34,7 +41,9 @@ TEST(Dial, LabelsRunClockwiseFromTheBottomOverThreeQuartersOfATurn) {
 }
 
 TEST(NameTag, ScaleFallsWithTheGapAndThePinRule) {
-    struct Case { float gap, scale; };
+    struct Case {
+        float gap, scale;
+    };
     for (Case c : {Case{0, 1}, Case{10, 10 / 10.01f}, Case{-10, 10 / 10.01f}, Case{20, 10 / 20.01f}, Case{40, 0.25f},
                    Case{400, 0.25f}})
         EXPECT_NEAR(CarPlayerNameUI::TargetScale(c.gap), c.scale, 1e-4f) << c.gap;
@@ -57,9 +66,12 @@ TEST(ResultTexts, RankExperienceRewardCaptionsAndTheBar) {
     EXPECT_EQ(GameResultUI::ExpText(150, true), "75 x 2");
     EXPECT_EQ(GameResultUI::ExpText(151, true), "75 x 2");
     EXPECT_EQ(GameResultUI::ExpText(151, false), "151");
-    struct Caption { uint8_t type; const char* text; };
-    for (Caption c : {Caption{4, "获得新轮胎"}, Caption{5, "获得新尾翼"}, Caption{8, "获得新引擎盖"}, Caption{9, "获得新车底灯"},
-                      Caption{11, ""}, Caption{3, ""}, Caption{6, ""}, Caption{12, ""}})
+    struct Caption {
+        uint8_t type;
+        const char* text;
+    };
+    for (Caption c : {Caption{4, "获得新轮胎"}, Caption{5, "获得新尾翼"}, Caption{8, "获得新引擎盖"},
+                      Caption{9, "获得新车底灯"}, Caption{11, ""}, Caption{3, ""}, Caption{6, ""}, Caption{12, ""}})
         EXPECT_EQ(GameResultUI::RewardCaption(c.type), c.text) << int(c.type);
     EXPECT_NEAR(GameResultUI::ExpTarget(20, 30, 100), 0.5f, 1e-6f);
     EXPECT_EQ(GameResultUI::ExpTarget(80, 300, 100), 1.0f) << "the bar stops full";
@@ -85,25 +97,56 @@ protected:
 };
 
 TEST_F(RaceScreens, TheTemplateHasEveryPartTheScreensLookUp) {
-    for (const char* name : {"GearNumber", "SpeedKMHText", "CountdownText", "RacingTime", "DstanceToDest",
-                             "AdvancedDistance", "MessagePanelText", "PauseInGameDialog", "ReturnGame", "ExitGame",
-                             "Settings", "forceShutDownBG", "BackMirrorImage", "GearButtons", "AddGear", "DecGear",
-                             "ReverseWarning", "RivalNamePanelText", "blueCircle", "redCircle", "gearTextTemplate",
-                             "SwitchCamera", "PauseButton", "SignalsUI", "TurnRightLittle", "TurnLeftLittle",
-                             "TurnRightBig", "TurnLeftBig", "Obstacle", "Straight", "acc", "brake", "steerArea"})
+    for (const char* name : {"GearNumber",
+                             "SpeedKMHText",
+                             "CountdownText",
+                             "RacingTime",
+                             "DstanceToDest",
+                             "AdvancedDistance",
+                             "MessagePanelText",
+                             "PauseInGameDialog",
+                             "ReturnGame",
+                             "ExitGame",
+                             "Settings",
+                             "forceShutDownBG",
+                             "BackMirrorImage",
+                             "GearButtons",
+                             "AddGear",
+                             "DecGear",
+                             "ReverseWarning",
+                             "RivalNamePanelText",
+                             "blueCircle",
+                             "redCircle",
+                             "gearTextTemplate",
+                             "SwitchCamera",
+                             "PauseButton",
+                             "SignalsUI",
+                             "TurnRightLittle",
+                             "TurnLeftLittle",
+                             "TurnRightBig",
+                             "TurnLeftBig",
+                             "Obstacle",
+                             "Straight",
+                             "acc",
+                             "brake",
+                             "steerArea"})
         EXPECT_NE(UI(name, &screen->gameObject()), nullptr) << name;
     EXPECT_NE(screen->GameMessageUI.Get(), nullptr) << "the message panel fades as a group";
     engine::GameObject* result = UI("GameResultUI");
     ASSERT_NE(result, nullptr);
-    for (const char* name : {"WinORLoseText", "RewardText", "RewardExpText", "RewardGoldText", "RewardMedalText",
-                             "RewardImage", "RenderTextureImage", "UnderLight", "itemImage", "TrackImage", "TapContinue",
-                             "VideoButton", "DoubleExpButton", "AddExpSlider", "level", "UsedTimeText", "rankingText",
-                             "BestTimeText"})
+    for (const char* name :
+         {"WinORLoseText", "RewardText", "RewardExpText", "RewardGoldText", "RewardMedalText", "RewardImage",
+          "RenderTextureImage", "UnderLight", "itemImage", "TrackImage", "TapContinue", "VideoButton",
+          "DoubleExpButton", "AddExpSlider", "level", "UsedTimeText", "rankingText", "BestTimeText"})
         EXPECT_NE(UI(name, result), nullptr) << name;
 }
 
 TEST_F(RaceScreens, AnImportantMessageIsNotReplacedByANormalOne) {
-    struct Step { const char* text; GameMessageType type; const char* shown; };
+    struct Step {
+        const char* text;
+        GameMessageType type;
+        const char* shown;
+    };
     const GameMessageType N = GameMessageType::Normal, I = GameMessageType::Important;
     for (Step s : {Step{"first", N, "first"}, Step{"normal replaces normal", N, "normal replaces normal"},
                    Step{"important", I, "important"}, Step{"dropped", N, "important"},
@@ -160,7 +203,10 @@ TEST_F(RaceScreens, BestTimeText) {
     ASSERT_NE(result, nullptr);
     result->Init();
     LocalizeManager& loc = LocalizeManager::Instance();
-    struct Case { float best, time; std::string text; };
+    struct Case {
+        float best, time;
+        std::string text;
+    };
     for (Case c : {Case{-1, 83.456f, loc.Translate("newRecord")}, Case{90, 83.456f, loc.Translate("newRecord")},
                    Case{80, 83.456f, FormatPlaceholders(loc.Translate("history"), {"01'20\"000"})},
                    Case{83.456f, 83.456f, FormatPlaceholders(loc.Translate("history"), {"01'23\"456"})}}) {

@@ -1,5 +1,6 @@
 // One race on the stadium test track with the real screens: the countdown, the clock, the
 // outcome and its messages, the result screen's way back, and leaving through the pause dialog.
+#include "engine/render/Camera.h"
 #include "game/frame/FrameRegistration.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
@@ -13,16 +14,15 @@
 #include "game/race/RaceRegistration.h"
 #include "game/track/LevelInfo.h"
 #include "game/track/MyCarAI.h"
-#include "game/ui/LoadingUI.h"
-#include "game/ui/MessageTextManager.h"
-#include "game/vehicle/CarUtility.h"
-#include "engine/render/Camera.h"
 #include "game/track/RaceState.h"
 #include "game/track/TrackLevel.h"
+#include "game/ui/LoadingUI.h"
+#include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIRegistration.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarManager.h"
+#include "game/vehicle/CarUtility.h"
 #include "tests/game/track/TrackTestGround.h"
 
 #include "engine/audio/AudioListener.h"
@@ -83,7 +83,8 @@ protected:
         data.CurrentGhostPlayerCarData = StockRecord();
         data.GhostRecordTime = -1;
         RaceState::Instance().CurrentMatchType = MatchType::GhostPK;
-        ghostSelect = GameResultUI::CameBackToGhostSelect.Subscribe([this](bool win) { wayBack = win ? "ghost select, won" : "ghost select, lost"; });
+        ghostSelect = GameResultUI::CameBackToGhostSelect.Subscribe(
+            [this](bool win) { wayBack = win ? "ghost select, won" : "ghost select, lost"; });
         modeSelect = GameResultUI::CameBackToModeSelect.Subscribe([this] { wayBack = "main menu"; });
     }
     void TearDown() override {
@@ -132,7 +133,10 @@ TEST_F(RaceFlow, TheCountdownHandsTheCarsOverAtGoWhileTheClockRunsFromItsStart) 
     EXPECT_EQ(race.LeftTime, 120);
     EXPECT_EQ(Message(), LocalizeManager::Instance().Translate("arriveFirst"));
 
-    struct Mark { int step; std::string text; };
+    struct Mark {
+        int step;
+        std::string text;
+    };
     // Steps of 0.02 s: +0.2 s "3", +1.2 s "2", +2.2 s "1", +3.2 s "go", hidden at +4.2 s.
     std::vector<std::pair<int, std::string>> seen;
     std::string last;
@@ -202,7 +206,9 @@ TEST_F(RaceFlow, OutcomesAndTheirMessages) {
         EXPECT_FALSE(race.InMatch);
         EXPECT_EQ(Outcome(), LocalizeManager::Instance().Translate(c.win ? "victory" : "lose"));
         // The last message of the race (the result screen covers it at once).
-        if (c.message) EXPECT_EQ(GameUI::Instance->GameMessageText->text(), LocalizeManager::Instance().Translate(c.message, true));
+        if (c.message)
+            EXPECT_EQ(GameUI::Instance->GameMessageText->text(),
+                      LocalizeManager::Instance().Translate(c.message, true));
         if (c.timeOut) {
             EXPECT_GT(race.GetUsedTime(), race.TotalTime);
             EXPECT_LT(race.GetUsedTime(), race.TotalTime + 0.02f + 1e-4f);
@@ -292,8 +298,9 @@ TEST_F(RaceFlow, AStartTicketLoadsItsTrackBehindTheLoadingScreenAndTheCarsRollTh
         loadingShown = loadingShown || (LoadingUI::Instance && LoadingUI::Instance->gameObject().activeInHierarchy());
     }
     ASSERT_FALSE(refused) << levels->LoadError;
-    ASSERT_TRUE(race.InMatch) << "loaded " << levels->IsCurrentLevelLoaded << " progress " << levels->GetLevelLoadingProgress()
-                              << " loading " << (LoadingUI::Instance ? LoadingUI::Instance->gameObject().activeInHierarchy() : -1)
+    ASSERT_TRUE(race.InMatch) << "loaded " << levels->IsCurrentLevelLoaded << " progress "
+                              << levels->GetLevelLoadingProgress() << " loading "
+                              << (LoadingUI::Instance ? LoadingUI::Instance->gameObject().activeInHierarchy() : -1)
                               << " time " << engine::Time::time();
     EXPECT_TRUE(loadingShown) << "the versus screen covers the load";
     EXPECT_TRUE(GameUI::Instance->gameObject().activeInHierarchy());

@@ -51,13 +51,14 @@ TEST_F(Achievements, EachRuleAsksForItsAchievementOnlyWhileLockedAndOnlyWhenMet)
     auto none = car([](PlayerCarData&) {});
     const Case cases[] = {
         {"any win", AchievementType::FirstWin, 1, none, [](auto& m) { m.ProcessWin(); }, true},
-        {"upgrade below", AchievementType::UpgradeCar, 10, car([](auto& c) { c.playerCarBaseData.PowerAndHandleLevel = 9; }),
-         [](auto& m) { m.ProcessUpgrade(); }, false},
-        {"upgrade at", AchievementType::UpgradeCar, 10, car([](auto& c) { c.playerCarBaseData.PowerAndHandleLevel = 10; }),
-         [](auto& m) { m.ProcessUpgrade(); }, true},
+        {"upgrade below", AchievementType::UpgradeCar, 10,
+         car([](auto& c) { c.playerCarBaseData.PowerAndHandleLevel = 9; }), [](auto& m) { m.ProcessUpgrade(); }, false},
+        {"upgrade at", AchievementType::UpgradeCar, 10,
+         car([](auto& c) { c.playerCarBaseData.PowerAndHandleLevel = 10; }), [](auto& m) { m.ProcessUpgrade(); }, true},
         {"level 4 shown as 5", AchievementType::CarLevel, 5, none, [](auto& m) { m.ProcessCarLevelUp(4); }, true},
         {"level 3 shown as 4", AchievementType::CarLevel, 5, none, [](auto& m) { m.ProcessCarLevelUp(3); }, false},
-        {"level 255 does not wrap", AchievementType::CarLevel, 256, none, [](auto& m) { m.ProcessCarLevelUp(255); }, true},
+        {"level 255 does not wrap", AchievementType::CarLevel, 256, none, [](auto& m) { m.ProcessCarLevelUp(255); },
+         true},
         {"fans below", AchievementType::GetFans, 500, none, [](auto& m) { m.ProcessGetFans(499); }, false},
         {"fans at", AchievementType::GetFans, 500, none, [](auto& m) { m.ProcessGetFans(500); }, true},
         {"drift below", AchievementType::Drift, 200, none, [](auto& m) { m.ProcessDrift(199); }, false},
@@ -70,7 +71,8 @@ TEST_F(Achievements, EachRuleAsksForItsAchievementOnlyWhileLockedAndOnlyWhenMet)
         {"rank 0, the best", AchievementType::RankingTop10, 10, none, [](auto& m) { m.ProcessRanking(0); }, true},
         {"rank 9", AchievementType::RankingTop10, 10, none, [](auto& m) { m.ProcessRanking(9); }, true},
         {"rank 10", AchievementType::RankingTop10, 10, none, [](auto& m) { m.ProcessRanking(10); }, false},
-        {"distance below", AchievementType::DriveDistance, 500, none, [](auto& m) { m.ProcessDriveDistance(499); }, false},
+        {"distance below", AchievementType::DriveDistance, 500, none, [](auto& m) { m.ProcessDriveDistance(499); },
+         false},
         {"distance at", AchievementType::DriveDistance, 500, none, [](auto& m) { m.ProcessDriveDistance(500); }, true},
         {"negative threshold: any distance", AchievementType::DriveDistance, -1, none,
          [](auto& m) { m.ProcessDriveDistance(0); }, true},
@@ -158,12 +160,16 @@ TEST_F(Achievements, TheScreenSeesProgressTowardsEachLockedAchievement) {
     Manager().init();
     Manager().ProcessCustomize();
     Manager().ProcessCustomize();
-    struct Row { AchievementType type; bool unlock; int32_t progress; };
+    struct Row {
+        AchievementType type;
+        bool unlock;
+        int32_t progress;
+    };
     const Row rows[] = {
-        {AchievementType::FirstWin, false, 0},  {AchievementType::UpgradeCar, false, 0},
-        {AchievementType::CarLevel, false, 7},  {AchievementType::GetFans, false, 120},
-        {AchievementType::Drift, true, 200},    {AchievementType::Speed, false, 0},
-        {AchievementType::Customize, false, 2}, {AchievementType::RankingTop10, false, 0},
+        {AchievementType::FirstWin, false, 0},       {AchievementType::UpgradeCar, false, 0},
+        {AchievementType::CarLevel, false, 7},       {AchievementType::GetFans, false, 120},
+        {AchievementType::Drift, true, 200},         {AchievementType::Speed, false, 0},
+        {AchievementType::Customize, false, 2},      {AchievementType::RankingTop10, false, 0},
         {AchievementType::DriveDistance, false, 77},
     };
     for (const Row& row : rows) {

@@ -4,9 +4,9 @@
 #include "ServicesTest.h"
 
 #include "engine/settings/StoredSettings.h"
-#include "game/frame/LocalizeManager.h"
 #include "game/data/MatchType.h"
 #include "game/data/StartGameServerData.h"
+#include "game/frame/LocalizeManager.h"
 #include "game/net/NetHelper.h"
 #include "game/protocol/Protocol.h"
 #include "game/services/AdManager.h"
@@ -61,9 +61,13 @@ TEST_F(Adverts, WithNoVideoAnywhereFourTriesAskTheSecondNetworkToCacheTwiceAndSa
 TEST_F(Adverts, TheRewardRunsOncePerFinishedVideoAndNeverOnSkipOrFailure) {
     networks.corvel->ready = true;
     networks.chartBoost->ready = true;
-    struct Step { std::shared_ptr<FakeAdNetwork> network; AdShowResult end; int rewards; };
+    struct Step {
+        std::shared_ptr<FakeAdNetwork> network;
+        AdShowResult end;
+        int rewards;
+    };
     const Step steps[] = {
-        {networks.corvel, AdShowResult::Skipped, 0},  // a skip pays nothing and moves the turn on
+        {networks.corvel, AdShowResult::Skipped, 0}, // a skip pays nothing and moves the turn on
         {networks.chartBoost, AdShowResult::Failed, 0},
         {networks.corvel, AdShowResult::Finished, 1},
         {networks.chartBoost, AdShowResult::Finished, 2},

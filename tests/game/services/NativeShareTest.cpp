@@ -1,8 +1,8 @@
 // The invitation through the share sheet: handed over 0.1 s of game time after the call.
+#include "game/services/NativeShare.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/ShareSheet.h"
-#include "game/services/NativeShare.h"
 #include "tests/support/EngineFixture.h"
 
 #include <memory>

@@ -92,7 +92,9 @@ protected:
         data.PlayerBackground = DevAroridi::ServerPlayerBackground{};
         return *data.MyPlayer;
     }
-    static DevAroridi::PlayerCarData& Car() { return *DevAroridi::GameDataManager::Instance().GetCurrentPlayerCarData(); }
+    static DevAroridi::PlayerCarData& Car() {
+        return *DevAroridi::GameDataManager::Instance().GetCurrentPlayerCarData();
+    }
 
     DevAroridi::NetManager* net = nullptr;
     std::vector<uint8_t> lastRequest;

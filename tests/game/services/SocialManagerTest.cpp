@@ -105,7 +105,7 @@ TEST_F(Social, AfterSignInAchievementsWonOnTheServerButIncompleteOnThePlatformAr
     platform->achievements = {
         {"CgkIstreetrace_first_win", true, 100},
         {"CgkIstreetrace_get_fans", false, 20},
-        {"not-in-the-table", true, 100}, // collected as -1, which matches no won achievement
+        {"not-in-the-table", true, 100},         // collected as -1, which matches no won achievement
         {"CgkIstreetrace_top_speed", true, 100}, // complete there, not won here: left alone
     };
     social->SignIn(true);

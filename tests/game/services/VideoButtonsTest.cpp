@@ -44,7 +44,8 @@ protected:
     // The tuning confirmation as the tuning screen opens it: the video runs the same tune.
     ActionConfirmUI& ConfirmTune() {
         ActionConfirmUI* confirm = ActionConfirmUI::GetInstance();
-        confirm->Show(ActionType::Tuning, TuneType::Hood, 200, [this] { ++tunes; }, false, nullptr);
+        confirm->Show(
+            ActionType::Tuning, TuneType::Hood, 200, [this] { ++tunes; }, false, nullptr);
         confirm->WatchVidoDoneAct = [this] { ++tunes; };
         return *confirm;
     }
@@ -75,7 +76,8 @@ TEST_F(VideoButtons, TheVideoPaysForTheTuneItWasWatchedFor) {
     ASSERT_TRUE(Click(UI("WatchAdVideoButton", &confirm.gameObject())));
     // While the video plays the confirmation opens for something else.
     int others = 0;
-    confirm.Show(ActionType::Tuning, TuneType::Spoiler, 300, [&] { ++others; }, false, nullptr);
+    confirm.Show(
+        ActionType::Tuning, TuneType::Spoiler, 300, [&] { ++others; }, false, nullptr);
     confirm.WatchVidoDoneAct = [&] { ++others; };
     Frames(200);
     EXPECT_EQ(tunes, 1);
@@ -109,7 +111,8 @@ TEST_F(VideoButtons, TheDoubleExperienceVideoAnnouncesTheNextRace) {
     Frames(10);
     ASSERT_NE(MessageUIManager::Instance, nullptr);
     ASSERT_TRUE(MessageUIManager::Instance->messageText);
-    EXPECT_EQ(MessageUIManager::Instance->messageText->text(), LocalizeManager::Instance().Translate("doubleExpNextGame"));
+    EXPECT_EQ(MessageUIManager::Instance->messageText->text(),
+              LocalizeManager::Instance().Translate("doubleExpNextGame"));
 }
 
 } // namespace

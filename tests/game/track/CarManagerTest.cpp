@@ -1,4 +1,5 @@
 // The car manager: the race's cars at the start distance, the registry, stopping and clearing.
+#include "game/vehicle/CarManager.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/frame/Utility.h"
@@ -11,7 +12,6 @@
 #include "game/track/RaceState.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarEffect.h"
-#include "game/vehicle/CarManager.h"
 #include "game/vehicle/CarSound.h"
 #include "game/vehicle/CarUtility.h"
 #include "game/vehicle/RoadDecal.h"
@@ -60,12 +60,12 @@ TEST_F(CarManagerTest, ThePlayerAndTheRivalStartAtTheStartDistanceInTheirLanes) 
     const Case cases[] = {
         {0, 80, 3, false, true, 0.8f, 100}, // beginners get a computer rival that spares them
         {1, 80, 2, false, true, 0.9f, 200},
-        {2, 80, 3, true, false, 1, 0},      // from ghost level 2 a pacer, when the ghost has a time
-        {5, 0, 2, false, false, 1, 0},      // no recorded time: a computer rival, unprotected
+        {2, 80, 3, true, false, 1, 0}, // from ghost level 2 a pacer, when the ghost has a time
+        {5, 0, 2, false, false, 1, 0}, // no recorded time: a computer rival, unprotected
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "ghost level " << c.ghostLevel << ", time " << c.ghostTime << ", "
-                                        << c.lanes << " lanes");
+        SCOPED_TRACE(testing::Message() << "ghost level " << c.ghostLevel << ", time " << c.ghostTime << ", " << c.lanes
+                                        << " lanes");
         cars().ClearAllCars();
         for (engine::GameObject* root : engine::World::Get().Roots())
             if (root->name() == "Stadium") engine::DestroyImmediate(root);

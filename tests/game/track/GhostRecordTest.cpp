@@ -35,8 +35,8 @@ TEST(GhostRecord, SamplesPackToTheirFourBytes) {
         {32767.5f, 0, 0, {0xFF, 0xFF, 125, 0}},       // the largest distance
         // Out of range values wrap instead of being undefined.
         {32767.75f, 0, 256, {0, 0, 125, 0}},
-        {40000, 0.6f, 300, {0x80, 0x38, 19, 44}},     // 80000 - 65536 = 14464; 275 - 256; 300 - 256
-        {-3, -1, -5, {0xFB, 0xFF, 0x83, 0xFB}},       // negative: -5 half metres, -125, -5
+        {40000, 0.6f, 300, {0x80, 0x38, 19, 44}}, // 80000 - 65536 = 14464; 275 - 256; 300 - 256
+        {-3, -1, -5, {0xFB, 0xFF, 0x83, 0xFB}},   // negative: -5 half metres, -125, -5
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.distance << " m, offset " << c.wayOffset << ", " << c.speed << " m/s");

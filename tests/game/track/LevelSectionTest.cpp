@@ -70,9 +70,10 @@ TEST_F(LevelSectionTest, RenderersOffAtSetUpAreLeftAloneAndDestroyedOnesSkipped)
     sign->set_enabled(false); // off in the scene: never switched
     auto* b = engine::GameObject::Create("B");
     auto* tree = b->AddComponent<engine::MeshRenderer>();
-    for (int k = 0; k < 4; ++k) info->Sections.push_back({k, k == 0 ? std::vector<engine::Ref<engine::GameObject>>{a}
-                                                           : k == 2 ? std::vector<engine::Ref<engine::GameObject>>{b}
-                                                                    : std::vector<engine::Ref<engine::GameObject>>{}});
+    for (int k = 0; k < 4; ++k)
+        info->Sections.push_back({k, k == 0   ? std::vector<engine::Ref<engine::GameObject>>{a}
+                                     : k == 2 ? std::vector<engine::Ref<engine::GameObject>>{b}
+                                              : std::vector<engine::Ref<engine::GameObject>>{}});
     info->numberSectionShow = 1;
     LevelSectionOptimize::Instance().Init(*info);
     EXPECT_TRUE(lamp->enabled());
@@ -90,8 +91,8 @@ TEST_F(LevelSectionTest, TheStartSectionIsThatOfTheStartCheckpointOnTheAuthoredR
         float distance, lengthNoneLoop;
         int section;
     };
-    const Case cases[] = {{0, 1100, 0}, {399.9f, 1100, 0}, {400, 1100, 1}, {1150, 1100, 2}, {1200, 1200, 3},
-                          {-1, 1100, 0}};
+    const Case cases[] = {{0, 1100, 0},    {399.9f, 1100, 0}, {400, 1100, 1},
+                          {1150, 1100, 2}, {1200, 1200, 3},   {-1, 1100, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(LevelSectionOptimize::SectionOfDistance(c.distance, c.lengthNoneLoop), c.section) << c.distance;
 

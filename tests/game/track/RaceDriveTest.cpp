@@ -10,8 +10,8 @@
 #include "tests/game/track/TrackTestGround.h"
 
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +61,8 @@ protected:
             ++d.steps;
             // The car's centre across the road, unclamped, as a fraction of the width.
             const auto& rp = driver.CurRoutePoint;
-            const float lateral = engine::Vector3::Dot(driver.theCar->transform().position() - rp.position, rp.wayWidthDir);
+            const float lateral =
+                engine::Vector3::Dot(driver.theCar->transform().position() - rp.position, rp.wayWidthDir);
             d.widestOffset = std::max(d.widestOffset, std::fabs(lateral) / rp.wayWidthLen);
             if (d.steps > 250) {
                 d.slowest = std::min(d.slowest, driver.GetMoveSpeed());

@@ -92,8 +92,8 @@ TEST_F(RaceDriversTest, TheComputerRivalEasesOffAheadOfThePlayerAndSparesBeginne
         float throttle;
     };
     const Case cases[] = {
-        {-1, -50, 1}, {-1, 0, 1}, {-1, 200, 0.8f}, {-1, 500, 0.5f}, {-1, 1000, 0}, {-1, 1500, 0},
-        {0, -50, 0.8f}, {1, 0, 0.9f}, {2, 0, 1}, {0, 200, 0.64f}, {1, 500, 0.45f},
+        {-1, -50, 1},   {-1, 0, 1},   {-1, 200, 0.8f}, {-1, 500, 0.5f}, {-1, 1000, 0},   {-1, 1500, 0},
+        {0, -50, 0.8f}, {1, 0, 0.9f}, {2, 0, 1},       {0, 200, 0.64f}, {1, 500, 0.45f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rookie " << c.rookieLevel << ", lead " << c.lead);
@@ -118,8 +118,8 @@ TEST_F(RaceDriversTest, ThePacersPowerFollowsTheGhostsSchedule) {
     };
     // Ghost time 100 s. On schedule: 1; twice the time still needed at an even pace: 3 (16
     // capped); half of it: 0.1 (0.0625 raised). Past the ghost's time: at most 3.
-    const Case cases[] = {{0.5f, 50, 1}, {0.5f, 75, 3}, {0.75f, 50, 0.1f}, {0.2f, 100, 3}, {1, 100, 1},
-                          {0.4f, 50, std::pow(60.0f / 50, 4)}};
+    const Case cases[] = {{0.5f, 50, 1},  {0.5f, 75, 3}, {0.75f, 50, 0.1f},
+                          {0.2f, 100, 3}, {1, 100, 1},   {0.4f, 50, std::pow(60.0f / 50, 4)}};
     for (const Case& c : cases)
         EXPECT_NEAR(GhostCarAI::PowerMultiplier(100, c.driven, c.used), c.multiplier, 1e-4f)
             << "driven " << c.driven << ", used " << c.used;
@@ -160,14 +160,10 @@ TEST_F(RaceDriversTest, ThePlayersTrackerReportsTheDistanceToTheGoal) {
         std::vector<std::pair<int, bool>> expected;
     };
     const Case cases[] = {
-        {2600, {}},          // still 2 whole km
+        {2600, {}},           // still 2 whole km
         {1999, {{2, false}}}, // 1 whole km left: "2 km", rounded up
-        {1500, {}},
-        {999, {{1, false}}},
-        {501, {}},
-        {499, {{499, true}}}, // under 500 m: metres every step
-        {499, {{499, true}}},
-        {20.7f, {{20, true}}},
+        {1500, {}},           {999, {{1, false}}},   {501, {}}, {499, {{499, true}}}, // under 500 m: metres every step
+        {499, {{499, true}}}, {20.7f, {{20, true}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.toGoal << " m to go");
@@ -243,8 +239,8 @@ TEST_F(RaceDriversTest, ReversingBeyond30MetresHoldsTheCarAndWarnsOnce) {
     }
     ASSERT_TRUE(tracker.IsReversing());
     EXPECT_EQ(messages, 1);
-    EXPECT_NEAR(startZ - heldZ, 30, 1.0f);                  // about 30 m back along the route
-    EXPECT_NEAR(body->position().z, heldZ, 0.3f);           // and held there
+    EXPECT_NEAR(startZ - heldZ, 30, 1.0f);                      // about 30 m back along the route
+    EXPECT_NEAR(body->position().z, heldZ, 0.3f);               // and held there
     EXPECT_FLOAT_EQ(tracker.currentProgressDistance, progress); // backwards keeps the progress
     // Driving forward again: 5 m on, the warning goes off.
     me->mAccel = 1;

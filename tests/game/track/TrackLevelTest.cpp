@@ -1,5 +1,6 @@
 // Setting a loaded track scene up for a race: the numbered checkpoints, the road obstacles,
 // the finish report, and the content errors that refuse a race.
+#include "game/track/TrackLevel.h"
 #include "game/frame/LayerManager.h"
 #include "game/track/BaseCarAI.h"
 #include "game/track/CarCheckPoint.h"
@@ -8,7 +9,6 @@
 #include "game/track/NPCCar.h"
 #include "game/track/RaceState.h"
 #include "game/track/RoadObstacle.h"
-#include "game/track/TrackLevel.h"
 #include "game/track/TrackWaypointCircuit.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarManager.h"
@@ -56,8 +56,10 @@ TEST_F(TrackLevelTest, CheckpointsAreNumberedByChildOrderAndObstaclesPlacedOnThe
         EXPECT_EQ(cp->Number(), i);
         EXPECT_EQ(cp->gameObject().name(), "CheckPoint" + std::to_string(i));
     }
-    EXPECT_NEAR(BaseCarAI::CalculateProgressDistanceImproved(track.StartCheckPoint()->transform().position()), 50, 1e-3f);
-    EXPECT_NEAR(BaseCarAI::CalculateProgressDistanceImproved(track.EndCheckPoint()->transform().position()), 650, 1e-3f);
+    EXPECT_NEAR(BaseCarAI::CalculateProgressDistanceImproved(track.StartCheckPoint()->transform().position()), 50,
+                1e-3f);
+    EXPECT_NEAR(BaseCarAI::CalculateProgressDistanceImproved(track.EndCheckPoint()->transform().position()), 650,
+                1e-3f);
 
     const std::vector<RoadObstacle*> obstacles = track.GetRoadObstacleList();
     ASSERT_EQ(obstacles.size(), 1u);
@@ -90,11 +92,20 @@ TEST_F(TrackLevelTest, BadContentIsAClearErrorNamingTheSceneAndTheObject) {
     const Case cases[] = {
         {"no LevelInfo", [](json& level) { level["components"] = json::array(); }, Row(0, 2),
          "Track scene 'TestSquare': the scene has no LevelInfo"},
-        {"zero width", [](json& level) { Child(level, "WayPoints")["children"][5]["scale"] = {0, 2, 1}; }, Row(0, 2),
-         "Track scene 'TestSquare': waypoint 'WayPoint05' has road width 0"},
-        {"no lanes", [](json& level) { Child(level, "WayPoints")["children"][7]["scale"] = {10, 0, 1}; }, Row(0, 2),
-         "waypoint 'WayPoint07' has lane count 0"},
-        {"two waypoints at one place", [](json& level) { Child(level, "WayPoints")["children"][2]["position"] = {0, 0, 100}; },
+        {"zero width",
+         [](json& level) {
+             Child(level, "WayPoints")["children"][5]["scale"] = {0, 2, 1};
+         },
+         Row(0, 2), "Track scene 'TestSquare': waypoint 'WayPoint05' has road width 0"},
+        {"no lanes",
+         [](json& level) {
+             Child(level, "WayPoints")["children"][7]["scale"] = {10, 0, 1};
+         },
+         Row(0, 2), "waypoint 'WayPoint07' has lane count 0"},
+        {"two waypoints at one place",
+         [](json& level) {
+             Child(level, "WayPoints")["children"][2]["position"] = {0, 0, 100};
+         },
          Row(0, 2), "waypoints 'WayPoint01' and 'WayPoint02' are at the same place"},
         {"end out of range", [](json&) {}, Row(0, 7),
          "Track scene 'TestSquare': the row's checkpoints (start 0, end 7) are out of range: 'CheckPoints' has 4"},
@@ -103,8 +114,8 @@ TEST_F(TrackLevelTest, BadContentIsAClearErrorNamingTheSceneAndTheObject) {
         {"start after end", [](json&) {}, Row(2, 1),
          "the row's start checkpoint 2 (at 650 m) is not before its end checkpoint 1 (at 350 m)"},
         {"reverse row in authored order", [](json&) {}, Row(0, 2, true), "is not before its end checkpoint"},
-        {"no circuit", [](json& level) { Child(level, "WayPoints")["components"] = json::array(); },
-         Row(0, 2), "WayPointRoot 'WayPoints' has no WaypointCircuit"},
+        {"no circuit", [](json& level) { Child(level, "WayPoints")["components"] = json::array(); }, Row(0, 2),
+         "WayPointRoot 'WayPoints' has no WaypointCircuit"},
         {"one waypoint",
          [](json& level) {
              json& items = Child(level, "WayPoints")["components"][0]["fields"]["waypointList"]["items"];
@@ -112,10 +123,11 @@ TEST_F(TrackLevelTest, BadContentIsAClearErrorNamingTheSceneAndTheObject) {
          },
          Row(0, 2), "has 1 waypoints; a route needs at least 2"},
         {"checkpoint off the road",
-         [](json& level) { Child(level, "CheckPoints")["children"][3]["position"] = {150, 0, -400}; },
+         [](json& level) {
+             Child(level, "CheckPoints")["children"][3]["position"] = {150, 0, -400};
+         },
          Row(0, 2), "checkpoint 'CheckPoint3' is not on the road"},
-        {"no checkpoint root",
-         [](json& level) { level["components"][0]["fields"].erase("checkPointRoot"); }, Row(0, 2),
+        {"no checkpoint root", [](json& level) { level["components"][0]["fields"].erase("checkPointRoot"); }, Row(0, 2),
          "LevelInfo on 'TestSquare' has no checkPointRoot"},
     };
     for (const Case& c : cases) {
@@ -124,7 +136,8 @@ TEST_F(TrackLevelTest, BadContentIsAClearErrorNamingTheSceneAndTheObject) {
         c.spoil(level());
         engine::LogCapture log;
         EXPECT_FALSE(Load(c.row));
-        EXPECT_NE(TrackLevel::Instance().LastError.find(c.message), std::string::npos) << TrackLevel::Instance().LastError;
+        EXPECT_NE(TrackLevel::Instance().LastError.find(c.message), std::string::npos)
+            << TrackLevel::Instance().LastError;
         EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.message));
         // Nothing of the bad level is set up.
         EXPECT_TRUE(TrackLevel::Instance().GetAllCheckPoints().empty());
@@ -194,7 +207,8 @@ TEST_F(CheckPointTest, TrafficAndObjectsThatAreNoCarAreIgnored) {
     engine::GameObject* crate = engine::GameObject::Create("Crate");
     auto* box = crate->AddComponent<engine::BoxCollider>();
     Number(2).reached(*box);
-    NPCCar* traffic = CarManager::Instance->CreateNPCCar(ConfigFileManager::Instance().GetNPCCarConfigs().at(0), 300, 0);
+    NPCCar* traffic =
+        CarManager::Instance->CreateNPCCar(ConfigFileManager::Instance().GetNPCCarConfigs().at(0), 300, 0);
     Number(2).reached(BodyOf(traffic));
     EXPECT_TRUE(finished.empty());
 }

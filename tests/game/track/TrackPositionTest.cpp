@@ -67,17 +67,13 @@ TEST_F(TrackPositionTest, PositionsAlongTheLoop) {
         int segmentEnd;
     };
     const Case cases[] = {
-        {0, -1, {0, 0, 0}, 0},
-        {50, -1, {0, 0, 50}, 1},
-        {100, -1, {0, 0, 100}, 1},
-        {350, -1, {50, 0, 300}, 4},
-        {1150, -1, {50, 0, 0}, 12},
-        {1200, -1, {0, 0, 0}, 0},   // the loop length is waypoint 0 again
-        {1250, 3, {0, 0, 50}, 1},   // past the length: wrapped and searched from the start
-        {3650, -1, {0, 0, 50}, 1},  // any number of laps
-        {-5, -1, {0, 0, 0}, 0},     // not wrapped: waypoint 0
-        {50, 5, {100, 0, 300}, 5},  // a search start past the distance is not corrected
-        {450, 2, {150, 0, 300}, 5}, // searched forward from a start before it
+        {0, -1, {0, 0, 0}, 0},      {50, -1, {0, 0, 50}, 1},  {100, -1, {0, 0, 100}, 1}, {350, -1, {50, 0, 300}, 4},
+        {1150, -1, {50, 0, 0}, 12}, {1200, -1, {0, 0, 0}, 0}, // the loop length is waypoint 0 again
+        {1250, 3, {0, 0, 50}, 1},                             // past the length: wrapped and searched from the start
+        {3650, -1, {0, 0, 50}, 1},                            // any number of laps
+        {-5, -1, {0, 0, 0}, 0},                               // not wrapped: waypoint 0
+        {50, 5, {100, 0, 300}, 5},                            // a search start past the distance is not corrected
+        {450, 2, {150, 0, 300}, 5},                           // searched forward from a start before it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dist " << c.dist << " from " << c.lastPoint);
@@ -132,9 +128,9 @@ TEST_F(TrackPositionTest, ProgressOfWorldPositions) {
     };
     const Case cases[] = {
         {{0, 0, 50}, 50},
-        {{4, 0, 50}, 50},      // beside the centre line
-        {{0, 7, 150}, 150},    // height plays no part on a flat road
-        {{-40, 0, 150}, 150},  // far beside the road, still between the width lines
+        {{4, 0, 50}, 50},     // beside the centre line
+        {{0, 7, 150}, 150},   // height plays no part on a flat road
+        {{-40, 0, 150}, 150}, // far beside the road, still between the width lines
         {{50, 0, 303}, 350},
         {{250, 0, 0}, 950},
         // Exactly on a waypoint's width line (the waypoint itself included) the point belongs
@@ -173,8 +169,8 @@ TEST_F(TrackPositionTest, WayOffsetIsHeldSoThatTheCarStaysOnTheRoad) {
         float offset;
     };
     // 12 m road, car 2 m wide: at most 0.5 - 1/12 either side.
-    const Case cases[] = {{0, 0}, {3, 0.25f}, {-3, -0.25f}, {5, 5.0f / 12}, {6, 5.0f / 12},
-                          {20, 5.0f / 12}, {-20, -5.0f / 12}};
+    const Case cases[] = {{0, 0},         {3, 0.25f},      {-3, -0.25f},     {5, 5.0f / 12},
+                          {6, 5.0f / 12}, {20, 5.0f / 12}, {-20, -5.0f / 12}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "x " << c.x);
         go->transform().set_position(Vector3(c.x, 0.5f, 150));
@@ -190,10 +186,17 @@ TEST_F(TrackPositionTest, LaneCentres) {
         float offset, lanes, centre;
     };
     const Case cases[] = {
-        {0, 3, 0}, {-0.333f, 3, -1.0f / 3}, {0.2f, 3, 1.0f / 3}, {-0.45f, 3, -1.0f / 3},
-        {-0.25f, 2, -0.25f}, {0.25f, 2, 0.25f}, {0, 2, 0.25f}, {0.1f, 1, 0},
+        {0, 3, 0},
+        {-0.333f, 3, -1.0f / 3},
+        {0.2f, 3, 1.0f / 3},
+        {-0.45f, 3, -1.0f / 3},
+        {-0.25f, 2, -0.25f},
+        {0.25f, 2, 0.25f},
+        {0, 2, 0.25f},
+        {0.1f, 1, 0},
         // At the road edge an offset belongs to the outer lane, not to one beyond the edge.
-        {0.5f, 3, 1.0f / 3}, {-0.5f, 2, -0.25f},
+        {0.5f, 3, 1.0f / 3},
+        {-0.5f, 2, -0.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset << " of " << c.lanes << " lanes");

@@ -36,12 +36,15 @@ TEST_P(TrackScenesDriveTest, AComputerDrivenCarRacesTheRowStartToFinish) {
 
     RaceState& race = RaceState::Instance();
     TrackLevel& track = TrackLevel::Instance();
-    race.GameStartDistance = BaseCarAI::CalculateProgressDistanceImproved(track.StartCheckPoint()->transform().position());
+    race.GameStartDistance =
+        BaseCarAI::CalculateProgressDistanceImproved(track.StartCheckPoint()->transform().position());
     race.GameEndDistance = BaseCarAI::CalculateProgressDistanceImproved(track.EndCheckPoint()->transform().position());
     race.TotalTime = race.LeftTime = row.Time;
     race.CanDirve = true;
     BaseCar* finisher = nullptr;
-    race.CarFinished.Subscribe(nullptr, [&](BaseCar* car) { if (!finisher) finisher = car; });
+    race.CarFinished.Subscribe(nullptr, [&](BaseCar* car) {
+        if (!finisher) finisher = car;
+    });
 
     CarManager& cars = *CarManager::Instance;
     Car* car = cars.CreateCar(StockRecord(0), CarType::MyCar);

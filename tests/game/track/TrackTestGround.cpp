@@ -68,13 +68,13 @@ void TrackTestGround::LoadStadium(const StadiumTrack& track, bool reverse) {
     ASSERT_TRUE(TrackLevel::Instance().Setup("Stadium", reverse ? Row(last, 0, true) : Row(0, last)))
         << TrackLevel::Instance().LastError;
     RaceState& race = RaceState::Instance();
-    race.GameStartDistance = BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().StartCheckPoint()->transform().position());
-    race.GameEndDistance = BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().EndCheckPoint()->transform().position());
+    race.GameStartDistance =
+        BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().StartCheckPoint()->transform().position());
+    race.GameEndDistance =
+        BaseCarAI::CalculateProgressDistanceImproved(TrackLevel::Instance().EndCheckPoint()->transform().position());
 }
 
-CarBaseData TrackTestGround::StockRecord(int carIndex) {
-    return CarResources::StockRecords().at(carIndex);
-}
+CarBaseData TrackTestGround::StockRecord(int carIndex) { return CarResources::StockRecords().at(carIndex); }
 
 void TrackTestGround::RaceSteps(int steps) {
     RaceState& race = RaceState::Instance();

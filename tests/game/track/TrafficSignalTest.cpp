@@ -91,8 +91,8 @@ TEST_F(TrafficSignalTest, ObstaclesStrictlyInsideTheRaceAreWarnedInDistanceOrder
     Obstacle(1800); // at the end: none
     Obstacle(1000); // level with the bend: after it
     Obstacle(500);
-    EXPECT_THAT(Signals(), ElementsAre(Sign(500, Type::Obstacle), Sign(1000, Type::TurnRightLittle),
-                                       Sign(1000, Type::Obstacle)));
+    EXPECT_THAT(Signals(),
+                ElementsAre(Sign(500, Type::Obstacle), Sign(1000, Type::TurnRightLittle), Sign(1000, Type::Obstacle)));
     // A race whose start is not before its end has no warnings.
     EXPECT_TRUE(Signals(1800, 200).empty());
 }

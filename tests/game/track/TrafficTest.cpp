@@ -68,11 +68,10 @@ TEST_F(TrafficTest, SlotsAreLaidFromTheStartPlus450ToTheEndMinus450) {
         size_t slots;
     };
     const Case cases[] = {
-        {0, 2000, 100, 1, 11},  // 450, 550, ..., 1450
-        {100, 2000, 100, 1, 10}, // 550 ... 1450
-        {0, 2000, 60, 1, 19},
-        {0, 2000, 100, 0, 0},   // a row without traffic
-        {0, 900, 10, 1, 0},     // a race of 900 m has no room
+        {0, 2000, 100, 1, 11},                         // 450, 550, ..., 1450
+        {100, 2000, 100, 1, 10},                       // 550 ... 1450
+        {0, 2000, 60, 1, 19},    {0, 2000, 100, 0, 0}, // a row without traffic
+        {0, 900, 10, 1, 0},                            // a race of 900 m has no room
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " every " << c.space);
@@ -132,7 +131,8 @@ TEST_F(TrafficTest, ASlotBecomesACarOnlyBetween120MetresBehindAnd300MetresAhead)
         float gap;
         bool made;
     };
-    const Case cases[] = {{0, false}, {0.5f, true}, {299, true}, {300, false}, {-119, true}, {-120, false}, {-0.5f, true}};
+    const Case cases[] = {{0, false},   {0.5f, true},  {299, true},  {300, false},
+                          {-119, true}, {-120, false}, {-0.5f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "gap " << c.gap);
         ClearTraffic();
@@ -245,8 +245,10 @@ TEST_F(TrafficTest, TheSpeedControllerBrakesAboveTheTopSpeed) {
         float speed, motor, brake, outOfControl;
     };
     // 3.6 km/h (1 m/s) above the top speed: no drive, front brakes 50.
-    const Case cases[] = {{top + 1, 0, 50, 1 / top}, {top, 0.5f * car->Torque, 0, 0},
-                          {top - 4, 1.5f * car->Torque, 0, 0}, {top + 2 * top, 0, 100 * top, 2}};
+    const Case cases[] = {{top + 1, 0, 50, 1 / top},
+                          {top, 0.5f * car->Torque, 0, 0},
+                          {top - 4, 1.5f * car->Torque, 0, 0},
+                          {top + 2 * top, 0, 100 * top, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.speed << " m/s");
         car->speedMPS = c.speed;

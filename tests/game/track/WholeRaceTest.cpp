@@ -68,7 +68,8 @@ TEST_F(WholeRaceTest, TrafficSignsAndFinishOverAWholeRace) {
     // The bends (each half circle is several right bends) and the obstacle are warned.
     int bends = 0, obstacles = 0;
     for (const TrafficSignal& w : warnings) {
-        if (w.SignalType == TrafficSignalType::TurnRightLittle || w.SignalType == TrafficSignalType::TurnRightBig) ++bends;
+        if (w.SignalType == TrafficSignalType::TurnRightLittle || w.SignalType == TrafficSignalType::TurnRightBig)
+            ++bends;
         if (w.SignalType == TrafficSignalType::Obstacle) ++obstacles;
         EXPECT_NE(w.SignalType, TrafficSignalType::TurnLeftBig);
         EXPECT_NE(w.SignalType, TrafficSignalType::TurnLeftLittle);

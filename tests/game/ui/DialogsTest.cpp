@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/data/TuneType.h"
 #include "game/data/ConfigFileManager.h"
+#include "game/data/TuneType.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/ui/ActionConfirmUI.h"
 #include "game/ui/CommonDialogUI.h"
@@ -37,7 +37,8 @@ TEST_F(Dialogs, CommonDialogButtonsHideTheDialogAndRunTheirCallBackOnce) {
     GameObject* self = &dialog->gameObject();
     int ok = 0, cancel = 0, middle = 0;
 
-    dialog->Show2Button("Sure?", "Yes", "No", [&] { ++ok; }, [&] { ++cancel; });
+    dialog->Show2Button(
+        "Sure?", "Yes", "No", [&] { ++ok; }, [&] { ++cancel; });
     EXPECT_TRUE(Shown("OK", self));
     EXPECT_TRUE(Shown("Cancel", self));
     EXPECT_FALSE(Shown("MiddleButton", self));
@@ -57,8 +58,13 @@ TEST_F(Dialogs, CommonDialogButtonsHideTheDialogAndRunTheirCallBackOnce) {
 
     // A call-back may show the dialog again with new call-backs: the next click runs those.
     int second = 0;
-    dialog->Show3Button("Chain", "a", "b", "c", [&] { dialog->Show2Button("Next", "x", "y", [&] { ++second; }, nullptr); },
-                        [&] { ++cancel; }, [&] { ++middle; });
+    dialog->Show3Button(
+        "Chain", "a", "b", "c",
+        [&] {
+            dialog->Show2Button(
+                "Next", "x", "y", [&] { ++second; }, nullptr);
+        },
+        [&] { ++cancel; }, [&] { ++middle; });
     ASSERT_TRUE(Click(UI("OK", self)));
     EXPECT_TRUE(self->activeSelf());
     EXPECT_EQ(dialog->titleText->text(), "Next");
@@ -111,9 +117,15 @@ TEST_F(Dialogs, CarNamesNeedAVisibleCharacterAndAtMostThirtyUtf16Units) {
     for (int i = 0; i < 15; ++i) emoji15 += emoji;
     emoji16 = emoji15 + emoji;
     for (int i = 0; i < 30; ++i) cjk30 += "\xE8\xBD\xA6"; // 车: 3 UTF-8 bytes, 1 unit
-    const Case cases[] = {{std::string(30, 'a'), true}, {std::string(31, 'a'), false}, {"   ", false},
-                          {"\t\n", false},             {emoji15, true},               {emoji16, false},
-                          {cjk30, true},               {cjk30 + "a", false},          {" a ", true}};
+    const Case cases[] = {{std::string(30, 'a'), true},
+                          {std::string(31, 'a'), false},
+                          {"   ", false},
+                          {"\t\n", false},
+                          {emoji15, true},
+                          {emoji16, false},
+                          {cjk30, true},
+                          {cjk30 + "a", false},
+                          {" a ", true}};
     for (const Case& c : cases) EXPECT_EQ(DialogUI::IsValidName(c.name), c.valid) << c.name;
 }
 
@@ -122,7 +134,8 @@ TEST_F(Dialogs, SpendingConfirmationRefusesWhenGoldIsShort) {
     ActionConfirmUI* confirm = ActionConfirmUI::GetInstance();
     GameObject* self = &confirm->gameObject();
     int done = 0, closed = 0;
-    confirm->Show(ActionType::BuyItem, {}, 150, [&] { ++done; }, false, [&] { ++closed; });
+    confirm->Show(
+        ActionType::BuyItem, {}, 150, [&] { ++done; }, false, [&] { ++closed; });
     EXPECT_EQ(confirm->costText->text(), "150");
     EXPECT_EQ(confirm->costText->color(), engine::Color::red);
     EXPECT_FALSE(confirm->watchVideoButtonGo->activeSelf());
@@ -134,14 +147,16 @@ TEST_F(Dialogs, SpendingConfirmationRefusesWhenGoldIsShort) {
     EXPECT_EQ(LastMessageLine(), LocalizeManager::Instance().Translate("lackCoin", true) + ": 50");
 
     GiveGold(150); // exactly the price is enough
-    confirm->Show(ActionType::BuyItem, {}, 150, [&] { ++done; }, false, [&] { ++closed; });
+    confirm->Show(
+        ActionType::BuyItem, {}, 150, [&] { ++done; }, false, [&] { ++closed; });
     EXPECT_EQ(confirm->costText->color(), engine::Color::white);
     ASSERT_TRUE(Click(UI("OK", self)));
     EXPECT_FALSE(self->activeSelf());
     EXPECT_EQ(done, 1);
     EXPECT_EQ(closed, 1);
 
-    confirm->Show(ActionType::UnlockItem, {}, 10, [&] { ++done; }, true, [&] { ++closed; });
+    confirm->Show(
+        ActionType::UnlockItem, {}, 10, [&] { ++done; }, true, [&] { ++closed; });
     ASSERT_TRUE(Click(UI("Cancel", self)));
     EXPECT_FALSE(self->activeSelf());
     EXPECT_EQ(done, 1);
@@ -177,14 +192,17 @@ TEST_F(Dialogs, LabelsSpeakThePlayersLanguageAndFollowASwitchWhileShownButTextsS
     loc.SetLanguage(LanguageType::SimplifiedChinese);
     DialogUI::Instance->ShowNetRetryDialog(true);
     GameObject* retry = DialogUI::Instance->NetRetryDialog.Get();
-    auto label = [&](const char* button) { return UI("Text", UI(button, retry))->GetComponent<engine::Text>()->text(); };
+    auto label = [&](const char* button) {
+        return UI("Text", UI(button, retry))->GetComponent<engine::Text>()->text();
+    };
     auto title = [&] { return UI("Title", retry)->GetComponent<engine::Text>()->text(); };
     EXPECT_EQ(title(), "网络出现问题");
     EXPECT_EQ(label("Retry"), "重试");
     EXPECT_EQ(label("Quit"), "退出");
 
     CommonDialogUI* dialog = CommonDialogUI::GetInstance();
-    dialog->Show2Button("Sure?", "Yes", "No", [] {}, [] {});
+    dialog->Show2Button(
+        "Sure?", "Yes", "No", [] {}, [] {});
 
     loc.SetLanguage(LanguageType::English);
     EXPECT_EQ(title(), "Network problem");

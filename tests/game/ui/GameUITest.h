@@ -8,13 +8,13 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "engine/ui/UITypes.h"
-#include "game/frame/GameDataManager.h"
 #include "game/frame/FrameRegistration.h"
-#include "game/ui/MessageTextManager.h"
-#include "game/ui/UIRegistration.h"
+#include "game/frame/GameDataManager.h"
 #include "game/ui/CommonDialogUI.h"
 #include "game/ui/LoadingAnimationUI.h"
+#include "game/ui/MessageTextManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIRegistration.h"
 #include "tests/support/EngineFixture.h"
 
 #include <string>
@@ -58,7 +58,8 @@ protected:
     virtual void StopLoginScreen() {}
     void StopLoginSequence() {
         StopLoginScreen();
-        if (DevAroridi::LoadingAnimationUI::Instance) DevAroridi::LoadingAnimationUI::Instance->ShowLoadingAnim(false, false);
+        if (DevAroridi::LoadingAnimationUI::Instance)
+            DevAroridi::LoadingAnimationUI::Instance->ShowLoadingAnim(false, false);
         if (DevAroridi::CommonDialogUI::Instance) DevAroridi::CommonDialogUI::Instance->gameObject().SetActive(false);
     }
 

@@ -49,7 +49,8 @@ TEST_F(GameUITest, FindUIByNamePrefersDirectChildrenThenSearchesDepthFirstInclud
     EXPECT_THROW(UIManager::RequireUI("Nothing", root), std::runtime_error);
 }
 
-template <class T> void ExpectMadeOnceOn(const std::string& childName) {
+template <class T>
+void ExpectMadeOnceOn(const std::string& childName) {
     T* first = T::GetInstance();
     ASSERT_NE(first, nullptr) << childName;
     EXPECT_EQ(T::GetInstance(), first) << childName;

@@ -22,7 +22,8 @@ const std::vector<Contract> kContracts = {
     {"UIRoot",
      {"BG:RawImage", "LoadingAnimation", "GameUI", "StartGameUI", "LoadingUI", "GameResultUI", "LoginUI", "DialogUI",
       "MessageTextManager", "MessageUIManager", "CommonDialogUI", "ActionConfirmUI", "StoreUI", "PlayGuideUI",
-      "MedalRankingUI", "AchievementUI", "AdVideoDailyRewardUI", "StartGameUI/RacingLogUI", "LoginUI/LoginButton:Button"}},
+      "MedalRankingUI", "AchievementUI", "AdVideoDailyRewardUI", "StartGameUI/RacingLogUI",
+      "LoginUI/LoginButton:Button"}},
     {"CommonDialogUI",
      {"titleText:Text", "OK:Button", "OK/Text:Text", "Cancel:Button", "Cancel/Text:Text", "MiddleButton:Button",
       "MiddleButton/Text:Text", "coinRewardText:Text"}},
@@ -85,7 +86,8 @@ TEST_F(GameUITest, EveryUITemplateHasTheNamedChildrenItsScreenLooksUp) {
             EXPECT_EQ(Check(screen, lookup), "") << contract.screen << ": " << lookup;
     }
     // The rating reward panel is the parent of its text, not the dialog's own panel.
-    const GameObject* reward = UIManager::FindUIByName("coinRewardText", UIManager::FindUIByName("CommonDialogUI", root));
+    const GameObject* reward =
+        UIManager::FindUIByName("coinRewardText", UIManager::FindUIByName("CommonDialogUI", root));
     EXPECT_EQ(reward->transform().parent()->gameObject().name(), "RewardPanel");
     // The background looked up on the root is its own child, not the spinner's.
     EXPECT_EQ(UIManager::FindUIByName("BG", root)->transform().parent(), &root->transform());

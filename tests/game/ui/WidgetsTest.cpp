@@ -63,7 +63,8 @@ protected:
         text->set_raycastTarget(false);
         return go;
     }
-    template <class T> static T* Tab(const char* name, float x) {
+    template <class T>
+    static T* Tab(const char* name, float x) {
         T* tab = Row(name, x)->AddComponent<T>();
         tab->Init();
         return tab;
@@ -161,8 +162,10 @@ TEST_F(Widgets, BackgroundLevelsAndFadeOut) {
     bg->Init();
     EXPECT_EQ(bg->BG->rectTransform()->sizeDelta(), engine::Vector2(1280, 960));
 
-    const std::pair<BGType, float> levels[] = {{BGType::LoadingScene, 0.4f}, {BGType::ViewCar, 0.85f},
-                                               {BGType::Black, 1.0f}, {BGType::Gray, 0.705f},
+    const std::pair<BGType, float> levels[] = {{BGType::LoadingScene, 0.4f},
+                                               {BGType::ViewCar, 0.85f},
+                                               {BGType::Black, 1.0f},
+                                               {BGType::Gray, 0.705f},
                                                {BGType::SelectGame, 0.4f}};
     for (auto [type, alpha] : levels) {
         bg->HideBGAtOnce();

@@ -1,5 +1,5 @@
-#include "game/frame/GameDataManager.h"
 #include "game/data/CarConstDefine.h"
+#include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/BaseCar.h"
@@ -64,7 +64,7 @@ TEST(CarPaint, TheBrightestChannelPlusMetallicIsHeldTo300) {
         {40, 40, 40, 255, 40, 40, 40},       // 295: unchanged
         {200, 100, 0, 150, 150, 75, 0},      // × 150/200
         {0, 0, 0, 255, 0, 0, 0},
-        {250, 200, 30, 50, 250, 200, 30},    // exactly 300: unchanged
+        {250, 200, 30, 50, 250, 200, 30}, // exactly 300: unchanged
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b) << " m" << int(c.metallic));
@@ -84,7 +84,8 @@ TEST(CarPaint, DefaultsAndCopies) {
     ExpectColor(CarUtility::GetUnderLightColor(CarPaint{255, 0, 51, 102, 0}), 1, 0, 0.2f, 0.4f);
     const std::pair<const char*, bool> decal[] = {
         {"Body", true}, {"car_window_front", true}, {"CarbonHood", true}, {"tyre", false}, {"", false}};
-    for (auto [name, paintable] : decal) EXPECT_EQ(CarUtility::CanMaterialPaintDecal(NewMaterial(name).get()), paintable) << name;
+    for (auto [name, paintable] : decal)
+        EXPECT_EQ(CarUtility::CanMaterialPaintDecal(NewMaterial(name).get()), paintable) << name;
     EXPECT_FALSE(CarUtility::CanMaterialPaintDecal(nullptr));
 }
 
@@ -113,7 +114,7 @@ TEST_F(CarAppearanceTest, TheCarGetsItsOwnCopyOfTheLastBodyMaterialFound) {
     EXPECT_EQ(copy->name(), "Body");
     EXPECT_EQ(a->sharedMaterials()[0], first); // a renderer without the source keeps its material
     EXPECT_EQ(b->sharedMaterials()[1], copy);
-    EXPECT_EQ(c->sharedMaterials()[0], copy);  // one slot per renderer
+    EXPECT_EQ(c->sharedMaterials()[0], copy); // one slot per renderer
     EXPECT_EQ(c->sharedMaterials()[1], last);
 
     car->BodyMaterial = copy;
@@ -147,7 +148,8 @@ TEST_F(CarAppearanceTest, WheelHubsArePaintedAndAllWheelsShareWheelZerosMaterial
     EXPECT_FALSE(r0->sharedMaterials()[0]->HasProperty("_ReflectColor")); // the tyre has no "_Cube"
     CarUtility::SetAllWheelsOnMaterial(car);
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(car->carWheelMeshs[i]->GetComponent<engine::MeshRenderer>()->sharedMaterials(), r0->sharedMaterials());
+        EXPECT_EQ(car->carWheelMeshs[i]->GetComponent<engine::MeshRenderer>()->sharedMaterials(),
+                  r0->sharedMaterials());
 }
 
 TEST_F(CarAppearanceTest, TheUnderLightGetsItsOwnMaterialAndKeepsItsAlpha) {

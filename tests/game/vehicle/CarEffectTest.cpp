@@ -1,8 +1,8 @@
+#include "game/vehicle/CarEffect.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/Car.h"
-#include "game/vehicle/CarEffect.h"
 #include "game/vehicle/CarUtility.h"
 #include "game/vehicle/DravelSkidmarks.h"
 #include "game/vehicle/DravelWheelSkidmarks.h"
@@ -99,7 +99,8 @@ TEST_F(CarEffectGround, EveryEffectTemplateAndTheSkidMarkMaterialLoad) {
         SCOPED_TRACE(name);
         engine::GameObject* go = EffectManager::Instance().GetEffect(name);
         ASSERT_NE(go, nullptr);
-        for (engine::GameObject* part : go->SelfAndDescendants(true)) EXPECT_EQ(part->layer(), LayerManager::EffectLayer);
+        for (engine::GameObject* part : go->SelfAndDescendants(true))
+            EXPECT_EQ(part->layer(), LayerManager::EffectLayer);
         EXPECT_NE(go->GetComponentInChildren<engine::ParticleSystem>(true), nullptr);
     }
     engine::GameObject* flame = EffectManager::Instance().GetEffect("WFX_FlameThrower");
@@ -126,12 +127,11 @@ struct SmokeCase {
 
 TEST(CarEffectSmoke, RateAndSizeFollowTheRearSlips) {
     const SmokeCase cases[] = {
-        {0.5f, 0.2f, 1.0f, 50, 8.0f},   // int(2.65 × 60) = 159, capped
-        {0.1f, 0.0f, 0.0f, 27, 4.8f},   // int(0.45 × 60)
-        {-0.1f, 0.0f, 0.0f, 27, 4.8f},  // sign does not matter
-        {0.0f, 0.1f, 1.0f, 12, 4.0f},   // forward slip only counts with throttle
-        {0.0f, 0.1f, 0.0f, 0, 4.0f},
-        {2.0f, 0.0f, 0.0f, 50, 12.0f},  // size stops at 12
+        {0.5f, 0.2f, 1.0f, 50, 8.0f},                                 // int(2.65 × 60) = 159, capped
+        {0.1f, 0.0f, 0.0f, 27, 4.8f},                                 // int(0.45 × 60)
+        {-0.1f, 0.0f, 0.0f, 27, 4.8f},                                // sign does not matter
+        {0.0f, 0.1f, 1.0f, 12, 4.0f},                                 // forward slip only counts with throttle
+        {0.0f, 0.1f, 0.0f, 0, 4.0f},   {2.0f, 0.0f, 0.0f, 50, 12.0f}, // size stops at 12
         {0.0f, 0.0f, 1.0f, 0, 4.0f},
     };
     for (const SmokeCase& c : cases) {
@@ -152,8 +152,8 @@ TEST_F(CarEffectGround, SmokesSitBehindTheRearWheelsAndReadTheCarsSlips) {
         ASSERT_NE(smoke, nullptr);
         EXPECT_EQ(smoke->transform().parent(), &car->transform());
         EXPECT_EQ(smoke->gameObject().layer(), LayerManager::EffectLayer);
-        Vector3 expected = car->GetCarWheels()[2 + i]->transform().localPosition() +
-                           Vector3(i == 0 ? -0.5f * r : 0.5f * r, 0, r);
+        Vector3 expected =
+            car->GetCarWheels()[2 + i]->transform().localPosition() + Vector3(i == 0 ? -0.5f * r : 0.5f * r, 0, r);
         EXPECT_NEAR((smoke->transform().localPosition() - expected).magnitude(), 0, 1e-4f);
         EXPECT_NEAR((smoke->transform().forward() - car->transform().forward() * -1.0f).magnitude(), 0, 1e-3f);
     }

@@ -1,7 +1,7 @@
+#include "game/vehicle/CarSound.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/SoundManager.h"
 #include "game/vehicle/Car.h"
-#include "game/vehicle/CarSound.h"
 #include "game/vehicle/SoundSynthesis.h"
 #include "game/vehicle/WhooshSoundDecter.h"
 #include "tests/game/vehicle/CarTestGround.h"
@@ -185,7 +185,10 @@ TEST_F(CarSoundTest, BlowOffOnThrottleLiftScalesWithTheTimeHeld) {
     CarSound* s = car->GetCarSound();
     engine::AudioSource* leak = s->TurboLeakAudioSource.Get();
     leak->set_clip(Clip(0.5f));
-    struct Case { float held; float volume; };
+    struct Case {
+        float held;
+        float volume;
+    };
     for (const Case c : {Case{10, 1.0f}, Case{2, 0.5f}}) {
         SCOPED_TRACE(c.held);
         car->mAccel = 1;
@@ -220,7 +223,11 @@ TEST_F(CarSoundTest, ShiftSoundOnAGearChangeOnly) {
 TEST_F(CarSoundTest, SkidVolumeFollowsTheSidewaysSlips) {
     Car* car = MakeCar();
     CarSound* s = car->GetCarSound();
-    struct Case { const char* name; std::array<float, 4> slips; float volume; };
+    struct Case {
+        const char* name;
+        std::array<float, 4> slips;
+        float volume;
+    };
     const std::vector<Case> cases = {
         {"one wheel sliding", {0.5f, 0, 0, 0}, 0.3f},
         {"sliding the other way", {0, -0.5f, 0, 0}, 0.3f},
@@ -269,7 +276,9 @@ TEST_F(CarSoundTest, CrashVolumeFromTheImpulseAndNoSecondCrashWhilePlaying) {
 
 TEST_F(CarSoundTest, WhooshVolumeAndPitchFromSpeedAndDistance) {
     CarSound* s = MakeCar()->GetCarSound();
-    struct Case { float speedDelta, squaredDistance, volume, pitch; };
+    struct Case {
+        float speedDelta, squaredDistance, volume, pitch;
+    };
     for (const Case c : {Case{30, 4, 0.6f, 0.75f}, Case{-30, 4, 0.6f, 0.75f}, Case{100, 4, 1, 1},
                          Case{30, 30, 0.3f, 0.75f}, Case{30, 0, 0.6f, 0.75f}}) {
         SCOPED_TRACE(c.squaredDistance);
@@ -419,7 +428,8 @@ public:
     void SetListener(const Vector3&, const engine::Quaternion&) override {}
     // How many voices a player would hear.
     int Audible() const {
-        return static_cast<int>(std::count_if(volumes.begin(), volumes.end(), [](const auto& v) { return v.second > 0; }));
+        return static_cast<int>(
+            std::count_if(volumes.begin(), volumes.end(), [](const auto& v) { return v.second > 0; }));
     }
     std::map<engine::VoiceId, float> volumes;
 };
@@ -455,8 +465,8 @@ TEST_F(CarSoundBeforeTheFirstFrame, SoundsAskedForAreNotHeardThenOrLaterAndTheEn
     CarSound* s = AskedForEverythingEarly();
     EXPECT_TRUE(s->allAudioSource.empty()) << "nothing can sound before the sources are made";
     Frames(1);
-    for (const engine::AudioSource* oneOff : {s->shiftGearAudioSource.Get(), s->AfterBurnerSound.Get(),
-                                              s->WhooshSound.Get(), s->crashAudioSource.Get()}) {
+    for (const engine::AudioSource* oneOff :
+         {s->shiftGearAudioSource.Get(), s->AfterBurnerSound.Get(), s->WhooshSound.Get(), s->crashAudioSource.Get()}) {
         ASSERT_NE(oneOff, nullptr);
         EXPECT_FALSE(oneOff->isPlaying()) << "a sound asked for before the first frame is dropped, not saved up";
     }

@@ -30,7 +30,8 @@ std::vector<CarData> GameCarModels() {
     const json list = ReadJson(kGameResources / "configs/carconfig/playercar/carlist.json");
     for (const json& item : list) {
         const std::string file = Lower(item.at("carConfigName").get<std::string>()) + ".json";
-        models.push_back(engine::FromJsonTree<CarData>(ReadJson(kGameResources / "configs/carconfig/playercar" / file)));
+        models.push_back(
+            engine::FromJsonTree<CarData>(ReadJson(kGameResources / "configs/carconfig/playercar" / file)));
     }
     return models;
 }
@@ -115,7 +116,8 @@ int PaperCar::AutomaticTopGear() const {
 
 float PaperCar::ManualTopSpeed(bool spinDamping) const {
     float best = 0;
-    for (int g = 1; g <= static_cast<int>(model.Gears.size()); ++g) best = std::max(best, TopSpeedInGear(g, spinDamping));
+    for (int g = 1; g <= static_cast<int>(model.Gears.size()); ++g)
+        best = std::max(best, TopSpeedInGear(g, spinDamping));
     return best;
 }
 
@@ -157,7 +159,8 @@ void CarTestGround::TearDown() {
 
 Car* CarTestGround::CreateCar(const CarBaseData& record, const engine::Vector3& position, float heading) {
     const CarData& model = CarUtility::GetCarConfigByCarIndex(record.carIndex);
-    engine::GameObject* go = ResourcesManager::Instance->CreateCarBody(model.BodyPartsConfig.at(record.usedBody).BodyModelName);
+    engine::GameObject* go =
+        ResourcesManager::Instance->CreateCarBody(model.BodyPartsConfig.at(record.usedBody).BodyModelName);
     go->transform().set_position(position);
     go->transform().set_rotation(engine::Quaternion::Euler(0, heading, 0));
     Car* car = go->AddComponent<Car>();

@@ -73,8 +73,7 @@ protected:
 
     // The car as the car manager makes one: the body model in use with a Car, assembled.
     DevAroridi::Car* CreateCar(const DevAroridi::CarBaseData& record,
-                               const engine::Vector3& position = engine::Vector3(0, 0.6f, 0),
-                               float heading = 0);
+                               const engine::Vector3& position = engine::Vector3(0, 0.6f, 0), float heading = 0);
     // Runs frames of one fixed step each until `steps` physics steps have run.
     static void StepPhysics(int steps);
 

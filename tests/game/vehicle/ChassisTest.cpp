@@ -42,7 +42,8 @@ TEST(SteerYaw, GrowsWithTheSquareRootOfSpeedUpToItsCap) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_NEAR(BaseCar::CalculateSteerYaw(0.02f, c.onGround, c.steer, c.speed, c.accel, k, c.reverse), c.yaw, 1e-5);
+        EXPECT_NEAR(BaseCar::CalculateSteerYaw(0.02f, c.onGround, c.steer, c.speed, c.accel, k, c.reverse), c.yaw,
+                    1e-5);
     }
 }
 
@@ -144,8 +145,9 @@ TEST_F(ChassisTest, HardHitsFreezeRotationForATimeThatGrowsWithTheImpulse) {
         EXPECT_NEAR(car->accumulatedCollsionY, c.perMass * 1000, 1e-2);
         EXPECT_EQ(car->isFreezingRotation, c.freezes);
         EXPECT_NEAR(car->freezeRotationTime, c.time, 1e-6);
-        EXPECT_EQ(body->constraints(), c.freezes ? BaseCar::curRigidbodyConstraints | RigidbodyConstraints::FreezeRotation
-                                                 : BaseCar::curRigidbodyConstraints);
+        EXPECT_EQ(body->constraints(), c.freezes
+                                           ? BaseCar::curRigidbodyConstraints | RigidbodyConstraints::FreezeRotation
+                                           : BaseCar::curRigidbodyConstraints);
         EXPECT_EQ(car->roadNormal, c.freezes ? Vector3::up : Vector3::zero); // no ground here: up
         car->roadNormal = Vector3::zero;
     }

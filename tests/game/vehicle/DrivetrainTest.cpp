@@ -90,8 +90,8 @@ TEST_F(DrivetrainTest, TorqueIsConstantPowerCappedByPeakTorqueAndFadesToTheLimit
         float torque;
     };
     const Case cases[] = {
-        {0, 260},       {1000, 260},   {3509.6f, 260}, {5000, 182.502f}, {6000, 152.085f},
-        {6500, 35.096f}, {6999, 0.0001f}, {7000, 0},     {7001, 0},        {-3000, 260},
+        {0, 260},        {1000, 260},     {3509.6f, 260}, {5000, 182.502f}, {6000, 152.085f},
+        {6500, 35.096f}, {6999, 0.0001f}, {7000, 0},      {7001, 0},        {-3000, 260},
     };
     car->mAccel = 1;
     for (const Case& c : cases) {
@@ -126,9 +126,9 @@ TEST_F(DrivetrainTest, MotorWheelSpeedChasesTheDrivenWheelsAtALimitedRate) {
         float expected;
     };
     const Case cases[] = {
-        {CarDriveType::RearDrive, {0, 0, 50, 50}, 0, 10},           // within 100 rpm: 0.02 / 0.1 of the way
-        {CarDriveType::RearDrive, {0, 0, 100, 300}, 150, 160},       // mean of the rear wheels
-        {CarDriveType::RearDrive, {0, 0, 500, 500}, 0, 30},          // beyond: 1500 rpm/s
+        {CarDriveType::RearDrive, {0, 0, 50, 50}, 0, 10},      // within 100 rpm: 0.02 / 0.1 of the way
+        {CarDriveType::RearDrive, {0, 0, 100, 300}, 150, 160}, // mean of the rear wheels
+        {CarDriveType::RearDrive, {0, 0, 500, 500}, 0, 30},    // beyond: 1500 rpm/s
         {CarDriveType::RearDrive, {0, 0, -500, -500}, 0, -30},
         {CarDriveType::RearDrive, {0, 0, 2000, 2000}, 660, 661.333f}, // capped at 7000 / 10.5, then eased
         {CarDriveType::FrontDrive, {300, 300, 0, 0}, 250, 260},

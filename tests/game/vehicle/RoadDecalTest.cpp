@@ -1,8 +1,8 @@
+#include "game/vehicle/RoadDecal.h"
 #include "game/frame/Utility.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarUtility.h"
 #include "game/vehicle/EffectManager.h"
-#include "game/vehicle/RoadDecal.h"
 #include "tests/game/vehicle/CarTestGround.h"
 
 #include "engine/core/Transform.h"
@@ -64,8 +64,8 @@ TEST_F(RoadDecalTest, DecalsShowWithin70MetresOfThePlayer) {
         float gap;
         bool shown;
     };
-    for (Case c : {Case{0, true}, Case{70, true}, Case{-70, true}, Case{70.1f, false}, Case{-70.1f, false},
-                   Case{10, true}}) {
+    for (Case c :
+         {Case{0, true}, Case{70, true}, Case{-70, true}, Case{70.1f, false}, Case{-70.1f, false}, Case{10, true}}) {
         SCOPED_TRACE(c.gap);
         SetGap(c.gap);
         decal->tick();

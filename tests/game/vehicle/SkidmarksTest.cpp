@@ -60,8 +60,8 @@ TEST_F(SkidmarksTest, ATrailDrawsOnceItsSecondMarkExistsAndStopsWhenBroken) {
     EXPECT_NEAR(marks->mesh->colors()[2].a, 0.5f, 1e-6f);
 
     // The wheel stops slipping: new trails start, nothing joins the old one.
-    Trail(1);       // a lone mark
-    Trail(1, -1);   // another lone mark
+    Trail(1);     // a lone mark
+    Trail(1, -1); // another lone mark
     (void)last;
     Frames(1);
     EXPECT_EQ(VisibleQuads(), 2);

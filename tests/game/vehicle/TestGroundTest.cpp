@@ -64,7 +64,8 @@ protected:
     }
     // Steps until the speed has risen by less than 0.05 m/s over the last 10 s (or 300 s pass);
     // calls `each` after every step. Gives the highest forward speed.
-    template <class F> static float RunToTopSpeed(Car* car, F&& each) {
+    template <class F>
+    static float RunToTopSpeed(Car* car, F&& each) {
         std::vector<float> history;
         float top = 0;
         for (int step = 0; step < 15000; ++step) {
@@ -77,7 +78,9 @@ protected:
         return top;
     }
     static void Report(const std::string& line) { std::printf("%s\n", line.c_str()); }
-    std::string Name() const { return CarUtility::GetCarConfigByCarIndex(Record().carIndex).BodyPartsConfig[0].BodyModelName; }
+    std::string Name() const {
+        return CarUtility::GetCarConfigByCarIndex(Record().carIndex).BodyPartsConfig[0].BodyModelName;
+    }
 };
 
 TEST_P(CarOnTheGround, AssemblesFromItsRecords) {
@@ -122,7 +125,8 @@ TEST_P(CarOnTheGround, AssemblesFromItsRecords) {
         EXPECT_FLOAT_EQ(w->sidewaysFriction().stiffness, sideways);
         // The wheel model: from the wheel template, scaled to the wheel's diameter, left ones mirrored.
         const Vector3 s = ResourcesManager::Instance->LoadFile("CarPrefab/Wheels/" + wheel.WheelModelName)
-                              .objectTemplate->transform().localScale();
+                              .objectTemplate->transform()
+                              .localScale();
         EXPECT_EQ(m->transform().parent(), &car->transform());
         EXPECT_NEAR(m->transform().localScale().x, i % 2 == 0 ? -s.x : s.x, 1e-5);
         EXPECT_NEAR(m->transform().localScale().y, 2 * model.WheelRadius * s.y, 1e-5);
@@ -144,8 +148,8 @@ TEST_P(CarOnTheGround, AssemblesFromItsRecords) {
     EXPECT_NEAR(com.z, mean.z + model.MassCenterOffsetZ, 1e-4);
     EXPECT_NEAR(car->CarCenterHeight, model.WheelRadius - car->carWheelMeshs[0]->transform().localPosition().y, 1e-5);
     EXPECT_FLOAT_EQ(car->WheelRadius, model.WheelRadius);
-    Report(Name() + ": centre of mass y " +
-           std::to_string(com.y) + ", ride height " + std::to_string(car->CarCenterHeight));
+    Report(Name() + ": centre of mass y " + std::to_string(com.y) + ", ride height " +
+           std::to_string(car->CarCenterHeight));
 
     auto* roll = car->GetComponent<AntiCarRollover>();
     ASSERT_NE(roll, nullptr);
@@ -158,7 +162,8 @@ TEST_P(CarOnTheGround, AssemblesFromItsRecords) {
     EXPECT_EQ(car->BodyMaterial->GetColor("_Color"), paint);
     int bodySlots = 0;
     for (auto* r : car->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-        bodySlots += static_cast<int>(std::count(r->sharedMaterials().begin(), r->sharedMaterials().end(), car->BodyMaterial));
+        bodySlots +=
+            static_cast<int>(std::count(r->sharedMaterials().begin(), r->sharedMaterials().end(), car->BodyMaterial));
     EXPECT_GT(bodySlots, 0);
     ASSERT_TRUE(car->UnderLightGameObject);
     EXPECT_TRUE(car->UnderLightGameObject->activeSelf());
@@ -178,7 +183,8 @@ TEST_P(CarOnTheGround, AssemblesFromItsRecords) {
     EXPECT_FLOAT_EQ(car->AirResistance, model.GetAirResistance(record));
     EXPECT_FLOAT_EQ(car->AirDownForce, model.GetAirDownForce(record));
     ASSERT_EQ(model.SteerFactors.size(), 3u);
-    EXPECT_EQ(car->GetSteerFactors(), (std::array<float, 3>{model.SteerFactors[0], model.SteerFactors[1], model.SteerFactors[2]}));
+    EXPECT_EQ(car->GetSteerFactors(),
+              (std::array<float, 3>{model.SteerFactors[0], model.SteerFactors[1], model.SteerFactors[2]}));
     EXPECT_EQ(car->GetCarSound(), car->GetComponent<CarSound>());
     ASSERT_NE(car->GetCarSound(), nullptr);
     EXPECT_EQ(car->GetCarSound()->curForwardSlips, car->CurForwardSlips);
@@ -254,8 +260,9 @@ TEST_P(CarOnTheGround, ReachesItsBestGearsTopSpeedShiftingByHand) {
     });
     const float expected = paper.ManualTopSpeed();
     const float damped = paper.TopSpeedInGear(bestGear, true);
-    Report(Name() + " manual: top " + std::to_string(top * 3.6f) + " km/h in gear " + std::to_string(gear) + ", paper " +
-           std::to_string(expected * 3.6f) + " km/h (" + std::to_string(damped * 3.6f) + " with spin damping)");
+    Report(Name() + " manual: top " + std::to_string(top * 3.6f) + " km/h in gear " + std::to_string(gear) +
+           ", paper " + std::to_string(expected * 3.6f) + " km/h (" + std::to_string(damped * 3.6f) +
+           " with spin damping)");
     EXPECT_EQ(car->CurrentGear, bestGear);
     EXPECT_NEAR(top, expected, 0.1f * expected);
     EXPECT_NEAR(top, damped, 0.03f * damped);
@@ -280,8 +287,8 @@ TEST_P(CarOnTheGround, BrakesToAStop) {
         EXPECT_LE(car->CurrentGear, gear); // no up-shift while braking
     }
     const float deceleration = v0 / (steps * kStep);
-    Report(Name() + " brakes from " + std::to_string(v0 * 3.6f) + " km/h in " + std::to_string(steps * kStep) +
-           " s (" + std::to_string(deceleration / 9.81f) + " g)");
+    Report(Name() + " brakes from " + std::to_string(v0 * 3.6f) + " km/h in " + std::to_string(steps * kStep) + " s (" +
+           std::to_string(deceleration / 9.81f) + " g)");
     EXPECT_LT(car->speedMPS, 0.1f);
     EXPECT_GT(deceleration, 0.3f * 9.81f);
     EXPECT_LT(deceleration, 1.5f * 9.81f);
@@ -442,8 +449,6 @@ TEST_P(CarOnTheGround, WheelModelsSpinWithTheirWheelsAndTheFrontOnesSteer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCarRecord, CarOnTheGround, ::testing::Range(0, CarCount()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Car" + std::to_string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return "Car" + std::to_string(info.param); });
 
 } // namespace

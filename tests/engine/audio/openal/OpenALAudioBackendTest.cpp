@@ -36,7 +36,8 @@ public:
 const auto* const kNullOutput = ::testing::AddGlobalTestEnvironment(new NullOutput);
 
 // A clip of sine tones: each (frequency, seconds) piece after the other.
-std::shared_ptr<AudioClip> Tones(std::vector<std::pair<float, float>> pieces, int rate = 44100, float amplitude = 0.5f) {
+std::shared_ptr<AudioClip> Tones(std::vector<std::pair<float, float>> pieces, int rate = 44100,
+                                 float amplitude = 0.5f) {
     std::vector<float> data;
     double phase = 0;
     for (auto [hz, seconds] : pieces) {
@@ -162,9 +163,9 @@ TEST_F(OpenALTest, ARealEngineSampleSpeedsUpWithThePitch) {
 }
 
 TEST_F(OpenALTest, PauseSilencesEverySourceAndUnpauseBringsThemBack) {
-    Source(Tones({{300, 1.0f}}));                                  // 2D loop
-    Source(Tones({{500, 1.0f}}), Vector3(2, 0, 3), 1);             // 3D loop near the ear
-    Source(Tones({{700, 8.0f}}));                                  // a streamed clip (music)
+    Source(Tones({{300, 1.0f}}));                      // 2D loop
+    Source(Tones({{500, 1.0f}}), Vector3(2, 0, 3), 1); // 3D loop near the ear
+    Source(Tones({{700, 8.0f}}));                      // a streamed clip (music)
     AudioSource* shots = Source(Tones({{900, 1.0f}}), Vector3::zero, 0, false);
     shots->Stop();
     shots->PlayOneShot(Tones({{900, 3.0f}}));
@@ -233,7 +234,9 @@ TEST_F(OpenALTest, ThreeDSourcesAreHeardFromTheirSideOfTheListener) {
 }
 
 TEST_F(OpenALTest, LoudnessFallsWithDistanceBetweenMinAndMaxDistance) {
-    struct Case { float distance, relative; };
+    struct Case {
+        float distance, relative;
+    };
     // minDistance 2, maxDistance 20: full within 2 m, then 2 / distance, held from 20 m on.
     const std::vector<Case> cases = {{1, 1}, {2, 1}, {4, 0.5f}, {8, 0.25f}, {20, 0.1f}, {60, 0.1f}};
     AudioSource* source = Source(Tones({{400, 1.0f}}), Vector3(0, 0, 1), 1);
