@@ -262,6 +262,16 @@ void EventSystem::InjectText(const std::string& text) {
         for (InputField* f : go->GetComponents<InputField>()) f->AppendText(text);
 }
 
+void EventSystem::InjectBackspace() {
+    if (GameObject* go = selected_.Get())
+        for (InputField* f : go->GetComponents<InputField>()) f->Backspace();
+}
+
+void EventSystem::InjectSubmit() {
+    if (GameObject* go = selected_.Get())
+        for (InputField* f : go->GetComponents<InputField>()) f->Submit();
+}
+
 bool EventSystem::Click(GameObject* go) {
     if (!go) return false;
     Canvas::ForceUpdateCanvases();

@@ -55,8 +55,11 @@ public:
     void PointerMove(int pointerId, const Vector2& position);
     void PointerUp(int pointerId, const Vector2& position);
     void Scroll(const Vector2& position, const Vector2& delta);
-    // Types into the selected input field.
+    // Types into the selected input field; Backspace deletes its last character, Submit ends
+    // its edit (the keyboard's Backspace and Return).
     void InjectText(const std::string& text);
+    void InjectBackspace();
+    void InjectSubmit();
 
     // --- Test helpers on the injected pointer ---
     // Presses and releases at the centre of the object's rect. True when the press landed on the

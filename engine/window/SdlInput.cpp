@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/window/SdlKeyNames.h"
 
 #include <algorithm>
@@ -66,6 +67,10 @@ bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: OnKey(e.key); return true;
+    case SDL_TEXTINPUT:
+        // Typed characters (UTF-8, after the keyboard layout) go to the selected input field.
+        if (EventSystem* events = EventSystem::current()) events->InjectText(e.text.text);
+        return true;
     case SDL_MOUSEMOTION:
         // SDL also reports fingers as a mouse; they come in as touches instead.
         if (e.motion.which != SDL_TOUCH_MOUSEID) Input::InjectMousePosition(MousePixels(e.motion.x, e.motion.y));
@@ -106,6 +111,13 @@ bool SdlInput::Handle(const SDL_Event& e) {
 }
 
 void SdlInput::OnKey(const SDL_KeyboardEvent& e) {
+    // Editing keys repeat while held, as in any text field.
+    if (e.type == SDL_KEYDOWN) {
+        if (EventSystem* events = EventSystem::current()) {
+            if (e.keysym.sym == SDLK_BACKSPACE) events->InjectBackspace();
+            else if (e.keysym.sym == SDLK_RETURN || e.keysym.sym == SDLK_KP_ENTER) events->InjectSubmit();
+        }
+    }
     if (e.repeat) return;
     const std::string name = SdlKeyName(e.keysym.sym);
     if (name.empty()) return;

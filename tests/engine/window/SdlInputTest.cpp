@@ -6,11 +6,16 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/window/SdlKeyNames.h"
+#include "tests/engine/ui/UITestFixture.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
 using namespace engine;
@@ -260,6 +265,42 @@ TEST_F(SdlGestureTest, AQuickTapIsASimpleTapAtItsPixel) {
     Frames(2);
     ASSERT_EQ(taps.size(), 1u);
     EXPECT_EQ(taps[0], Vector2(640, 180));
+}
+
+// Typing on the keyboard edits the selected input field: characters as the layout gives them
+// (a text event), Backspace deletes, Return ends the edit.
+class SdlTextEntryTest : public UITest {};
+
+TEST_F(SdlTextEntryTest, TypedTextBackspaceAndReturnEditTheSelectedField) {
+    SdlInput input;
+    input.SetWindowSize(1280, 720, 1280, 720);
+    InputField* f = Widget<InputField>("InputField", root(), {200, 40});
+    f->gameObject().AddComponent<Image>();
+    f->set_textComponent(Widget<Text>("Text", &f->transform(), {200, 40}));
+    std::vector<std::string> ended;
+    f->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    ASSERT_TRUE(events->Click(&f->gameObject()));
+
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof(typed.text.text), "%s", "车手ab");
+    input.Handle(typed);
+    EXPECT_EQ(f->text(), "车手ab");
+
+    auto key = [&](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        input.Handle(e);
+        e.type = e.key.type = SDL_KEYUP;
+        input.Handle(e);
+    };
+    key(SDLK_BACKSPACE);
+    EXPECT_EQ(f->text(), "车手a");
+    key(SDLK_RETURN);
+    EXPECT_FALSE(f->isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"车手a"});
 }
 
 } // namespace
