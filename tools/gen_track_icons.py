@@ -12,8 +12,11 @@ The output is deterministic: run from anywhere with python3 tools/gen_track_icon
 import json
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from gen_decals import write_png  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 OUT = os.path.join(ROOT, "resources", "texture", "icons")
@@ -30,23 +33,6 @@ PLACES = {
     "Mountain": ((90, 140, 200), (200, 215, 225), (80, 120, 70), (55, 52, 50), (84, 40, 0.28, 5)),
     "Night": ((10, 12, 40), (50, 30, 80), (30, 30, 45), (20, 20, 26), (82, 40, 0.16, 4)),
 }
-
-
-def write_png(path, pixels):
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", W, H, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
 
 
 def lerp(a, b, t):
@@ -124,7 +110,7 @@ def main():
         levels = json.load(f)
     for level in levels:
         name = level["LevelIconName"]
-        write_png(os.path.join(OUT, name.lower() + ".png"), render(name, level["IsReverse"], level["IsNight"]))
+        write_png(os.path.join(OUT, name.lower() + ".png"), W, H, render(name, level["IsReverse"], level["IsNight"]))
 
 
 if __name__ == "__main__":
