@@ -21,6 +21,7 @@
 #include "engine/resources/Resources.h"
 
 #include "bench/BulletRaycastCars.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,18 +114,6 @@ void BulletRaycastVehicles(benchmark::State& state) {
 
 BENCHMARK(GameCars)->Arg(1)->Arg(8)->Arg(22)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BulletRaycastVehicles)->Arg(1)->Arg(8)->Arg(22)->Arg(32)->Unit(benchmark::kMicrosecond);
-
-// Prints the runs as usual and keeps their times, for the ratio table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> microseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

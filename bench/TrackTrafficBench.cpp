@@ -5,6 +5,7 @@
 // beside the same number of Bullet's own btRaycastVehicle cars in a bare Bullet world. The cost
 // per car and the ratio are printed.
 #include "bench/BulletRaycastCars.h"
+#include "bench/RatioReporter.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/track/CarAI.h"
@@ -161,17 +162,6 @@ void BulletRaycastVehicles(benchmark::State& state) {
 // A bounded number of steps keeps the race's cars on the track the whole measurement.
 BENCHMARK(RaceStep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BulletRaycastVehicles)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> microseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
 
 } // namespace
 

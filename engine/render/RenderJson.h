@@ -3,6 +3,7 @@
 // value), material lists as arrays of resource paths, LOD levels with renderer references.
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/json/JsonEnum.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/LODGroup.h"
@@ -17,7 +18,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,73 +26,38 @@
 
 namespace engine {
 
-#define ENGINE_RENDER_ENUM_JSON(E, ...)                                                                                \
-    inline const std::pair<E, const char*>* E##_RenderNames(size_t& n) {                                               \
-        static const std::pair<E, const char*> names[] = __VA_ARGS__;                                                  \
-        n = std::size(names);                                                                                          \
-        return names;                                                                                                  \
-    }                                                                                                                  \
-    inline void to_json(nlohmann::json& j, const E& e) {                                                               \
-        size_t n;                                                                                                      \
-        const auto* names = E##_RenderNames(n);                                                                        \
-        for (size_t i = 0; i < n; ++i)                                                                                 \
-            if (names[i].first == e) {                                                                                 \
-                j = names[i].second;                                                                                   \
-                return;                                                                                                \
-            }                                                                                                          \
-        j = static_cast<int>(e);                                                                                       \
-    }                                                                                                                  \
-    inline void from_json(const nlohmann::json& j, E& e) {                                                             \
-        if (j.is_number_integer()) {                                                                                   \
-            e = static_cast<E>(j.get<int>());                                                                          \
-            return;                                                                                                    \
-        }                                                                                                              \
-        std::string s = j.get<std::string>();                                                                          \
-        size_t n;                                                                                                      \
-        const auto* names = E##_RenderNames(n);                                                                        \
-        for (size_t i = 0; i < n; ++i)                                                                                 \
-            if (s == names[i].second) {                                                                                \
-                e = names[i].first;                                                                                    \
-                return;                                                                                                \
-            }                                                                                                          \
-        throw std::runtime_error("unknown value '" + s + "'");                                                         \
-    }
+ENGINE_JSON_ENUM(ShadowCastingMode, {{ShadowCastingMode::Off, "Off"},
+                                     {ShadowCastingMode::On, "On"},
+                                     {ShadowCastingMode::TwoSided, "TwoSided"},
+                                     {ShadowCastingMode::ShadowsOnly, "ShadowsOnly"}})
+ENGINE_JSON_ENUM(LightType,
+                 {{LightType::Spot, "Spot"}, {LightType::Directional, "Directional"}, {LightType::Point, "Point"}})
+ENGINE_JSON_ENUM(LightShadows,
+                 {{LightShadows::None, "None"}, {LightShadows::Hard, "Hard"}, {LightShadows::Soft, "Soft"}})
+ENGINE_JSON_ENUM(CameraClearFlags, {{CameraClearFlags::Skybox, "Skybox"},
+                                    {CameraClearFlags::SolidColor, "SolidColor"},
+                                    {CameraClearFlags::Depth, "Depth"},
+                                    {CameraClearFlags::Nothing, "Nothing"}})
+ENGINE_JSON_ENUM(FontStyle, {{FontStyle::Normal, "Normal"},
+                             {FontStyle::Bold, "Bold"},
+                             {FontStyle::Italic, "Italic"},
+                             {FontStyle::BoldAndItalic, "BoldAndItalic"}})
+ENGINE_JSON_ENUM(TextAlignment,
+                 {{TextAlignment::Left, "Left"}, {TextAlignment::Center, "Center"}, {TextAlignment::Right, "Right"}})
+ENGINE_JSON_ENUM(FogMode, {{FogMode::Linear, "Linear"},
+                           {FogMode::Exponential, "Exponential"},
+                           {FogMode::ExponentialSquared, "ExponentialSquared"}})
+ENGINE_JSON_ENUM(ParticleSystemSimulationSpace,
+                 {{ParticleSystemSimulationSpace::Local, "Local"}, {ParticleSystemSimulationSpace::World, "World"}})
+ENGINE_JSON_ENUM(ParticleSystemShapeType, {{ParticleSystemShapeType::Sphere, "Sphere"},
+                                           {ParticleSystemShapeType::Cone, "Cone"},
+                                           {ParticleSystemShapeType::Box, "Box"}})
+ENGINE_JSON_ENUM(ParticleSystemRenderMode, {{ParticleSystemRenderMode::Billboard, "Billboard"},
+                                            {ParticleSystemRenderMode::Stretch, "Stretch"},
+                                            {ParticleSystemRenderMode::HorizontalBillboard, "HorizontalBillboard"},
+                                            {ParticleSystemRenderMode::VerticalBillboard, "VerticalBillboard"}})
 
-ENGINE_RENDER_ENUM_JSON(ShadowCastingMode, {{ShadowCastingMode::Off, "Off"},
-                                            {ShadowCastingMode::On, "On"},
-                                            {ShadowCastingMode::TwoSided, "TwoSided"},
-                                            {ShadowCastingMode::ShadowsOnly, "ShadowsOnly"}})
-ENGINE_RENDER_ENUM_JSON(LightType, {{LightType::Spot, "Spot"},
-                                    {LightType::Directional, "Directional"},
-                                    {LightType::Point, "Point"}})
-ENGINE_RENDER_ENUM_JSON(LightShadows,
-                        {{LightShadows::None, "None"}, {LightShadows::Hard, "Hard"}, {LightShadows::Soft, "Soft"}})
-ENGINE_RENDER_ENUM_JSON(CameraClearFlags, {{CameraClearFlags::Skybox, "Skybox"},
-                                           {CameraClearFlags::SolidColor, "SolidColor"},
-                                           {CameraClearFlags::Depth, "Depth"},
-                                           {CameraClearFlags::Nothing, "Nothing"}})
-ENGINE_RENDER_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"},
-                                    {FontStyle::Bold, "Bold"},
-                                    {FontStyle::Italic, "Italic"},
-                                    {FontStyle::BoldAndItalic, "BoldAndItalic"}})
-ENGINE_RENDER_ENUM_JSON(TextAlignment, {{TextAlignment::Left, "Left"},
-                                        {TextAlignment::Center, "Center"},
-                                        {TextAlignment::Right, "Right"}})
-ENGINE_RENDER_ENUM_JSON(FogMode, {{FogMode::Linear, "Linear"},
-                                  {FogMode::Exponential, "Exponential"},
-                                  {FogMode::ExponentialSquared, "ExponentialSquared"}})
-ENGINE_RENDER_ENUM_JSON(ParticleSystemSimulationSpace, {{ParticleSystemSimulationSpace::Local, "Local"},
-                                                        {ParticleSystemSimulationSpace::World, "World"}})
-ENGINE_RENDER_ENUM_JSON(ParticleSystemShapeType, {{ParticleSystemShapeType::Sphere, "Sphere"},
-                                                  {ParticleSystemShapeType::Cone, "Cone"},
-                                                  {ParticleSystemShapeType::Box, "Box"}})
-ENGINE_RENDER_ENUM_JSON(ParticleSystemRenderMode,
-                        {{ParticleSystemRenderMode::Billboard, "Billboard"},
-                         {ParticleSystemRenderMode::Stretch, "Stretch"},
-                         {ParticleSystemRenderMode::HorizontalBillboard, "HorizontalBillboard"},
-                         {ParticleSystemRenderMode::VerticalBillboard, "VerticalBillboard"}})
-
-#undef ENGINE_RENDER_ENUM_JSON
+#undef ENGINE_JSON_ENUM
 
 // {"shapeType": "Box", "radius": 1, "angle": 25, "box": [x, y, z]}; anything left out keeps its default.
 void to_json(nlohmann::json& j, const ParticleSystemShape& s);

@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/json/JsonEnum.h"
 #include "engine/json/MathJson.h"
 #include "engine/resources/AssetField.h"
 #include "engine/ui/Button.h"
@@ -36,39 +37,6 @@ namespace engine {
 
 using nlohmann::json;
 
-// Enums are written by name; a number is read as the value itself.
-#define ENGINE_UI_ENUM_JSON(E, ...)                                                                                    \
-    inline const std::pair<E, const char*>* E##_Names(size_t& n) {                                                     \
-        static const std::pair<E, const char*> names[] = __VA_ARGS__;                                                  \
-        n = std::size(names);                                                                                          \
-        return names;                                                                                                  \
-    }                                                                                                                  \
-    inline void to_json(json& j, const E& e) {                                                                         \
-        size_t n;                                                                                                      \
-        const auto* names = E##_Names(n);                                                                              \
-        for (size_t i = 0; i < n; ++i)                                                                                 \
-            if (names[i].first == e) {                                                                                 \
-                j = names[i].second;                                                                                   \
-                return;                                                                                                \
-            }                                                                                                          \
-        j = static_cast<int>(e);                                                                                       \
-    }                                                                                                                  \
-    inline void from_json(const json& j, E& e) {                                                                       \
-        if (j.is_number_integer()) {                                                                                   \
-            e = static_cast<E>(j.get<int>());                                                                          \
-            return;                                                                                                    \
-        }                                                                                                              \
-        std::string s = j.get<std::string>();                                                                          \
-        size_t n;                                                                                                      \
-        const auto* names = E##_Names(n);                                                                              \
-        for (size_t i = 0; i < n; ++i)                                                                                 \
-            if (s == names[i].second) {                                                                                \
-                e = names[i].first;                                                                                    \
-                return;                                                                                                \
-            }                                                                                                          \
-        throw std::runtime_error("unknown value '" + s + "'");                                                         \
-    }
-
 using ImageType = Image::Type;
 using FontStyle = Text::FontStyle;
 using HorizontalWrapMode = Text::HorizontalWrapMode;
@@ -84,67 +52,65 @@ using FitMode = ContentSizeFitter::FitMode;
 using ScaleMode = CanvasScaler::ScaleMode;
 using ScreenMatchMode = CanvasScaler::ScreenMatchMode;
 
-ENGINE_UI_ENUM_JSON(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"},
-                                 {TextAnchor::UpperCenter, "UpperCenter"},
-                                 {TextAnchor::UpperRight, "UpperRight"},
-                                 {TextAnchor::MiddleLeft, "MiddleLeft"},
-                                 {TextAnchor::MiddleCenter, "MiddleCenter"},
-                                 {TextAnchor::MiddleRight, "MiddleRight"},
-                                 {TextAnchor::LowerLeft, "LowerLeft"},
-                                 {TextAnchor::LowerCenter, "LowerCenter"},
-                                 {TextAnchor::LowerRight, "LowerRight"}})
-ENGINE_UI_ENUM_JSON(ImageType, {{ImageType::Simple, "Simple"},
-                                {ImageType::Sliced, "Sliced"},
-                                {ImageType::Tiled, "Tiled"},
-                                {ImageType::Filled, "Filled"}})
-ENGINE_UI_ENUM_JSON(UIFillMethod, {{UIFillMethod::Horizontal, "Horizontal"},
-                                   {UIFillMethod::Vertical, "Vertical"},
-                                   {UIFillMethod::Radial90, "Radial90"},
-                                   {UIFillMethod::Radial180, "Radial180"},
-                                   {UIFillMethod::Radial360, "Radial360"}})
-ENGINE_UI_ENUM_JSON(FontStyle, {{FontStyle::Normal, "Normal"},
-                                {FontStyle::Bold, "Bold"},
-                                {FontStyle::Italic, "Italic"},
-                                {FontStyle::BoldAndItalic, "BoldAndItalic"}})
-ENGINE_UI_ENUM_JSON(HorizontalWrapMode,
-                    {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
-ENGINE_UI_ENUM_JSON(VerticalWrapMode,
-                    {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
-ENGINE_UI_ENUM_JSON(SelectableTransition,
-                    {{SelectableTransition::None, "None"}, {SelectableTransition::ColorTint, "ColorTint"}})
-ENGINE_UI_ENUM_JSON(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"},
-                                      {SliderDirection::RightToLeft, "RightToLeft"},
-                                      {SliderDirection::BottomToTop, "BottomToTop"},
-                                      {SliderDirection::TopToBottom, "TopToBottom"}})
-ENGINE_UI_ENUM_JSON(ContentType, {{ContentType::Standard, "Standard"},
-                                  {ContentType::IntegerNumber, "IntegerNumber"},
-                                  {ContentType::DecimalNumber, "DecimalNumber"},
-                                  {ContentType::Alphanumeric, "Alphanumeric"},
-                                  {ContentType::Name, "Name"},
-                                  {ContentType::EmailAddress, "EmailAddress"},
-                                  {ContentType::Password, "Password"},
-                                  {ContentType::Pin, "Pin"}})
-ENGINE_UI_ENUM_JSON(MovementType, {{MovementType::Unrestricted, "Unrestricted"},
-                                   {MovementType::Elastic, "Elastic"},
-                                   {MovementType::Clamped, "Clamped"}})
-ENGINE_UI_ENUM_JSON(GridCorner, {{GridCorner::UpperLeft, "UpperLeft"},
-                                 {GridCorner::UpperRight, "UpperRight"},
-                                 {GridCorner::LowerLeft, "LowerLeft"},
-                                 {GridCorner::LowerRight, "LowerRight"}})
-ENGINE_UI_ENUM_JSON(GridAxis, {{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}})
-ENGINE_UI_ENUM_JSON(GridConstraint, {{GridConstraint::Flexible, "Flexible"},
-                                     {GridConstraint::FixedColumnCount, "FixedColumnCount"},
-                                     {GridConstraint::FixedRowCount, "FixedRowCount"}})
-ENGINE_UI_ENUM_JSON(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
-                              {FitMode::MinSize, "MinSize"},
-                              {FitMode::PreferredSize, "PreferredSize"}})
-ENGINE_UI_ENUM_JSON(ScaleMode, {{ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
-                                {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
-ENGINE_UI_ENUM_JSON(ScreenMatchMode, {{ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
-                                      {ScreenMatchMode::Expand, "Expand"},
-                                      {ScreenMatchMode::Shrink, "Shrink"}})
+ENGINE_JSON_ENUM(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"},
+                              {TextAnchor::UpperCenter, "UpperCenter"},
+                              {TextAnchor::UpperRight, "UpperRight"},
+                              {TextAnchor::MiddleLeft, "MiddleLeft"},
+                              {TextAnchor::MiddleCenter, "MiddleCenter"},
+                              {TextAnchor::MiddleRight, "MiddleRight"},
+                              {TextAnchor::LowerLeft, "LowerLeft"},
+                              {TextAnchor::LowerCenter, "LowerCenter"},
+                              {TextAnchor::LowerRight, "LowerRight"}})
+ENGINE_JSON_ENUM(ImageType, {{ImageType::Simple, "Simple"},
+                             {ImageType::Sliced, "Sliced"},
+                             {ImageType::Tiled, "Tiled"},
+                             {ImageType::Filled, "Filled"}})
+ENGINE_JSON_ENUM(UIFillMethod, {{UIFillMethod::Horizontal, "Horizontal"},
+                                {UIFillMethod::Vertical, "Vertical"},
+                                {UIFillMethod::Radial90, "Radial90"},
+                                {UIFillMethod::Radial180, "Radial180"},
+                                {UIFillMethod::Radial360, "Radial360"}})
+ENGINE_JSON_ENUM(FontStyle, {{FontStyle::Normal, "Normal"},
+                             {FontStyle::Bold, "Bold"},
+                             {FontStyle::Italic, "Italic"},
+                             {FontStyle::BoldAndItalic, "BoldAndItalic"}})
+ENGINE_JSON_ENUM(HorizontalWrapMode, {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
+ENGINE_JSON_ENUM(VerticalWrapMode, {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
+ENGINE_JSON_ENUM(SelectableTransition,
+                 {{SelectableTransition::None, "None"}, {SelectableTransition::ColorTint, "ColorTint"}})
+ENGINE_JSON_ENUM(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"},
+                                   {SliderDirection::RightToLeft, "RightToLeft"},
+                                   {SliderDirection::BottomToTop, "BottomToTop"},
+                                   {SliderDirection::TopToBottom, "TopToBottom"}})
+ENGINE_JSON_ENUM(ContentType, {{ContentType::Standard, "Standard"},
+                               {ContentType::IntegerNumber, "IntegerNumber"},
+                               {ContentType::DecimalNumber, "DecimalNumber"},
+                               {ContentType::Alphanumeric, "Alphanumeric"},
+                               {ContentType::Name, "Name"},
+                               {ContentType::EmailAddress, "EmailAddress"},
+                               {ContentType::Password, "Password"},
+                               {ContentType::Pin, "Pin"}})
+ENGINE_JSON_ENUM(MovementType, {{MovementType::Unrestricted, "Unrestricted"},
+                                {MovementType::Elastic, "Elastic"},
+                                {MovementType::Clamped, "Clamped"}})
+ENGINE_JSON_ENUM(GridCorner, {{GridCorner::UpperLeft, "UpperLeft"},
+                              {GridCorner::UpperRight, "UpperRight"},
+                              {GridCorner::LowerLeft, "LowerLeft"},
+                              {GridCorner::LowerRight, "LowerRight"}})
+ENGINE_JSON_ENUM(GridAxis, {{GridAxis::Horizontal, "Horizontal"}, {GridAxis::Vertical, "Vertical"}})
+ENGINE_JSON_ENUM(GridConstraint, {{GridConstraint::Flexible, "Flexible"},
+                                  {GridConstraint::FixedColumnCount, "FixedColumnCount"},
+                                  {GridConstraint::FixedRowCount, "FixedRowCount"}})
+ENGINE_JSON_ENUM(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
+                           {FitMode::MinSize, "MinSize"},
+                           {FitMode::PreferredSize, "PreferredSize"}})
+ENGINE_JSON_ENUM(ScaleMode, {{ScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                             {ScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
+ENGINE_JSON_ENUM(ScreenMatchMode, {{ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                                   {ScreenMatchMode::Expand, "Expand"},
+                                   {ScreenMatchMode::Shrink, "Shrink"}})
 
-#undef ENGINE_UI_ENUM_JSON
+#undef ENGINE_JSON_ENUM
 
 // Padding: {"left": 4, "right": 4, "top": 2, "bottom": 2} or [left, right, top, bottom].
 inline void to_json(json& j, const RectOffset& p) {

@@ -49,6 +49,19 @@ bool CanMoveToHandling(const CarBaseData& car, int d) {
     return HandlingSteps(car) - PowerSteps(car) + 2 <= d && PowerSteps(car) > 0;
 }
 
+// Request 123 for one side, checked again on the stored record when the purchase goes ahead:
+// that side below the top level and not ahead of the other by the allowed difference.
+void RequestUpgrade(bool power) {
+    const PlayerCarData* real = RealCar();
+    const int slot = CarSlot();
+    if (!real || slot < 0 || !UpgradeAndTuneCar::Instance) return;
+    const CarBaseData& car = real->playerCarBaseData;
+    const int side = power ? PowerSteps(car) : HandlingSteps(car);
+    const int other = power ? HandlingSteps(car) : PowerSteps(car);
+    if (side < UpgradeAndTuneCar::Instance->MaxPowerLevel && side - other < Config().MaxPowerHandleDifference)
+        NetHelper::RequestUpgradeCar(static_cast<uint8_t>(slot), power);
+}
+
 } // namespace
 
 int UpgradeAndTuneCar::MaxPowerLevelOf(int maxPowerAndHandleLevel, int maxPowerHandleDifference) {
@@ -194,15 +207,7 @@ void UpgradeAndTuneCar::UpgradePower() {
         SoundPlayer::PlayRefuseSound();
         return;
     }
-    auto buy = [] {
-        const PlayerCarData* real = RealCar();
-        const int slot = CarSlot();
-        if (!real || slot < 0 || !Instance) return;
-        const CarBaseData& car = real->playerCarBaseData;
-        const int D = Config().MaxPowerHandleDifference;
-        if (PowerSteps(car) < Instance->MaxPowerLevel && PowerSteps(car) - HandlingSteps(car) < D)
-            NetHelper::RequestUpgradeCar(static_cast<uint8_t>(slot), true);
-    };
+    auto buy = [] { RequestUpgrade(true); };
     if (CarUtility::IsFirstCanUpgradeCar()) {
         buy();
         return;
@@ -216,15 +221,7 @@ void UpgradeAndTuneCar::UpgradeHandling() {
         SoundPlayer::PlayRefuseSound();
         return;
     }
-    auto buy = [] {
-        const PlayerCarData* real = RealCar();
-        const int slot = CarSlot();
-        if (!real || slot < 0 || !Instance) return;
-        const CarBaseData& car = real->playerCarBaseData;
-        const int D = Config().MaxPowerHandleDifference;
-        if (HandlingSteps(car) < Instance->MaxPowerLevel && HandlingSteps(car) - PowerSteps(car) < D)
-            NetHelper::RequestUpgradeCar(static_cast<uint8_t>(slot), false);
-    };
+    auto buy = [] { RequestUpgrade(false); };
     if (ActionConfirmUI* confirm = ActionConfirmUI::GetInstance())
         confirm->Show(ActionType::UpgradeCar, {}, UpgradeMoney, buy, true, nullptr);
 }
