@@ -43,9 +43,10 @@ Run from anywhere: python3 tools/gen_cars.py
 import json
 import math
 import os
-import struct
 import sys
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from genlib import GREY_ALPHA, add, clamp, cross, dot, lerp, mul, norm, png, sub  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 CONFIGS = os.path.join(ROOT, "configs")
@@ -65,39 +66,6 @@ WHEEL_MESH_TAGS = ["FrontLeftWheelMesh", "FrontRightWheelMesh", "RearLeftWheelMe
 
 
 # --- Small vector helpers --------------------------------------------------------------------
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def add(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
-
-def mul(a, s):
-    return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def norm(a):
-    n = math.sqrt(dot(a, a))
-    return (0.0, 0.0, 0.0) if n < 1e-9 else (a[0] / n, a[1] / n, a[2] / n)
-
-
-def lerp(a, b, t):
-    return add(a, mul(sub(b, a), t))
-
-
-def clamp(v, lo, hi):
-    return max(lo, min(hi, v))
-
 
 def centroid(points):
     n = float(len(points))
@@ -355,24 +323,6 @@ def npc_paint(model, rgb):
                     {"_Color": list(rgb) + [1.0], "_ReflectColor": grey(0.35)}, {"_ReflectAmount": 0.4})
 
 
-def png_gray_alpha(width, height, pixel):
-    """A PNG of grey + alpha pixels; pixel(x, y) gives (grey, alpha) bytes, y = 0 at the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            g, a = pixel(x, y)
-            raw.extend((g, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-
-
 def softblob_png():
     """White, with an alpha that fades from a rounded rectangle in the middle to the edges."""
     size = 32
@@ -384,7 +334,7 @@ def softblob_png():
         a = clamp((1.0 - d) / 0.35, 0.0, 1.0)
         return 255, int(round(255 * a * a * (3 - 2 * a)))
 
-    return png_gray_alpha(size, size, pixel)
+    return png(size, size, GREY_ALPHA, pixel)
 
 
 # --- Object-tree helpers ---------------------------------------------------------------------

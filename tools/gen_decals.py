@@ -18,8 +18,10 @@ Run from anywhere: python3 tools/gen_decals.py
 import json
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from genlib import RGBA, png  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 OUT = os.path.join(ROOT, "texture", "decals")
@@ -34,20 +36,8 @@ WHITE = (255, 255, 255)
 
 def write_png(path, width, height, pixels):
     """pixels: rows from the top, each a list of (r, g, b, a)."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for r, g, b, a in row:
-            raw += bytes((r, g, b, a))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
-                chunk(b"IEND", b""))
+        f.write(png(width, height, RGBA, lambda x, y: pixels[y][x]))
 
 
 def render(width, height, paint):

@@ -52,7 +52,11 @@ import shutil
 import struct
 import sys
 import tempfile
-import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# Suffixed names: "sub" and friends are common local names in this file.
+from genlib import RGB, png  # noqa: E402
+from genlib import add as add3, cross as cross3, dot as dot3, magnitude as len3, mul as mul3, norm as norm3, sub as sub3  # noqa: E402,E501
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(TOOLS, ".."))
@@ -115,35 +119,6 @@ def heading(d):
 def smooth(t):
     t = max(0.0, min(1.0, t))
     return t * t * (3 - 2 * t)
-
-
-def sub3(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def add3(a, b):
-    return (a[0] + b[0], a[1] + b[1], a[2] + b[2])
-
-
-def mul3(a, s):
-    return (a[0] * s, a[1] * s, a[2] * s)
-
-
-def dot3(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def cross3(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def len3(a):
-    return math.sqrt(dot3(a, a))
-
-
-def norm3(a):
-    n = len3(a)
-    return (0.0, 0.0, 0.0) if n < 1e-9 else (a[0] / n, a[1] / n, a[2] / n)
 
 
 class Rng:
@@ -620,23 +595,6 @@ def glb_bytes(mesh):
     return struct.pack("<III", 0x46546C67, 2, 12 + len(body)) + body
 
 
-def png_rgb(width, height, pixel):
-    """A PNG of RGB pixels; pixel(x, y) gives (r, g, b) bytes, y = 0 at the top."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-            + chunk(b"IEND", b""))
-
-
 def dumps(value, indent=1, level=0, inline_width=110):
     """JSON with objects one key a line and arrays of numbers (or of short number arrays) on one
     line: readable scene files without a line per vertex."""
@@ -887,7 +845,7 @@ def road_texture(lanes, edge_u, style):
             return (235, 235, 235)
         return tuple(max(0, min(255, base[k] + noise[y][x])) for k in range(3))
 
-    return png_rgb(W, H, pixel)
+    return png(W, H, RGB, pixel)
 
 
 # --- Where scenery may stand ------------------------------------------------------------------
@@ -1058,7 +1016,7 @@ def windows_texture(night):
             return (255, 214, 150) if cells[cy][cx] < 0.45 else (30, 34, 48)
         return (70, 96, 120) if cells[cy][cx] < 0.8 else (120, 150, 170)
 
-    return png_rgb(W, H, pixel)
+    return png(W, H, RGB, pixel)
 
 
 def prop_mesh(kind):
@@ -1381,7 +1339,7 @@ def sky_texture(sky):
             c = [hor[k] + (top[k] - hor[k]) * f for k in range(3)]
         return tuple(max(0, min(255, int(round(v * 255)))) for v in c)
 
-    return png_rgb(2, H, pixel)
+    return png(2, H, RGB, pixel)
 
 
 # --- Obstacles --------------------------------------------------------------------------------
