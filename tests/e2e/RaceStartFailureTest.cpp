@@ -1,0 +1,104 @@
+// Races that cannot start, against the stand-in server: the player hears why, the menus come back
+// and nothing the server stores is lost.
+#include "tests/e2e/EndToEndFixture.h"
+
+#include <fstream>
+
+using namespace DevAroridi;
+using streetrace_e2e::EndToEnd;
+namespace srv = streetrace::server;
+
+namespace {
+
+class RaceStartFailure : public EndToEnd {
+protected:
+    // A player with one stock car that owns track 0, a full tank and a rival's record there.
+    void GiveThePlayerACarAndARival() {
+        me = NetManager::Instance->loginKey.PlayerID;
+        PauseServer();
+        PlayerData data = *store->LoadPlayerData(me);
+        PlayerCarData car;
+        car.playerCarBaseData.carIndex = 0;
+        car.OwnedRacingTrack = {0};
+        data.OwnCars = {car};
+        data.LastSelectedCar = 0;
+        data.Fuel = 100;
+        store->SavePlayerData(me, data);
+        rival = store->CreateAccount(true, 0);
+        PlayerData rivalData;
+        rivalData.OwnCars = {car};
+        store->SavePlayerData(rival, rivalData);
+        store->SaveGhostRecord(0, srv::ServerStore::GhostRecord{rival, 0, 500, car.playerCarBaseData}, 0);
+        stop = false;
+        thread = std::thread([this] { host->Run(stop); });
+        GameDataManager::Instance().RequestPlayerDataFromServer();
+        ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+        ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+        engine::StoredSettings::SetInt(PlayGuideUI::HowToPlayGuideKey, 1);
+        GameDataManager::Instance().CurrentGhostPlayerCarData = car.playerCarBaseData;
+    }
+    PlayerData Stored() {
+        PauseServer();
+        PlayerData data = *store->LoadPlayerData(me);
+        stop = false;
+        thread = std::thread([this] { host->Run(stop); });
+        return data;
+    }
+    static bool FrontEndShown() { return StartGameUI::Instance && StartGameUI::Instance->gameObject().activeSelf(); }
+
+    uint32_t me = 0;
+    uint32_t rival = 0;
+};
+
+TEST_F(RaceStartFailure, AStartTheServerRefusesSaysSoAndKeepsThePlayersFuelAndGold) {
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    GiveThePlayerACarAndARival();
+    const PlayerData before = Stored();
+
+    // Track 1 is not the car's: the server refuses the start.
+    ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 1));
+    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+    Frames(5);
+    EXPECT_EQ(LastMessageLine(), "无法开始游戏");
+    EXPECT_FALSE(RaceState::Instance().InMatch);
+    EXPECT_TRUE(FrontEndShown());
+    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+    const PlayerData after = Stored();
+    EXPECT_EQ(after.Gold, before.Gold);
+    EXPECT_EQ(after.Fuel, before.Fuel);
+    EXPECT_EQ(GameDataManager::Instance().MyPlayer->Fuel, before.Fuel) << "the fuel shown is the server's again";
+}
+
+TEST_F(RaceStartFailure, ATrackSceneThatFailsToLoadSaysSoAndTheFrontEndComesBack) {
+    // The game's content with a broken scene for the first track.
+    const std::filesystem::path content = folder / "resources";
+    std::filesystem::copy(STREETRACE_SOURCE_DIR "/resources", content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "scenes" / "downtown.scene.json", std::ios::trunc) << "{\"objects\": [ {\"name\": ";
+    engine::Resources::SetRoot(content);
+
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    GiveThePlayerACarAndARival();
+    const PlayerData before = Stored();
+
+    ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 0));
+    bool refused = false;
+    engine::Subscription notStarted = GameManager::RaceNotStarted.Subscribe([&] { refused = true; });
+    ASSERT_TRUE(StepUntil([&] { return refused; }, 3000)) << "the race gives up on the track";
+    Frames(5);
+    EXPECT_EQ(LastMessageLine(), "无法开始游戏");
+    EXPECT_FALSE(RaceState::Instance().InMatch);
+    EXPECT_TRUE(FrontEndShown());
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    EXPECT_NE(LevelManager::Instance->LoadError, "");
+
+    // The server took the race's fuel for the ticket it issued; nothing else changed.
+    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+    const PlayerData after = Stored();
+    EXPECT_EQ(after.Gold, before.Gold);
+    EXPECT_EQ(after.Diamond, before.Diamond);
+    EXPECT_EQ(after.OwnCars, before.OwnCars);
+}
+
+} // namespace
