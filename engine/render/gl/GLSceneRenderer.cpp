@@ -102,11 +102,13 @@ GLSceneRenderer::GLSceneRenderer(GLMeshCache& meshes, GLTextureCache& textures, 
     lit_ = std::make_unique<GLProgram>("lit", kSceneVertexShader, kLitFragmentShader);
     unlit_ = std::make_unique<GLProgram>("unlit", kSceneVertexShader, kUnlitFragmentShader);
     sky_ = std::make_unique<GLProgram>("skybox", kSkyboxVertexShader, kSkyboxFragmentShader);
-    // Two-dimensional textures on unit 0, cube maps on unit 1: a unit never serves both kinds.
+    // Two-dimensional textures on units 0 and 2 (the emission map), cube maps on unit 1: a unit
+    // never serves both kinds.
     for (GLProgram* p : {lit_.get(), unlit_.get(), sky_.get()}) {
         p->Use();
         p->Set("u_mainTexture", 0);
         p->Set("u_cube", 1);
+        p->Set("u_emissionMap", 2);
     }
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVertexArray_);
@@ -463,6 +465,9 @@ void GLSceneRenderer::Draw(const Item& item, const View& view) {
         program.Set("u_glossiness", glossiness);
         program.Set("u_emission", pass.standard ? Rgb(material.GetColor("_EmissionColor")) : Vector3::zero);
         BindTexture(1, cube, GL_TEXTURE_CUBE_MAP);
+        // The emission colour is scaled by its map where the material has one (white otherwise),
+        // so lit windows glow and the wall between them does not.
+        BindTexture(2, pass.standard ? material.GetTexture("_EmissionMap") : nullptr, GL_TEXTURE_2D);
     }
 
     glBindVertexArray(gpu.vertexArray);

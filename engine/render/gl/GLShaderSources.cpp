@@ -64,6 +64,7 @@ uniform float u_reflectAmount;
 uniform float u_metallic;
 uniform float u_glossiness;
 uniform vec3 u_emission;
+uniform sampler2D u_emissionMap;
 )";
 
 const char* const kLitBody = R"(
@@ -101,7 +102,7 @@ void main() {
         float fresnel = mix(0.35, 1.0, pow(1.0 - max(dot(n, v), 0.0), 5.0));
         color += environment * mix(vec3(1.0), base.rgb, u_metallic) * u_reflectColor * u_reflectAmount * fresnel;
     }
-    color += u_emission;
+    color += u_emission * texture(u_emissionMap, v_uv).rgb;
     o_color = vec4(ApplyFog(color, eyeDistance, u_fogColor), base.a);
 }
 )";

@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
 #include "tests/engine/render_gl/GLTestFixture.h"
 
 using namespace engine;
@@ -235,6 +236,34 @@ TEST_F(SceneRender, SunAndPointLightsLightWhatFacesThem) {
     point->set_cullingMask(~1);
     Draw();
     EXPECT_TRUE(Near(AtWorld(*camera, {1, 0, 0}), ambientOnly, 2));
+}
+
+// A night façade: the emission colour where its map is light, nothing where it is dark.
+TEST_F(SceneRender, EmissionIsItsColourTimesItsMap) {
+    Camera* camera = MakeCamera();
+    RenderSettings::set_ambientLight(Color::black); // and no lights: only emission shows
+    auto facade = MakeMaterial("Standard", Color::white);
+    facade->SetColor("_EmissionColor", {0, 1, 0.5f, 1});
+    MakeObject("Facade", MeshPrimitives::Quad({2, 2}), facade);
+    // Without a map the whole surface glows in the colour.
+    Draw();
+    for (const Vector3& p : {Vector3(-0.5f, 0, 0), Vector3(0.5f, 0, 0)})
+        EXPECT_TRUE(Near(AtWorld(*camera, p), {0, 255, 128, 255}, 2));
+
+    // A map lit on its left texel (u = 0 is the quad's left as the camera sees it), dark on its
+    // right, half grey in its upper row.
+    auto map = std::make_shared<Texture2D>(2, 2);
+    map->set_filterMode(FilterMode::Point);
+    map->SetPixels32({Color32(255, 255, 255, 255), Color32(0, 0, 0, 255), Color32(128, 128, 128, 255),
+                      Color32(0, 0, 0, 255)});
+    map->Apply();
+    facade->SetTexture("_EmissionMap", map);
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(*camera, {-0.5f, -0.5f, 0}), {0, 255, 128, 255}, 2));
+    EXPECT_TRUE(Near(AtWorld(*camera, {0.5f, -0.5f, 0}), {0, 0, 0, 255}, 2));
+    EXPECT_TRUE(Near(AtWorld(*camera, {0.5f, 0.5f, 0}), {0, 0, 0, 255}, 2));
+    const Color32 grey = AtWorld(*camera, {-0.5f, 0.5f, 0});
+    EXPECT_TRUE(Near(grey, {0, 128, 64, 255}, 3)) << "map times colour";
 }
 
 TEST_F(SceneRender, MeshChangedAtRunTimeIsDrawnAsChanged) {
