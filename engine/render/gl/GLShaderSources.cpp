@@ -57,6 +57,10 @@ uniform vec3 u_sunColor;
 uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[4];
 uniform vec3 u_pointColor[4];
+// Spot lights among them: the direction they shine along and the cosines of the cone's full-
+// strength core and of its edge; a point light's edge is -2 (no cone).
+uniform vec3 u_pointDirection[4];
+uniform vec2 u_pointCone[4];
 uniform bool u_reflect;
 uniform samplerCube u_cube;
 uniform vec3 u_reflectColor;
@@ -90,6 +94,8 @@ void main() {
         float fade = clamp(1.0 - d / u_pointPositionRange[i].w, 0.0, 1.0);
         fade *= fade;
         l /= max(d, 1e-4);
+        vec2 cone = u_pointCone[i];
+        if (cone.y > -1.5) fade *= smoothstep(cone.y, cone.x, dot(-l, u_pointDirection[i]));
         float lambert = max(dot(n, l), 0.0);
         diffuse += u_pointColor[i] * lambert * fade;
         if (lambert > 0.0) specular += u_pointColor[i] * fade * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
