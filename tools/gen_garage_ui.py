@@ -159,7 +159,8 @@ def all_cars():
 
 def create_car(ids):
     text_id, placeholder_id = ids.new(), ids.new()
-    name_field = node("InputFieldForCarName", rect((360, 50), (0, 200), (0.5, 0)), [
+    # The name field and the buy button sit above the colour picker, which fills the bottom.
+    name_field = node("InputFieldForCarName", rect((360, 50), (0, -190), (0.5, 1)), [
         image([1, 1, 1, 0.95]),
         {"type": "InputField", "fields": {"characterLimit": 16, "textComponent": {"ref": text_id},
                                           "placeholder": {"ref": placeholder_id}}},
@@ -176,7 +177,7 @@ def create_car(ids):
         label("CarPowerText", rect((400, 34), (0, -104), (0.5, 1)), size=24),
         label("CarDriveTypeText", rect((400, 34), (0, -140), (0.5, 1)), size=24),
         name_field,
-        button("CreateCar", rect((260, 70), (0, 110), (0.5, 0)), children=[
+        button("CreateCar", rect((260, 70), (-150, -210), (1, 1)), children=[
             label("Caption", rect((120, 60), (-60, 0)), key="garageBuy", size=26),
             label("MoneyCost", rect((120, 60), (60, 0)), size=26),
         ]),

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Cubemap.h"
 #include "engine/render/LODGroup.h"
@@ -102,11 +103,13 @@ GLSceneRenderer::GLSceneRenderer(GLMeshCache& meshes, GLTextureCache& textures, 
     lit_ = std::make_unique<GLProgram>("lit", kSceneVertexShader, kLitFragmentShader);
     unlit_ = std::make_unique<GLProgram>("unlit", kSceneVertexShader, kUnlitFragmentShader);
     sky_ = std::make_unique<GLProgram>("skybox", kSkyboxVertexShader, kSkyboxFragmentShader);
-    // Two-dimensional textures on unit 0, cube maps on unit 1: a unit never serves both kinds.
+    // Two-dimensional textures on units 0 and 2 (the emission map), cube maps on unit 1: a unit
+    // never serves both kinds.
     for (GLProgram* p : {lit_.get(), unlit_.get(), sky_.get()}) {
         p->Use();
         p->Set("u_mainTexture", 0);
         p->Set("u_cube", 1);
+        p->Set("u_emissionMap", 2);
     }
     glUseProgram(0);
     glGenVertexArrays(1, &emptyVertexArray_);
@@ -367,13 +370,22 @@ void GLSceneRenderer::SetLights(const GLProgram& program, const Item& item) {
             continue;
         }
         const float d = Vector3::Distance(l->transform().position(), item.bounds.center);
-        if (d < l->range() + reach) near.push_back({d, l});
+        if (d >= l->range() + reach) continue;
+        // A spot whose cone passes the object by takes none of its few light slots.
+        if (l->type() == LightType::Spot && d > reach) {
+            const Vector3 to = (item.bounds.center - l->transform().position()) / d;
+            const float off = std::acos(std::clamp(Vector3::Dot(to, l->transform().forward()), -1.0f, 1.0f));
+            const float spread = std::asin(std::min(1.0f, reach / d));
+            if (off - spread > std::clamp(l->spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad) continue;
+        }
+        near.push_back({d, l});
     }
     program.Set("u_sunDirection", sun ? sun->transform().forward() * -1.0f : Vector3::up);
     program.Set("u_sunColor", sun ? Rgb(sun->color() * sun->intensity()) : Vector3::zero);
     std::sort(near.begin(), near.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
     const int count = std::min(static_cast<int>(near.size()), kMaxPointLights);
     float positions[4 * kMaxPointLights] = {}, colors[3 * kMaxPointLights] = {};
+    float directions[3 * kMaxPointLights] = {}, cones[2 * kMaxPointLights] = {};
     for (int i = 0; i < count; ++i) {
         const Light& l = *near[static_cast<size_t>(i)].light;
         const Vector3 p = l.transform().position();
@@ -381,11 +393,24 @@ void GLSceneRenderer::SetLights(const GLProgram& program, const Item& item) {
         positions[4 * i] = p.x, positions[4 * i + 1] = p.y, positions[4 * i + 2] = p.z;
         positions[4 * i + 3] = std::max(l.range(), 1e-3f);
         colors[3 * i] = c.r, colors[3 * i + 1] = c.g, colors[3 * i + 2] = c.b;
+        if (l.type() == LightType::Spot) {
+            // spotAngle is the cone's full width; light fades out over the outer quarter of it.
+            const Vector3 forward = l.transform().forward();
+            const float half = std::clamp(l.spotAngle(), 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad;
+            directions[3 * i] = forward.x, directions[3 * i + 1] = forward.y, directions[3 * i + 2] = forward.z;
+            cones[2 * i] = std::cos(half * 0.75f);
+            cones[2 * i + 1] = std::cos(half);
+        } else {
+            cones[2 * i] = cones[2 * i + 1] = -2;
+        }
     }
     program.Set("u_pointCount", count);
     if (GLint loc = program.Location("u_pointPositionRange[0]"); loc >= 0)
         glUniform4fv(loc, kMaxPointLights, positions);
     if (GLint loc = program.Location("u_pointColor[0]"); loc >= 0) glUniform3fv(loc, kMaxPointLights, colors);
+    if (GLint loc = program.Location("u_pointDirection[0]"); loc >= 0)
+        glUniform3fv(loc, kMaxPointLights, directions);
+    if (GLint loc = program.Location("u_pointCone[0]"); loc >= 0) glUniform2fv(loc, kMaxPointLights, cones);
 }
 
 void GLSceneRenderer::Draw(const Item& item, const View& view) {
@@ -463,6 +488,9 @@ void GLSceneRenderer::Draw(const Item& item, const View& view) {
         program.Set("u_glossiness", glossiness);
         program.Set("u_emission", pass.standard ? Rgb(material.GetColor("_EmissionColor")) : Vector3::zero);
         BindTexture(1, cube, GL_TEXTURE_CUBE_MAP);
+        // The emission colour is scaled by its map where the material has one (white otherwise),
+        // so lit windows glow and the wall between them does not.
+        BindTexture(2, pass.standard ? material.GetTexture("_EmissionMap") : nullptr, GL_TEXTURE_2D);
     }
 
     glBindVertexArray(gpu.vertexArray);

@@ -57,6 +57,10 @@ uniform vec3 u_sunColor;
 uniform int u_pointCount;
 uniform vec4 u_pointPositionRange[4];
 uniform vec3 u_pointColor[4];
+// Spot lights among them: the direction they shine along and the cosines of the cone's full-
+// strength core and of its edge; a point light's edge is -2 (no cone).
+uniform vec3 u_pointDirection[4];
+uniform vec2 u_pointCone[4];
 uniform bool u_reflect;
 uniform samplerCube u_cube;
 uniform vec3 u_reflectColor;
@@ -64,6 +68,7 @@ uniform float u_reflectAmount;
 uniform float u_metallic;
 uniform float u_glossiness;
 uniform vec3 u_emission;
+uniform sampler2D u_emissionMap;
 )";
 
 const char* const kLitBody = R"(
@@ -89,6 +94,8 @@ void main() {
         float fade = clamp(1.0 - d / u_pointPositionRange[i].w, 0.0, 1.0);
         fade *= fade;
         l /= max(d, 1e-4);
+        vec2 cone = u_pointCone[i];
+        if (cone.y > -1.5) fade *= smoothstep(cone.y, cone.x, dot(-l, u_pointDirection[i]));
         float lambert = max(dot(n, l), 0.0);
         diffuse += u_pointColor[i] * lambert * fade;
         if (lambert > 0.0) specular += u_pointColor[i] * fade * pow(max(dot(n, normalize(l + v)), 0.0), shininess);
@@ -101,7 +108,7 @@ void main() {
         float fresnel = mix(0.35, 1.0, pow(1.0 - max(dot(n, v), 0.0), 5.0));
         color += environment * mix(vec3(1.0), base.rgb, u_metallic) * u_reflectColor * u_reflectAmount * fresnel;
     }
-    color += u_emission;
+    color += u_emission * texture(u_emissionMap, v_uv).rgb;
     o_color = vec4(ApplyFog(color, eyeDistance, u_fogColor), base.a);
 }
 )";

@@ -12,6 +12,7 @@
 #include "engine/render/gl/GLTextureCache.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/UIDrawList.h"
 
@@ -226,7 +227,7 @@ void GLUIRenderer::AddQuad(const UIDrawCommand& c) {
     const Image* image = dynamic_cast<const Image*>(c.source.Get());
     const float width = f.right.magnitude(), height = f.up.magnitude();
     if (image && texture && image->preserveAspect() && texture->width() > 0 && texture->height() > 0 && width > 0 &&
-        height > 0 && image->type() != Image::Type::Sliced) {
+        height > 0 && image->type() != Image::Type::Sliced && image->type() != Image::Type::Tiled) {
         // The picture's shape, as large as fits, centred.
         const float picture = static_cast<float>(texture->width()) / static_cast<float>(texture->height());
         const float box = width / height;
@@ -259,7 +260,29 @@ void GLUIRenderer::AddQuad(const UIDrawCommand& c) {
             return;
         }
     }
+    if (image && image->type() == Image::Type::Tiled && texture && texture->width() > 0 && texture->height() > 0 &&
+        image->rectTransform()) {
+        AddTiles(f, image->rectTransform()->rect(), texture->width(), texture->height());
+        return;
+    }
     Cell(f, 0, 0, 1, 1, 0, 0, 1, 1);
+}
+
+void GLUIRenderer::AddTiles(const Frame& f, const Rect& local, int textureWidth, int textureHeight) {
+    // One picture pixel a canvas unit, as sprites are sized, from the rect's bottom-left corner;
+    // the last row and column are cut. A tiny picture on a large rect gets larger tiles rather
+    // than an unbounded number of them.
+    constexpr float kMaxTiles = 64;
+    const float across = std::min(local.width / static_cast<float>(textureWidth), kMaxTiles);
+    const float up = std::min(local.height / static_cast<float>(textureHeight), kMaxTiles);
+    if (across <= 0 || up <= 0) return;
+    for (int j = 0; j < up; ++j)
+        for (int i = 0; i < across; ++i) {
+            const float us = std::min(1.0f, across - static_cast<float>(i));
+            const float vt = std::min(1.0f, up - static_cast<float>(j));
+            Cell(f, static_cast<float>(i) / across, static_cast<float>(j) / up, (static_cast<float>(i) + us) / across,
+                 (static_cast<float>(j) + vt) / up, 0, 0, us, vt);
+        }
 }
 
 void GLUIRenderer::AddText(const UIDrawCommand& c) {

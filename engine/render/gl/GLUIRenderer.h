@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector4.h"
 #include "engine/render/gl/GL.h"
@@ -66,6 +67,8 @@ private:
     void Begin(GLuint texture, const UIDrawCommand& command);
     void Vertex3(const Frame& f, const Vector2& a, const Vector2& b, const Vector2& c);
     void Cell(const Frame& f, float s0, float t0, float s1, float t1, float us0, float vt0, float us1, float vt1);
+    // A tiled image: its picture repeated at its own size over `local` (the rect in canvas units).
+    void AddTiles(const Frame& f, const Rect& local, int textureWidth, int textureHeight);
     std::shared_ptr<Texture> TextureFor(const UIQuad& quad);
     const Font& FontFor(const std::string& name);
     Vector4 BorderFor(const std::string& sprite);

@@ -6,6 +6,8 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture2D.h"
+#include "engine/math/Mathf.h"
 #include "tests/engine/render_gl/GLTestFixture.h"
 
 using namespace engine;
@@ -235,6 +237,103 @@ TEST_F(SceneRender, SunAndPointLightsLightWhatFacesThem) {
     point->set_cullingMask(~1);
     Draw();
     EXPECT_TRUE(Near(AtWorld(*camera, {1, 0, 0}), ambientOnly, 2));
+}
+
+// A street lamp's spot: full strength in the middle of its cone, fading towards its edge, nothing
+// outside it or past its range; a point light in the same place lights all round.
+TEST_F(SceneRender, SpotLightsLightOnlyInsideTheirCone) {
+    Camera* camera = MakeCamera();
+    RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
+    auto paint = MakeMaterial("shader/ReflectDiffuseCar", Color::white);
+    MakeObject("Wall", MeshPrimitives::Quad({8, 4}), paint);
+    Draw();
+    const Color32 ambientOnly = AtWorld(*camera, {0, 0, 0});
+
+    // 2 m in front of the wall, shining at it, 60° wide: its core reaches 22.5° off the axis
+    // (0.83 m on the wall), its edge 30° (1.15 m).
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().set_position({0, 0, -2});
+    lamp->transform().set_forward({0, 0, 1});
+    auto* spot = lamp->AddComponent<Light>();
+    spot->set_type(LightType::Spot);
+    spot->set_spotAngle(60);
+    spot->set_range(5);
+    Draw();
+    const Color32 centre = AtWorld(*camera, {0, 0, 0}), core = AtWorld(*camera, {0.6f, 0, 0});
+    const Color32 edge = AtWorld(*camera, {0, 2 * std::tan(26.5f * Mathf::Deg2Rad), 0});
+    const Color32 outside = AtWorld(*camera, {-1.5f, 0, 0});
+    EXPECT_GT(centre.r, ambientOnly.r + 60);
+    EXPECT_GT(core.r, centre.r - 30) << "full strength in the core, less only by the slant";
+    EXPECT_LT(edge.r, core.r - 30) << "fading towards the edge";
+    EXPECT_GT(edge.r, ambientOnly.r + 5);
+    EXPECT_TRUE(Near(outside, ambientOnly, 2)) << "nothing outside the cone";
+
+    // Lit as a point, the same lamp reaches the wall outside the cone too.
+    spot->set_type(LightType::Point);
+    Draw();
+    EXPECT_GT(AtWorld(*camera, {-1.5f, 0, 0}).r, ambientOnly.r + 30);
+
+    // A spot turned away, or out of range, lights nothing of the wall.
+    spot->set_type(LightType::Spot);
+    lamp->transform().set_forward({1, 0, 0});
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(*camera, {0, 0, 0}), ambientOnly, 2));
+    lamp->transform().set_forward({0, 0, 1});
+    spot->set_range(1.5f);
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(*camera, {0, 0, 0}), ambientOnly, 2));
+}
+
+// A spot whose cone misses an object leaves its light slots to the lamps that do reach it.
+TEST_F(SceneRender, SpotLightsPointedElsewhereTakeNoLightSlot) {
+    Camera* camera = MakeCamera();
+    RenderSettings::set_ambientLight({0.2f, 0.2f, 0.2f, 1});
+    auto paint = MakeMaterial("shader/ReflectDiffuseCar", Color::white);
+    MakeObject("Sign", MeshPrimitives::Quad({1, 1}), paint);
+    // Four spots close above it shine up, then a point lamp a little further off lights it.
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = GameObject::Create("Spot");
+        go->transform().set_position({0.2f * static_cast<float>(i) - 0.3f, 1.2f, -0.5f});
+        go->transform().set_forward({0, 1, 0});
+        auto* l = go->AddComponent<Light>();
+        l->set_type(LightType::Spot);
+        l->set_range(3);
+    }
+    GameObject* lamp = GameObject::Create("Lamp");
+    lamp->transform().set_position({0, 0, -1.5f});
+    auto* point = lamp->AddComponent<Light>();
+    point->set_range(3);
+    point->set_intensity(2);
+    Draw();
+    EXPECT_GT(AtWorld(*camera, {0, 0, 0}).r, 51 + 60);
+}
+
+// A night façade: the emission colour where its map is light, nothing where it is dark.
+TEST_F(SceneRender, EmissionIsItsColourTimesItsMap) {
+    Camera* camera = MakeCamera();
+    RenderSettings::set_ambientLight(Color::black); // and no lights: only emission shows
+    auto facade = MakeMaterial("Standard", Color::white);
+    facade->SetColor("_EmissionColor", {0, 1, 0.5f, 1});
+    MakeObject("Facade", MeshPrimitives::Quad({2, 2}), facade);
+    // Without a map the whole surface glows in the colour.
+    Draw();
+    for (const Vector3& p : {Vector3(-0.5f, 0, 0), Vector3(0.5f, 0, 0)})
+        EXPECT_TRUE(Near(AtWorld(*camera, p), {0, 255, 128, 255}, 2));
+
+    // A map lit on its left texel (u = 0 is the quad's left as the camera sees it), dark on its
+    // right, half grey in its upper row.
+    auto map = std::make_shared<Texture2D>(2, 2);
+    map->set_filterMode(FilterMode::Point);
+    map->SetPixels32({Color32(255, 255, 255, 255), Color32(0, 0, 0, 255), Color32(128, 128, 128, 255),
+                      Color32(0, 0, 0, 255)});
+    map->Apply();
+    facade->SetTexture("_EmissionMap", map);
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(*camera, {-0.5f, -0.5f, 0}), {0, 255, 128, 255}, 2));
+    EXPECT_TRUE(Near(AtWorld(*camera, {0.5f, -0.5f, 0}), {0, 0, 0, 255}, 2));
+    EXPECT_TRUE(Near(AtWorld(*camera, {0.5f, 0.5f, 0}), {0, 0, 0, 255}, 2));
+    const Color32 grey = AtWorld(*camera, {-0.5f, 0.5f, 0});
+    EXPECT_TRUE(Near(grey, {0, 128, 64, 255}, 3)) << "map times colour";
 }
 
 TEST_F(SceneRender, MeshChangedAtRunTimeIsDrawnAsChanged) {

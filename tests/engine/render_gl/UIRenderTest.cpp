@@ -183,6 +183,57 @@ TEST_F(UIRender, SlicedImageKeepsItsBordersThin) {
     std::filesystem::remove_all(root);
 }
 
+TEST_F(UIRender, TiledImageRepeatsItsPictureAtItsOwnSize) {
+    // A 4 × 4 picture: red on its left half, green on its right.
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "streetrace-ui-tiled-test";
+    std::filesystem::create_directories(root / "ui");
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) rgba.insert(rgba.end(), {uint8_t(x < 2 ? 255 : 0), uint8_t(x < 2 ? 0 : 255), 0, 255});
+    ASSERT_TRUE(gl::WritePng((root / "ui/stripe.png").string(), 4, 4, rgba));
+    const std::vector<uint8_t> dot = {255, 0, 0, 255};
+    ASSERT_TRUE(gl::WritePng((root / "ui/dot.png").string(), 1, 1, dot));
+    RegisterRenderLoaders();
+    Resources::SetRoot(root);
+
+    // 18 × 8 on screen from x 12, y 20: four and a half tiles across, two up.
+    Image* strip = Widget<Image>("Strip", {18, 8}, {-11, 0});
+    strip->set_sprite("UI/Stripe");
+    strip->set_type(Image::Type::Tiled);
+    strip->set_preserveAspect(true); // no say over a tiled image's shape
+    DrawUI();
+    for (int tile = 0; tile < 4; ++tile) {
+        SCOPED_TRACE(tile);
+        const int x = 12 + 4 * tile;
+        EXPECT_TRUE(Near(At(x + 1, 22), kRed));
+        EXPECT_TRUE(Near(At(x + 2, 25), kGreen, 40)); // filtering may blur the halves' seam a little
+        EXPECT_TRUE(Near(At(x + 3, 26), kGreen));
+    }
+    // The half tile at the right end is cut, not squeezed: only the picture's red half shows.
+    EXPECT_TRUE(Near(At(28, 24), kRed));
+    EXPECT_TRUE(Near(At(29, 24), kRed));
+    EXPECT_EQ(Count(12, 20, 30, 28, kRed, 40) + Count(12, 20, 30, 28, kGreen, 40), 18 * 8);
+    EXPECT_EQ(Count(0, 0, kWidth, kHeight, kRed, 40), 5 * 2 * 8);
+
+    // The same picture simple: stretched once over the rect, red on its left 9 pixels.
+    strip->set_type(Image::Type::Simple);
+    strip->set_preserveAspect(false);
+    DrawUI();
+    EXPECT_TRUE(Near(At(15, 24), kRed));
+    EXPECT_TRUE(Near(At(27, 24), kGreen));
+    EXPECT_FALSE(Near(At(16, 24), kGreen, 40));
+
+    // A one-pixel picture over a large rect gets larger tiles, not thousands of them, and they
+    // still cover it.
+    Image* wall = Widget<Image>("Wall", {200, 100}, {0, 0}); // past the frame on every side
+    wall->set_sprite("UI/Dot");
+    wall->set_type(Image::Type::Tiled);
+    DrawUI();
+    EXPECT_EQ(Count(0, 0, kWidth, kHeight, kRed), kWidth * kHeight);
+    Resources::SetRoot({});
+    std::filesystem::remove_all(root);
+}
+
 TEST_F(UIRender, RawImageShowsAModelDrawnByCameraRender) {
     // A camera kept disabled draws a model into a texture once, when asked (the garage's
     // car pictures); a raw image shows it.
