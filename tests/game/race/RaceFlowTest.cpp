@@ -250,6 +250,30 @@ TEST_F(RaceFlow, TheResultScreenAnimatesTheReplyAndATapLeadsBack) {
     EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr) << "the race is cleared";
 }
 
+// The screen object stays from race to race: the tap offered at the end of one race's result must
+// not be there from the start of the next one's, when a tap is not taken yet.
+TEST_F(RaceFlow, EachRacesResultOffersTheTapOnlyOnceItsAnimationEnds) {
+    for (int race = 1; race <= 2; ++race) {
+        SCOPED_TRACE(race);
+        StartRace();
+        Steps(5);
+        RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+        GameResultUI* result = GameResultUI::Instance;
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "nothing to tap before the reply";
+        result->SetNoResult();
+        Frames(60 * 3, 1.0 / 60);
+        EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "nor during the animation";
+        Frames(60 * 9, 1.0 / 60);
+        ASSERT_TRUE(result->tapContinueBtn->activeInHierarchy());
+        wayBack.clear();
+        result->OnEndShowExp();
+        Frames(2);
+        EXPECT_EQ(wayBack, "ghost select, won");
+        LoadStadium(StadiumTrack{});
+    }
+}
+
 TEST_F(RaceFlow, ARefusedReplyStillEndsTheResultScreenWithTheRacesOutcome) {
     StartRace();
     Steps(5);
