@@ -1,0 +1,323 @@
+// The player's whole road through the front end against the stand-in server, driven by taps at
+// the buttons' places on screen and by the driving input only: a new guest's first car, the
+// rookie guides, a track and a ghost, the first race with its how-to-play guide, the result, the
+// way back, fuel bought when it runs out, and a second race; the server's records end as the
+// screens showed them.
+#include "tests/e2e/EndToEndFixture.h"
+
+#include "server/BotSeeder.h"
+
+#include "game/data/CommonUtility.h"
+#include "game/garage/GarageCreateCarUI.h"
+#include "game/garage/GarageUI.h"
+#include "game/menus/GhostItem.h"
+#include "game/menus/GhostSelectUI.h"
+#include "game/menus/LevelItem.h"
+#include "game/menus/ModeSelectUI.h"
+#include "game/ui/ActionConfirmUI.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+
+#include <string>
+
+using namespace DevAroridi;
+using streetrace_e2e::EndToEnd;
+namespace srv = streetrace::server;
+
+namespace {
+
+class PlayerRoad : public EndToEnd {
+protected:
+    static constexpr int Finger = 4;
+
+    static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+    static engine::GameObject* Find(const std::string& name, const engine::GameObject* parent = nullptr) {
+        return UIManager::FindUIByName(name, parent ? parent : UIManager::GetUIRoot());
+    }
+    static std::string TextOf(const std::string& name, const engine::GameObject* parent = nullptr) {
+        engine::GameObject* go = Find(name, parent);
+        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<no text " + name + ">";
+    }
+    static std::string Translate(const char* key) { return LocalizeManager::Instance().Translate(key); }
+    static bool Within(const engine::GameObject* go, const engine::GameObject* root) {
+        for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == root) return true;
+        return false;
+    }
+
+    // A finger down and up at the centre of what the player sees of the object, through the
+    // input layer; the event system reads it in its frame as it reads a real touch.
+    static void Tap(engine::GameObject* go) {
+        ASSERT_NE(go, nullptr);
+        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not on screen";
+        auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
+        ASSERT_NE(rect, nullptr) << go->name() << " is not a UI element";
+        engine::Canvas::ForceUpdateCanvases();
+        const auto c = rect->GetWorldCorners();
+        const engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+        engine::GameObject* top = engine::GraphicRaycaster::PickTop(at);
+        ASSERT_TRUE(Within(top, go)) << go->name() << " is covered by " << (top ? top->name() : "nothing");
+        engine::Input::InjectTouch(Finger, at, true);
+        Frames(1);
+        engine::Input::InjectTouch(Finger, at, false);
+        Frames(1);
+    }
+    // The rookie guide's copy of a button, when that step is on screen.
+    static engine::GameObject* GuideCopy(int step) {
+        PlayGuideUI* guide = PlayGuideUI::Instance;
+        if (!guide || !Shown(Find("rookieGuide")) || guide->CurStepCount != step) return nullptr;
+        return guide->copyedGuideButton.Get();
+    }
+    static bool Idle() { return NetManager::Instance && !NetManager::Instance->isWaitingServerResponse; }
+
+    PlayerData Stored(uint32_t player) {
+        PauseServer();
+        PlayerData data = *store->LoadPlayerData(player);
+        ResumeServer();
+        return data;
+    }
+    void ResumeServer() {
+        stop = false;
+        thread = std::thread([this] { host->Run(stop); });
+    }
+
+    // What the result screen showed of one race, read when its tap appears.
+    struct Result {
+        bool won = false;
+        std::string outcome, exp, gold, level;
+    };
+    // The result screen after the race: its texts once the finish reply's animation is done,
+    // then the tap back to the front end.
+    Result WatchTheResult() {
+        Result shown;
+        GameResultUI* result = GameResultUI::Instance;
+        EXPECT_NE(result, nullptr);
+        if (!result) return shown;
+        EXPECT_TRUE(StepUntil([&] { return Shown(result->tapContinueBtn.Get()); }, 3000));
+        shown.won = !GameManager::Instance->rivalFinishedGame && RaceState::Instance().LeftTime > 0;
+        shown.outcome = result->WinOrLoseText->text();
+        shown.exp = result->RewardExpText->text();
+        shown.gold = result->RewardGoldText->text();
+        shown.level = result->GhostLevelText->text();
+        Tap(result->tapContinueBtn.Get());
+        EXPECT_TRUE(StepUntil([] { return Idle() && Shown(&StartGameUI::Instance->gameObject()); }, 600));
+        Frames(2);
+        return shown;
+    }
+
+    // Drives until the race ends: the steering axis toward the route and along it, the
+    // accelerator held, the brake when the car points far off the road's direction. The
+    // how-to-play guide's Continue is tapped whenever it shows.
+    int guideTaps = 0;
+    void DriveToTheFinish() {
+        RaceState& race = RaceState::Instance();
+        engine::Input::InjectButton("Accelerate", true);
+        for (int step = 0; step < 50 * 600 && race.InMatch; ++step) {
+            if (engine::GameObject* guide = Find("guideInGame"); Shown(guide)) {
+                Tap(Find("ContinueButton", guide));
+                ++guideTaps;
+                continue;
+            }
+            if (const MyCarAI* driver = MyCarAI::Instance.Get()) {
+                const BaseCar* mine = driver->theCar.Get();
+                const auto& rp = driver->CurRoutePoint;
+                if (mine && rp.wayWidthLen > 0) {
+                    const engine::Vector3 forward = mine->transform().forward();
+                    const float lateral =
+                        engine::Vector3::Dot(mine->transform().position() - rp.position, rp.wayWidthDir);
+                    const float heading = engine::Vector3::SignedAngle(forward, rp.direction, engine::Vector3::up);
+                    engine::Input::SetAxisRaw("Horizontal",
+                                              engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
+                    engine::Input::InjectButton("Brake", std::fabs(heading) > 60);
+                }
+            }
+            Frames(1, 0.02);
+        }
+        engine::Input::InjectButton("Accelerate", false);
+        engine::Input::InjectButton("Brake", false);
+        engine::Input::ClearAxisRaw("Horizontal");
+    }
+};
+
+TEST_F(PlayerRoad, ANewGuestRacesRunsOutOfFuelBuysItAndRacesAgainWhileTheServerAgreesWithTheScreens) {
+    // The bundled server's computer rivals, as its program seeds them at start-up.
+    PauseServer();
+    ASSERT_GT(srv::BotSeeder::Seed(dispatcher->Context()), 0);
+    ResumeServer();
+
+    // A new guest: no car yet, the front end opens on the car creation screen, its guide first.
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    const uint32_t me = NetManager::Instance->loginKey.PlayerID;
+    ASSERT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::GarageUI);
+    ASSERT_TRUE(GarageCreateCarUI::Instance && Shown(&GarageCreateCarUI::Instance->gameObject()));
+    ASSERT_TRUE(GarageUI::Instance && !GarageUI::Instance->avilableCarIndex.empty());
+    const int model = GarageUI::Instance->avilableCarIndex[0]; // the one the screen shows first
+    // Fuel for exactly one race: the second one will ask for more.
+    const uint8_t cost = CommonUtility::GetFuelCostForGame(CarUtility::GetDefaultCarBaseData(model));
+    ASSERT_GT(cost, 0);
+    PauseServer();
+    {
+        PlayerData data = *store->LoadPlayerData(me);
+        data.Fuel = cost;
+        store->SavePlayerData(me, data);
+    }
+    ResumeServer();
+
+    engine::GameObject* copy = GuideCopy(5);
+    ASSERT_NE(copy, nullptr) << "the guide points at the next-car arrow";
+    Tap(copy);
+    EXPECT_FALSE(Shown(Find("rookieGuide")));
+    Tap(GarageCreateCarUI::Instance->CreateCarButton.Get());
+    ASSERT_TRUE(StepUntil([] { return Idle() && GameDataManager::Instance().MyPlayerHaveCar(); }));
+    Frames(2);
+
+    // The main menu with the new car; the info bar shows the server's gold and fuel.
+    ASSERT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::ModeSelect);
+    engine::GameObject* frontEnd = &StartGameUI::Instance->gameObject();
+    {
+        PauseServer();
+        const PlayerData stored = *store->LoadPlayerData(me);
+        ResumeServer();
+        ASSERT_EQ(stored.OwnCars.size(), 1u);
+        EXPECT_EQ(TextOf("moneyText", frontEnd), std::to_string(stored.Gold));
+        EXPECT_EQ(TextOf("fuelText", frontEnd), std::to_string(cost));
+        EXPECT_EQ(TextOf("levelText", frontEnd), "LVL1");
+    }
+
+    // Guide step 0 over the ghost race button: its copy opens track selection.
+    copy = GuideCopy(0);
+    ASSERT_NE(copy, nullptr);
+    Tap(copy);
+    ASSERT_TRUE(Shown(Find("SelectGhost")));
+    ASSERT_TRUE(Shown(Find("selectLevelRoot")));
+    GhostSelectUI& select = *GhostSelectUI::Instance;
+    EXPECT_EQ(select.selectedLevel, 0);
+    EXPECT_NE(TextOf("TrackName", &select.GetSelectLevelItem()->gameObject()).find(" [ "), std::string::npos);
+
+    // Step 1 over Next: the ghost page of track 0 and its ranking from the server.
+    copy = GuideCopy(1);
+    ASSERT_NE(copy, nullptr);
+    Tap(copy);
+    ASSERT_TRUE(StepUntil(Idle));
+    Frames(2);
+    ASSERT_TRUE(Shown(Find("SelectGhostParent")));
+    EXPECT_FALSE(Shown(Find("selectLevelRoot")));
+    // Unranked: the player's own placeholder in slot 0, rivals from the server in the others.
+    EXPECT_EQ(TextOf("RankingText", &select.ghostRankingUIs[0]->gameObject()), "--");
+    EXPECT_NE(TextOf("PlayerNameText", &select.ghostRankingUIs[0]->gameObject()).find("(You)"), std::string::npos);
+
+    // The first race's rival is chosen for the rookie: the default selection, the slowest run
+    // (the list holds the five slowest runs, the best of them in the last slot).
+    GhostItem* rival = GhostItem::currentSelectedItem.Get();
+    ASSERT_EQ(rival, select.ghostRankingUIs[1]);
+    const uint32_t rivalId = rival->ghostTrackRecordsAndRank.ghostRankingItem.PlayerID;
+    ASSERT_NE(rivalId, me);
+    EXPECT_EQ(TextOf("RankingText", &rival->gameObject()), std::to_string(rival->Rank() + 1));
+    ASSERT_TRUE(Shown(select.PrepareBattleButton.Get()));
+    EXPECT_EQ(TextOf("Count", select.PrepareBattleButton.Get()), std::to_string(cost));
+
+    const uint32_t goldBefore = GameDataManager::Instance().MyPlayer->Gold;
+    // Step 2 over the battle button: the race starts; the fuel goes at once.
+    copy = GuideCopy(2);
+    ASSERT_NE(copy, nullptr);
+    Tap(copy);
+    EXPECT_EQ(TextOf("fuelText", frontEnd), "0");
+    RaceState& race = RaceState::Instance();
+    ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000))
+        << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
+    EXPECT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKID, rivalId);
+
+    DriveToTheFinish();
+    ASSERT_FALSE(race.InMatch) << "the race ended";
+    EXPECT_EQ(guideTaps, 2) << "the how-to-play guide: steering, then braking";
+    EXPECT_TRUE(engine::StoredSettings::HasKey(PlayGuideUI::HowToPlayGuideKey));
+
+    // The result, then the tap back; the server's records are what the screens show.
+    const Result first = WatchTheResult();
+    EXPECT_EQ(first.outcome, Translate(first.won ? "victory" : "lose"));
+    PlayerData after = Stored(me);
+    ASSERT_EQ(after.OwnCars.size(), 1u);
+    const CarBaseData& car = after.OwnCars[0].playerCarBaseData;
+    EXPECT_EQ(first.level, std::to_string(car.GhostLevel + 1)) << "the level the bar ended on";
+    if (car.GhostLevel == 0) EXPECT_EQ(first.exp, std::to_string(after.OwnCars[0].NextGhostLevelEXP));
+    EXPECT_EQ(after.Fuel, 0) << "the race took the tank's last fuel";
+    EXPECT_EQ(TextOf("fuelText", frontEnd), "0");
+    EXPECT_EQ(TextOf("moneyText", frontEnd), std::to_string(after.Gold));
+    EXPECT_GE(after.Gold, goldBefore + std::stoul(first.gold)) << "the gold shown was given";
+    EXPECT_EQ(TextOf("levelText", frontEnd), "LVL" + std::to_string(car.GhostLevel + 1));
+
+    // A first possible upgrade leads to the main menu and its guide; the player skips it and
+    // goes to the races again. Otherwise the way back is the ghost page of the same track.
+    if (StartGameUI::Instance->currentUIType == StartGameUIType::ModeSelect) {
+        ASSERT_TRUE(first.won);
+        ASSERT_NE(GuideCopy(3), nullptr);
+        Tap(Find("SkipButton", Find("rookieGuide")));
+        Tap(Find("GhostItem", &ModeSelectUI::Instance->gameObject()));
+        Tap(StartGameUI::Instance->GetGoToNextBtn());
+    }
+    ASSERT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::GhostSelect);
+    ASSERT_TRUE(StepUntil([&] { return Idle() && !select.isShowWinAnimation; }, 600));
+    Frames(2);
+    ASSERT_TRUE(Shown(Find("SelectGhostParent")));
+    EXPECT_FALSE(Shown(Find("rookieGuide"))) << "the rookie steps are done";
+    // A win puts the player's run in the ranking.
+    if (first.won) {
+        ASSERT_TRUE(GhostItem::MeItem);
+        EXPECT_NE(TextOf("RankingText", &GhostItem::MeItem->gameObject()), "--");
+    }
+
+    // The second race: the player picks a rival slot and presses battle; the tank is empty.
+    GhostItem* second = nullptr;
+    for (const auto& slot : select.ghostRankingUIs)
+        if (!slot->isMe && slot->ghostTrackRecordsAndRank.ghostRankingItem.PlayerID != 0) second = slot.Get();
+    ASSERT_NE(second, nullptr);
+    Tap(&second->gameObject());
+    ASSERT_EQ(GhostItem::currentSelectedItem.Get(), second);
+    const uint32_t secondRival = second->ghostTrackRecordsAndRank.ghostRankingItem.PlayerID;
+    Tap(select.PrepareBattleButton.Get());
+    ASSERT_TRUE(Shown(select.insufficientFuelDLG.Get())) << "no fuel: the dialog offers to buy";
+    EXPECT_FALSE(race.InMatch);
+
+    // Buy: the spending confirmation with the day's first fuel price, then the race starts.
+    const uint32_t goldAtBuy = after.Gold;
+    const uint32_t price = CommonUtility::GetBuyFuelPrice(0, *GameDataManager::Instance().MyPlayer);
+    Tap(Find("Buy", select.insufficientFuelDLG.Get()));
+    engine::GameObject* confirm = Find("ActionConfirmUI");
+    ASSERT_TRUE(Shown(confirm));
+    Tap(Find("OK", confirm));
+    ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000))
+        << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
+    EXPECT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKID, secondRival);
+    const uint8_t fullTank = ConfigFileManager::Instance().GetGamePlayConfig().InitFuel;
+    {
+        const PlayerData bought = Stored(me);
+        EXPECT_EQ(bought.Gold, goldAtBuy - price) << "the fuel's price";
+        EXPECT_EQ(bought.Fuel, fullTank - cost) << "a full tank, less the race";
+    }
+
+    DriveToTheFinish();
+    ASSERT_FALSE(race.InMatch);
+    EXPECT_EQ(guideTaps, 2) << "the how-to-play guide shows in the first race only";
+    const Result secondResult = WatchTheResult();
+    EXPECT_EQ(secondResult.outcome, Translate(secondResult.won ? "victory" : "lose"));
+
+    const PlayerData end = Stored(me);
+    EXPECT_EQ(TextOf("moneyText", frontEnd), std::to_string(end.Gold));
+    EXPECT_EQ(TextOf("fuelText", frontEnd), std::to_string(end.Fuel));
+    EXPECT_EQ(end.Fuel, fullTank - cost);
+    EXPECT_GE(end.Gold, goldAtBuy - price + std::stoul(secondResult.gold));
+    if (end.OwnCars[0].playerCarBaseData.GhostLevel == car.GhostLevel) {
+        // Without a new level the race's experience and gold are all there is.
+        EXPECT_EQ(end.Gold, goldAtBuy - price + std::stoul(secondResult.gold));
+        EXPECT_EQ(std::to_string(end.OwnCars[0].NextGhostLevelEXP - after.OwnCars[0].NextGhostLevelEXP),
+                  secondResult.exp);
+    }
+    EXPECT_EQ(secondResult.level, std::to_string(end.OwnCars[0].playerCarBaseData.GhostLevel + 1));
+    EXPECT_EQ(TextOf("levelText", frontEnd), "LVL" + std::to_string(end.OwnCars[0].playerCarBaseData.GhostLevel + 1));
+}
+
+} // namespace
