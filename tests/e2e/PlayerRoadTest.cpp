@@ -84,6 +84,19 @@ protected:
         thread = std::thread([this] { host->Run(stop); });
     }
 
+    // A new guest taps through the dealer's guide and buys the first car; the main menu opens.
+    void NewGuestWithFirstCar() {
+        StartGame();
+        ASSERT_TRUE(StepUntil(FrontEndOpen));
+        ASSERT_TRUE(GarageCreateCarUI::Instance && Shown(&GarageCreateCarUI::Instance->gameObject()));
+        ASSERT_NE(GuideCopy(5), nullptr);
+        Tap(GuideCopy(5));
+        Tap(GarageCreateCarUI::Instance->CreateCarButton.Get());
+        ASSERT_TRUE(StepUntil([] { return Idle() && GameDataManager::Instance().MyPlayerHaveCar(); }));
+        Frames(2);
+        ASSERT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::ModeSelect);
+    }
+
     // What the result screen showed of one race, read when its tap appears.
     struct Result {
         bool won = false;
@@ -321,3 +334,85 @@ TEST_F(PlayerRoad, ANewGuestRacesRunsOutOfFuelBuysItAndRacesAgainWhileTheServerA
 }
 
 } // namespace
+
+// The settings screen's account button: without a games-service player nothing happens; with one
+// the game account is bound to it and the button says so; a games account that already has a game
+// asks first and then loads that game.
+TEST_F(PlayerRoad, TheSettingsAccountButtonSignsInBindsAndCanSwitchToTheGamesAccountsOwnGame) {
+    auto openAccountPage = [] {
+        Tap(Find("Settings", &ModeSelectUI::Instance->gameObject()));
+        engine::GameObject* settings = Find("GameSettingsUI");
+        EXPECT_TRUE(Shown(settings));
+        Tap(Find("acountButton", settings));
+        EXPECT_TRUE(Shown(Find("accountParent", settings)));
+        return settings;
+    };
+    // Mira's games account already has a game on the server.
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
+    StartGame();
+    ASSERT_TRUE(StepUntil([] { return FrontEndOpen() && engine::StoredSettings::GetInt(LoginUI::PlatformKey) == 1; }));
+    const uint32_t miras = NetManager::Instance->loginKey.PlayerID;
+    QuitGame();
+    engine::StoredSettings::DeleteAll();
+
+    // A new install: a guest with a car, no games-service player on the device.
+    NewGuestWithFirstCar();
+    const uint32_t guest = NetManager::Instance->loginKey.PlayerID;
+    ASSERT_NE(guest, miras);
+    Tap(Find("SkipButton", Find("rookieGuide")));
+    engine::GameObject* settings = openAccountPage();
+    EXPECT_EQ(TextOf("LinkButtonText", settings), "Connect");
+    Tap(Find("LinkButton", settings));
+    Frames(5);
+    EXPECT_FALSE(SocialManager::Instance->HaveSignedIn());
+    EXPECT_EQ(engine::StoredSettings::GetInt(LoginUI::PlatformKey, -1), 0) << "still the guest";
+
+    // Mira signs in to the games service on the device and taps again: her account has its own
+    // game, so the game asks before switching.
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Mira");
+    Tap(Find("LinkButton", settings));
+    ASSERT_TRUE(StepUntil([] { return Shown(Find("CommonDialogUI")); }));
+    EXPECT_EQ(CommonDialogUI::Instance->titleText->text(), Translate("switchAccountAsk"));
+    EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, guest) << "nothing switched before the answer";
+    Tap(Find("OK", Find("CommonDialogUI")));
+    ASSERT_TRUE(StepUntil([&] { return FrontEndOpen() && NetManager::Instance->loginKey.PlayerID == miras; }));
+    Frames(2);
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Mira");
+    // Mira's game is on screen: her gold, and no car yet (the dealer).
+    PauseServer();
+    const PlayerData mira = *store->LoadPlayerData(miras);
+    ResumeServer();
+    EXPECT_EQ(TextOf("moneyText", &StartGameUI::Instance->gameObject()), std::to_string(mira.Gold));
+    EXPECT_EQ(StartGameUI::Instance->currentUIType, StartGameUIType::GarageUI);
+}
+
+TEST_F(PlayerRoad, TheSettingsAccountButtonBindsAGamesAccountWithoutAGameToThisOne) {
+    NewGuestWithFirstCar();
+    const uint32_t guest = NetManager::Instance->loginKey.PlayerID;
+    Tap(Find("SkipButton", Find("rookieGuide")));
+    Tap(Find("Settings", &ModeSelectUI::Instance->gameObject()));
+    engine::GameObject* settings = Find("GameSettingsUI");
+    Tap(Find("acountButton", settings));
+    EXPECT_EQ(TextOf("LinkButtonText", settings), "Connect");
+
+    engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Kai");
+    Tap(Find("LinkButton", settings));
+    ASSERT_TRUE(StepUntil([] { return Idle() && engine::StoredSettings::GetInt(LoginUI::PlatformKey) == 1; }));
+    EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, guest) << "the same game, now under the games account";
+    EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Kai");
+    EXPECT_FALSE(Shown(Find("CommonDialogUI"))) << "nothing to ask";
+
+    // The button says so the next time the screen opens; another tap sends nothing.
+    Tap(Find("OK", settings));
+    Tap(Find("Settings", &ModeSelectUI::Instance->gameObject()));
+    Tap(Find("acountButton", settings));
+    EXPECT_EQ(TextOf("LinkButtonText", settings), "Connected");
+    Tap(Find("LinkButton", settings));
+    EXPECT_FALSE(NetManager::Instance->isWaitingServerResponse);
+
+    // The next start logs in with the games account: the same game.
+    QuitGame();
+    StartGame();
+    ASSERT_TRUE(StepUntil(FrontEndOpen));
+    EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, guest);
+}
