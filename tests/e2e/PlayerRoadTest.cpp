@@ -301,6 +301,7 @@ TEST_F(PlayerRoad, ANewGuestRacesRunsOutOfFuelBuysItAndRacesAgainWhileTheServerA
     Tap(Find("Buy", select.insufficientFuelDLG.Get()));
     engine::GameObject* confirm = Find("ActionConfirmUI");
     ASSERT_TRUE(Shown(confirm));
+    EXPECT_EQ(TextOf("CostText", confirm), std::to_string(price)) << "the price the player agrees to";
     Tap(Find("OK", confirm));
     ASSERT_TRUE(StepUntil([&] { return race.InMatch; }, 3000))
         << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
