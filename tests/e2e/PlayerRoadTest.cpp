@@ -48,21 +48,46 @@ protected:
         return false;
     }
 
-    // A finger down and up at the centre of what the player sees of the object, through the
-    // input layer; the event system reads it in its frame as it reads a real touch.
-    static void Tap(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not on screen";
+    // The centre of what the player sees of the object, checked to be on top there.
+    static std::optional<engine::Vector2> VisibleCentre(engine::GameObject* go) {
+        if (!go) {
+            ADD_FAILURE() << "no such object";
+            return std::nullopt;
+        }
         auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
-        ASSERT_NE(rect, nullptr) << go->name() << " is not a UI element";
+        if (!go->activeInHierarchy() || !rect) {
+            ADD_FAILURE() << go->name() << " is not on screen";
+            return std::nullopt;
+        }
         engine::Canvas::ForceUpdateCanvases();
         const auto c = rect->GetWorldCorners();
         const engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
         engine::GameObject* top = engine::GraphicRaycaster::PickTop(at);
-        ASSERT_TRUE(Within(top, go)) << go->name() << " is covered by " << (top ? top->name() : "nothing");
-        engine::Input::InjectTouch(Finger, at, true);
+        if (!Within(top, go)) {
+            ADD_FAILURE() << go->name() << " is covered by " << (top ? top->name() : "nothing");
+            return std::nullopt;
+        }
+        return at;
+    }
+    // A finger down and up there, through the input layer; the event system reads it in its
+    // frame as it reads a real touch.
+    static void Tap(engine::GameObject* go) {
+        const auto at = VisibleCentre(go);
+        if (!at) return;
+        engine::Input::InjectTouch(Finger, *at, true);
         Frames(1);
-        engine::Input::InjectTouch(Finger, at, false);
+        engine::Input::InjectTouch(Finger, *at, false);
+        Frames(1);
+    }
+    // The desktop player's way: the mouse moved there, its button pressed and released.
+    static void Click(engine::GameObject* go) {
+        const auto at = VisibleCentre(go);
+        if (!at) return;
+        engine::Input::InjectMousePosition(*at);
+        Frames(1);
+        engine::Input::InjectMouseButton(0, true);
+        Frames(1);
+        engine::Input::InjectMouseButton(0, false);
         Frames(1);
     }
     // The rookie guide's copy of a button, when that step is on screen.
@@ -336,7 +361,7 @@ TEST_F(PlayerRoad, ANewGuestRacesRunsOutOfFuelBuysItAndRacesAgainWhileTheServerA
 
 } // namespace
 
-// The settings screen's account button: without a games-service player nothing happens; with one
+// The settings screen's account button (tapped here, clicked with the mouse below): without a games-service player nothing happens; with one
 // the game account is bound to it and the button says so; a games account that already has a game
 // asks first and then loads that game.
 TEST_F(PlayerRoad, TheSettingsAccountButtonSignsInBindsAndCanSwitchToTheGamesAccountsOwnGame) {
@@ -389,26 +414,27 @@ TEST_F(PlayerRoad, TheSettingsAccountButtonSignsInBindsAndCanSwitchToTheGamesAcc
 
 TEST_F(PlayerRoad, TheSettingsAccountButtonBindsAGamesAccountWithoutAGameToThisOne) {
     NewGuestWithFirstCar();
+    // This player is at a desktop: the mouse.
     const uint32_t guest = NetManager::Instance->loginKey.PlayerID;
-    Tap(Find("SkipButton", Find("rookieGuide")));
-    Tap(Find("Settings", &ModeSelectUI::Instance->gameObject()));
+    Click(Find("SkipButton", Find("rookieGuide")));
+    Click(Find("Settings", &ModeSelectUI::Instance->gameObject()));
     engine::GameObject* settings = Find("GameSettingsUI");
-    Tap(Find("acountButton", settings));
+    Click(Find("acountButton", settings));
     EXPECT_EQ(TextOf("LinkButtonText", settings), "Connect");
 
     engine::StoredSettings::SetString(engine::LocalSocialPlatform::PlayerNameKey, "Kai");
-    Tap(Find("LinkButton", settings));
+    Click(Find("LinkButton", settings));
     ASSERT_TRUE(StepUntil([] { return Idle() && engine::StoredSettings::GetInt(LoginUI::PlatformKey) == 1; }));
     EXPECT_EQ(NetManager::Instance->loginKey.PlayerID, guest) << "the same game, now under the games account";
     EXPECT_EQ(engine::StoredSettings::GetString(LoginUI::UIIDKey), "local:Kai");
     EXPECT_FALSE(Shown(Find("CommonDialogUI"))) << "nothing to ask";
 
     // The button says so the next time the screen opens; another tap sends nothing.
-    Tap(Find("OK", settings));
-    Tap(Find("Settings", &ModeSelectUI::Instance->gameObject()));
-    Tap(Find("acountButton", settings));
+    Click(Find("OK", settings));
+    Click(Find("Settings", &ModeSelectUI::Instance->gameObject()));
+    Click(Find("acountButton", settings));
     EXPECT_EQ(TextOf("LinkButtonText", settings), "Connected");
-    Tap(Find("LinkButton", settings));
+    Click(Find("LinkButton", settings));
     EXPECT_FALSE(NetManager::Instance->isWaitingServerResponse);
 
     // The next start logs in with the games account: the same game.
