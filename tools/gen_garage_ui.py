@@ -242,7 +242,8 @@ def decal_panel():
     tab = button("DecalTypeTemplate", rect((150, 44)), color=[0.3, 0.32, 0.38, 1], size=20, active=False)
     tab["components"].append({"type": "LayoutElement", "fields": {"preferredWidth": 150, "preferredHeight": 44}})
     return node("DecalUI", stretch(), children=[
-        row("DecalLibraryType", rect((1000, 48), (0, -40), (0.5, 1)), [tab], spacing=6),
+        # Below the info bar, whose medal button would cover the row.
+        row("DecalLibraryType", rect((1000, 48), (0, -100), (0.5, 1)), [tab], spacing=6),
         node("DecalLibrary", rect((1000, 110), (0, 70), (0.5, 0)), [
             {"type": "HorizontalLayoutGroup", "fields": {"spacing": 8, "childForceExpandWidth": False,
                                                          "childForceExpandHeight": False}},
@@ -314,7 +315,8 @@ def tune_ui(ids):
         upgrade_panel(ids),
         decal_panel(),
         parts_panel(),
-        node("PaintUI", rect((520, 60), (0, -40), (0.5, 1)), children=[
+        # Below the info bar, as the decal tabs.
+        node("PaintUI", rect((520, 60), (0, -100), (0.5, 1)), children=[
             button("PaintBody", rect((160, 50), (-170, 0)), key="garagePaintBody", size=20),
             button("PaintWheel", rect((160, 50), (0, 0)), key="garagePaintWheel", size=20),
             button("UnderLightColor", rect((160, 50), (170, 0)), key="garagePaintUnderLight", size=20),

@@ -238,7 +238,8 @@ void GameSettings::OnEmail() {
 
 void GameSettings::OnVisitFacebook() {
     engine::Log::Info("OnVisitFacebook");
-    Utility::OpenURL(FacebookPage);
+    // The link as it is: escaping a whole URL would turn "https://" into "https%3A%2F%2F".
+    engine::Application::OpenURL(FacebookPage);
 }
 
 void GameSettings::OnOK() {

@@ -141,6 +141,8 @@ void GameResultUI::Show(bool outcome, MatchType matchType) {
     newReward.reset();
     newPowerAndHandleIncrease = 0;
     SetActive(expPanel.Get(), false);
+    // The last race left its tap on: a tap before this race's rewards would be lost.
+    SetActive(tapContinueBtn.Get(), false);
     if (RewardImage) SetActive(&RewardImage->gameObject(), false);
     if (RewardExpText) RewardExpText->set_text("0");
     if (RewardGoldText) RewardGoldText->set_text("0");

@@ -188,6 +188,23 @@ TEST_F(CarSlotsTest, TheFirstCarIsBoughtAtOnceInThePaintChosenAndWithoutTheTyped
     EXPECT_TRUE(h.body.ReadBoolean());
 }
 
+// The paint panel shows with the dealer and takes the bottom of the screen: every control of the
+// dealer must stay where a tap reaches it.
+TEST_F(CarSlotsTest, EveryDealerControlTakesATapBesideThePaintPanel) {
+    Open(PlayerWithCars({}, 100000), GarageUIType::CreateCar);
+    ASSERT_TRUE(Visible(UI("CarPaintUI")));
+    GarageCreateCarUI::Instance->NextCar(); // both arrows shown
+    for (const char* control : {"PreviousCar", "NextCar", "InputFieldForCarName", "CreateCar"}) {
+        SCOPED_TRACE(control);
+        GameObject* go = UI(control, Dealer());
+        ASSERT_TRUE(Visible(go));
+        EXPECT_TRUE(Click(go)) << "covered";
+    }
+    auto request = TakeRequest();
+    ASSERT_TRUE(request) << "the tap on CreateCar bought the car";
+    EXPECT_EQ(Read(*request).type, NetMessage::RequestCreateCar);
+}
+
 TEST_F(CarSlotsTest, AFirstCarBeyondTheGoldSendsNothingAndSaysSo) {
     Open(PlayerWithCars({}, 100), GarageUIType::CreateCar);
     Press(UI("CreateCar", Dealer()));

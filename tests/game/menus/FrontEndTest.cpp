@@ -2,6 +2,7 @@
 // the badges, the quiet player-data peek and the turning garage.
 #include "tests/game/menus/MenusTest.h"
 
+#include "game/frame/LocalizeManager.h"
 #include "game/garage/GarageManager.h"
 #include "game/garage/GarageTuneUI.h"
 #include "game/menus/ModeSelectUI.h"
@@ -10,16 +11,33 @@
 #include "game/protocol/NetMessage.h"
 #include "game/ui/UIManager.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TouchGestures.h"
+#include "engine/platform/ShareSheet.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using namespace DevAroridi;
 
 namespace {
+
+// The system share sheet as the player's phone would show it: what was handed to it.
+struct RecordingShareSheet : engine::ShareSheet {
+    struct Shared {
+        std::string text, subject;
+        std::optional<std::string> image;
+    };
+    void Share(const std::string& text, const std::string& subject, const std::optional<std::string>& image) override {
+        shares.push_back({text, subject, image});
+    }
+    std::vector<Shared> shares;
+};
 
 bool Shown(const char* name) {
     engine::GameObject* go = UIManager::FindUIByName(name, UIManager::GetUIRoot());
@@ -172,4 +190,43 @@ TEST_F(MenusTest, NewLogBadgeFollowsTheNewestEventSeen) {
     // An unreadable stored mark counts as nothing seen.
     engine::StoredSettings::SetString(RacingLogUI::GetRacingLogKey(), "garbage");
     EXPECT_TRUE(RacingLogUI::HaveNewLog());
+}
+
+// Invite: the share sheet gets the invitation in the player's language with both store links, a
+// tenth of a second of game time after the tap.
+TEST_F(MenusTest, InviteHandsTheInvitationWithBothStoreLinksToTheShareSheet) {
+    auto sheet = std::make_shared<RecordingShareSheet>();
+    engine::ShareSheet::Install(sheet);
+    OpenFrontEnd(Racer());
+    struct Case {
+        LanguageType language;
+        const char* text;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {LanguageType::English,
+         "Come and race me on the streets! Android: https://play.google.com/store/apps/details?id=com.devaroridi.streetrace "
+         "iOS: https://apps.apple.com/app/streetrace/id1000000000",
+         "StreetRace"},
+        {LanguageType::SimplifiedChinese,
+         "来和我一起飙车吧！安卓下载：https://play.google.com/store/apps/details?id=com.devaroridi.streetrace "
+         "苹果下载：https://apps.apple.com/app/streetrace/id1000000000",
+         "街头狂飙"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        LocalizeManager::Instance().SetLanguage(c.language);
+        Frames(1);
+        sheet->shares.clear();
+        Tap(UI("InviteFriend", &ModeSelectUI::Instance->gameObject()));
+        Frames(3, 0.02);
+        EXPECT_TRUE(sheet->shares.empty()) << "not before 0.1 s";
+        Frames(5, 0.02);
+        ASSERT_EQ(sheet->shares.size(), 1u);
+        EXPECT_EQ(sheet->shares[0].text, c.text);
+        EXPECT_EQ(sheet->shares[0].subject, c.subject);
+        EXPECT_EQ(sheet->shares[0].image, std::nullopt);
+    }
+    LocalizeManager::Instance().SetLanguage(LanguageType::English);
+    engine::ShareSheet::Install(nullptr);
 }

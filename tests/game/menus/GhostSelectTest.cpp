@@ -6,7 +6,11 @@
 #include "game/menus/GhostItem.h"
 #include "game/menus/GhostSelectUI.h"
 #include "game/menus/LevelItem.h"
+#include "game/frame/LocalizeManager.h"
+#include "game/frame/StringFormat.h"
+#include "game/garage/GarageManager.h"
 #include "game/menus/StartGameUI.h"
+#include "game/vehicle/BaseCar.h"
 #include "game/net/ResponseBuyItemHandler.h"
 #include "game/protocol/NetMessage.h"
 #include "game/protocol/Protocol.h"
@@ -314,4 +318,85 @@ TEST_F(GhostSelectTest, WinOverABetterGhostSwapsTheTwoSlots) {
     ui.ComeBackSelectGhostFromGame(false);
     EXPECT_FALSE(ui.isShowWinAnimation);
     EXPECT_EQ(TakeRequestType(), NetMessage::RequestGhostRanking);
+}
+
+// Beating a better ghost: the two slots glide toward each other's place at 400 units a second,
+// the first step at once; y stays.
+TEST_F(GhostSelectTest, TheWinSwapGlidesBothSlotsAt400UnitsPerSecond) {
+    GhostSelectUI& ui = OpenGhostSelect(Racer());
+    GoToGhostPage();
+    ReplyRanking(3, 100, {Ghost(21, 1), Ghost(22, 2), Ghost(0, 3)});
+    Frames(2);
+    GhostItem* me = GhostItem::MeItem.Get();
+    GhostItem* beaten = GhostItem::currentSelectedItem.Get();
+    ASSERT_TRUE(me && beaten && me != beaten);
+    const engine::Vector3 me0 = me->transform().localPosition();
+    const engine::Vector3 beaten0 = beaten->transform().localPosition();
+    const float dx = beaten0.x - me0.x;
+    ASSERT_GT(std::fabs(dx), 100.0f) << "two different places in the row";
+    const float total = std::fabs(dx) / 400.0f;
+
+    ui.ComeBackSelectGhostFromGame(true);
+    ASSERT_EQ(GhostItem::MeItem.Get(), me) << "the same two slots, filled again from the ranking before the race";
+    ASSERT_EQ(GhostItem::currentSelectedItem.Get(), beaten);
+    int framesRun = 0;
+    for (float share : {0.0f, 0.25f, 0.5f, 0.75f}) {
+        const int frames = static_cast<int>(share * total * 60);
+        Frames(frames - framesRun);
+        framesRun = frames;
+        SCOPED_TRACE(frames);
+        const float f = std::min(1.0f, (frames + 1) / 60.0f / total);
+        EXPECT_NEAR(me->transform().localPosition().x, me0.x + dx * f, 0.01f);
+        EXPECT_NEAR(beaten->transform().localPosition().x, beaten0.x - dx * f, 0.01f);
+        EXPECT_FLOAT_EQ(me->transform().localPosition().y, me0.y);
+        EXPECT_FLOAT_EQ(beaten->transform().localPosition().y, beaten0.y);
+    }
+    Frames(static_cast<int>(total * 60));
+    EXPECT_FALSE(ui.isShowWinAnimation);
+    // The row's layout takes the slots back to their places; the new ranking fills them.
+    Frames(1);
+    EXPECT_NEAR(me->transform().localPosition().x, me0.x, 0.01f);
+    EXPECT_NEAR(beaten->transform().localPosition().x, beaten0.x, 0.01f);
+}
+
+// The eye button of the selected slot shows that car on the turntable under its owner's name;
+// Return puts the player's own car back and leads to the ghost page again.
+TEST_F(GhostSelectTest, TheSelectedRivalsCarOpensInTheCarViewAndReturnLeadsBackToTheGhosts) {
+    GhostSelectUI& ui = OpenGhostSelect(Racer());
+    GoToGhostPage();
+    ReplyRanking(3, 100, {Ghost(21, 1), Ghost(22, 2), Ghost(0, 3)});
+    Frames(2);
+    GhostItem& rival = GhostItem::currentSelectedItem.Get() == &Slot(5) ? Slot(4) : Slot(5);
+    const std::string owner = "Rival" + std::to_string(rival.ghostTrackRecordsAndRank.ghostRankingItem.PlayerID);
+    EXPECT_FALSE(Shown(UI("garageButton", &rival.gameObject()))) << "only the selected slot offers its car";
+    Tap(&rival.gameObject());
+    ASSERT_EQ(GhostItem::currentSelectedItem.Get(), &rival);
+    auto onTurntable = [] {
+        const GarageManager* garage = GarageManager::Instance;
+        return garage && garage->thisCar ? garage->thisCar->GetCarBaseData().playerName : "<no car>";
+    };
+    GarageManager::Instance->LoadCurrentSelectCar(); // as the main menu left it
+    Frames(1);
+    const std::string ownCar = onTurntable();
+    ASSERT_NE(ownCar, "<no car>");
+    ASSERT_NE(ownCar, owner);
+
+    Tap(UI("garageButton", &rival.gameObject()));
+    engine::GameObject* view = UI("ViewCarUI");
+    ASSERT_TRUE(Shown(view));
+    EXPECT_EQ(Text("GarageTitleText", view), owner + "'s garage");
+    EXPECT_EQ(onTurntable(), owner);
+    EXPECT_FALSE(Shown(ui.GhostSelectorRoot.Get()));
+    EXPECT_FALSE(Shown(FrontEnd("PlayerInfoPanel")));
+
+    Tap(UI("ReturnButton", view));
+    EXPECT_FALSE(Shown(view));
+    EXPECT_TRUE(Shown(ui.GhostSelectorRoot.Get()));
+    EXPECT_TRUE(Shown(FrontEnd("PlayerInfoPanel")));
+    EXPECT_EQ(onTurntable(), ownCar);
+    EXPECT_EQ(GhostItem::currentSelectedItem.Get(), &rival);
+    EXPECT_TRUE(Shown(ui.PrepareBattleButton.Get())) << "still ready to race the rival";
+    // The front end's Return goes on from the ghost page to the tracks.
+    Tap(FrontEnd("ReturnButton"));
+    EXPECT_TRUE(Shown(UI("selectLevelRoot")));
 }

@@ -24,6 +24,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/json/Json.h"
+#include "engine/platform/Application.h"
 #include "engine/settings/StoredSettings.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RichText.h"
@@ -248,6 +249,26 @@ TEST_F(MenusTest, SettingsStoreDefaultsAndApplyEveryControl) {
     EXPECT_EQ(reset.SteerType, 1);
     EXPECT_FLOAT_EQ(reset.VirtualSteerSensitive, 1.5f);
     EXPECT_FLOAT_EQ(reset.SoundVolume, 0.25f);
+}
+
+// Contact: the e-mail to support and the maker's page, each a link the system's handler can open.
+TEST_F(MenusTest, ContactButtonsOpenTheSupportMailAndTheMakersPage) {
+    OpenFrontEnd(Racer());
+    Tap(UI("Settings", &ModeSelectUI::Instance->gameObject()));
+    engine::GameObject* screen = UI("GameSettingsUI");
+    Tap(UI("contactButton", screen));
+    ASSERT_TRUE(Shown(UI("contactParent", screen)));
+    struct Case {
+        const char* button;
+        const char* link;
+    };
+    for (const Case& c : {Case{"EmailButton", "mailto:support@streetrace.example?subject=your%20subject&body=your%20content"},
+                          Case{"FacebookButton", "https://www.facebook.com/streetrace.game"}}) {
+        SCOPED_TRACE(c.button);
+        engine::Application::OpenURL("");
+        Tap(UI(c.button, screen));
+        EXPECT_EQ(engine::Application::lastOpenedURL(), c.link);
+    }
 }
 
 TEST_F(MenusTest, UnreadableStoredSettingsAreReplacedByTheDefaults) {

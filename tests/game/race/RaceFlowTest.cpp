@@ -29,6 +29,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -248,6 +250,56 @@ TEST_F(RaceFlow, TheResultScreenAnimatesTheReplyAndATapLeadsBack) {
     Frames(2);
     EXPECT_EQ(wayBack, "ghost select, won") << "two cars: not the first upgrade";
     EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr) << "the race is cleared";
+}
+
+// The screen object stays from race to race: the tap offered at the end of one race's result must
+// not be there from the start of the next one's, when a tap is not taken yet.
+TEST_F(RaceFlow, EachRacesResultOffersTheTapOnlyOnceItsAnimationEnds) {
+    for (int race = 1; race <= 2; ++race) {
+        SCOPED_TRACE(race);
+        StartRace();
+        Steps(5);
+        RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+        GameResultUI* result = GameResultUI::Instance;
+        ASSERT_NE(result, nullptr);
+        EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "nothing to tap before the reply";
+        result->SetNoResult();
+        Frames(60 * 3, 1.0 / 60);
+        EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "nor during the animation";
+        Frames(60 * 9, 1.0 / 60);
+        ASSERT_TRUE(result->tapContinueBtn->activeInHierarchy());
+        wayBack.clear();
+        result->OnEndShowExp();
+        Frames(2);
+        EXPECT_EQ(wayBack, "ghost select, won");
+        LoadStadium(StadiumTrack{});
+    }
+}
+
+// The free-coins video button stays pressable once the tap to continue (the whole screen) is
+// offered: a press on it plays the video and does not leave the screen.
+TEST_F(RaceFlow, TheVideoButtonLiesAboveTheTapToContinue) {
+    int videos = 0;
+    GameResultUI::ShowRewardVideo = [&](std::function<void()>) { ++videos; };
+    StartRace();
+    Steps(5);
+    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+    GameResultUI* result = GameResultUI::Instance;
+    result->SetNoResult();
+    Frames(60 * 12, 1.0 / 60);
+    ASSERT_TRUE(result->tapContinueBtn->activeInHierarchy());
+    ASSERT_TRUE(result->FreeCoinsGO->activeInHierarchy()) << "no video watched today";
+    engine::EventSystem* events = engine::EventSystem::current();
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->Click(result->FreeCoinsGO.Get())) << "the button takes the press";
+    Frames(2);
+    EXPECT_EQ(videos, 1);
+    EXPECT_EQ(wayBack, "") << "still on the result screen";
+    // Anywhere else the tap continues.
+    EXPECT_EQ(events->ClickAt(engine::Vector2(640, 400)), result->tapContinueBtn.Get());
+    Frames(2);
+    EXPECT_EQ(wayBack, "ghost select, won");
+    GameResultUI::ShowRewardVideo = nullptr;
 }
 
 TEST_F(RaceFlow, ARefusedReplyStillEndsTheResultScreenWithTheRacesOutcome) {
