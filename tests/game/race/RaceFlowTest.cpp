@@ -17,6 +17,7 @@
 #include "game/race/RaceRegistration.h"
 #include "game/track/LevelInfo.h"
 #include "game/track/MyCarAI.h"
+#include "game/track/NPCCarManager.h"
 #include "game/track/RaceState.h"
 #include "game/track/TrackLevel.h"
 #include "game/ui/LoadingUI.h"
@@ -373,7 +374,9 @@ TEST_F(RaceFlow, LeavingThroughThePauseDialogClearsTheRaceAfterTheFade) {
     EXPECT_EQ(wayBack, "ghost select, lost");
     EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr);
     EXPECT_TRUE(CarManager::Instance->allCreatedCars.empty());
+    EXPECT_TRUE(NPCCarManager::Instance->GetAllNpcCars().empty()) << "the traffic is gone";
     EXPECT_EQ(levels->currentLevel.Get(), nullptr);
+    EXPECT_EQ(CameraManager::Instance->GetCamera()->transform().parent(), nullptr) << "the camera rides in no car";
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(GameResultUI::Instance && GameResultUI::Instance->gameObject().activeInHierarchy())
         << "no result screen: no finish was sent";
