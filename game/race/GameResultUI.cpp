@@ -8,6 +8,9 @@
 #include "game/frame/SoundPlayer.h"
 #include "game/frame/StringFormat.h"
 #include "game/frame/Utility.h"
+#include "game/garage/DecalUtility.h"
+#include "game/garage/MeshToTextureGenerator.h"
+#include "game/garage/TuneItemButton.h"
 #include "game/net/NetHelper.h"
 #include "game/race/GameManager.h"
 #include "game/services/AchievementManager.h"
@@ -23,6 +26,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -294,6 +298,7 @@ engine::Routine GameResultUI::RewardAnimation(int32_t exp, bool isDoubleExp) {
         SetActive(&WinOrLoseText->gameObject(), false);
     }
     if (GameManager* game = GameManager::Instance) game->ClearGame();
+    if (MeshToTextureGenerator* pictures = MeshToTextureGenerator::Instance) pictures->ClearTexture();
     const bool outcome = win;
     if (copyObj) engine::Destroy(copyObj.Get());
     copyObj = nullptr;
@@ -320,7 +325,52 @@ engine::Routine GameResultUI::AnimatReward() {
 }
 
 void GameResultUI::Release() {
+    // With auto-destroy the renderer destroys the part once drawn; one still queued goes here.
+    if (meshObjectForReward) engine::Destroy(meshObjectForReward.Get());
+    meshObjectForReward = nullptr;
     if (RewardImage) SetActive(&RewardImage->gameObject(), false);
+}
+
+engine::Vector2 GameResultUI::FitIntoSquare(float aspect, float size) {
+    if (!(aspect > 0)) return engine::Vector2(size, size);
+    return aspect > 1 ? engine::Vector2(size, size / aspect) : engine::Vector2(size * aspect, size);
+}
+
+engine::GameObject* GameResultUI::CreateRewardPart(const GameReward& reward) {
+    ResourcesManager* resources = ResourcesManager::Instance;
+    if (!resources || !RewardImage) return nullptr;
+    const uint8_t param = static_cast<uint8_t>(reward.RewardParam & 0xFF);
+    engine::RectTransform* frame = RewardImage->rectTransform();
+    const float width = frame ? frame->rect().width : 0.0f;
+    engine::Transform* parent = &RewardImage->transform();
+    const PlayerCarData* car = GameDataManager::Instance().GetCurrentPlayerCarData();
+    switch (reward.RewardType) {
+    case 4: {
+        const auto& wheels = ConfigFileManager::Instance().GetWheelConfigs();
+        const auto wheel = wheels.find(param);
+        if (wheel == wheels.end()) break;
+        engine::GameObject* model = resources->CreateCarWheel(wheel->second.WheelModelName);
+        if (model) TuneItemButton::InitWheelOnUI(model, width, parent);
+        return model;
+    }
+    case 5:
+        if (!car) break;
+        return TuneItemButton::InitSpoilerOnUI(
+            param, CarUtility::GetCarConfigByCarIndex(car->playerCarBaseData.carIndex), width, parent);
+    case 8: {
+        if (!car) break;
+        const HoodConfig* hood =
+            CarUtility::GetCarConfigByCarIndex(car->playerCarBaseData.carIndex).GetHoodConfig(param);
+        if (!hood) break;
+        engine::GameObject* model = resources->CreateCarHood(hood->HoodModelName);
+        if (model) TuneItemButton::InitHoodOnUI(model, width, parent);
+        return model;
+    }
+    default: break;
+    }
+    engine::Log::Warning("No part to show for the reward of type " + std::to_string(reward.RewardType) + " and " +
+                         std::to_string(param));
+    return nullptr;
 }
 
 void GameResultUI::ShowNewReward(const std::optional<GameReward>& reward) {
@@ -332,7 +382,35 @@ void GameResultUI::ShowNewReward(const std::optional<GameReward>& reward) {
     SetActive(UnderLightGo.Get(), false);
     if (itemImage) SetActive(&itemImage->gameObject(), false);
     if (RenderTextureImage) SetActive(&RenderTextureImage->gameObject(), false);
-    if (reward->RewardType == 9) SetActive(UnderLightGo.Get(), true);
+    switch (reward->RewardType) {
+    case 4:
+    case 5:
+    case 8:
+        // The part is drawn into the render image; a part that cannot be built leaves it empty.
+        if (engine::GameObject* part = CreateRewardPart(*reward); part && RenderTextureImage) {
+            meshObjectForReward = part;
+            SetActive(&RenderTextureImage->gameObject(), true);
+            MeshToTextureGenerator::Render(RenderTextureImage.Get(), part, true);
+        } else if (part) {
+            engine::Destroy(part);
+        }
+        break;
+    case 9: SetActive(UnderLightGo.Get(), true); break;
+    case 11:
+        if (itemImage) {
+            const int group = reward->RewardParam;
+            if (auto picture = DecalUtility::LoadDecalPicture(group, 0)) {
+                itemImage->set_texture(picture);
+                if (engine::RectTransform* rect = itemImage->rectTransform())
+                    rect->set_sizeDelta(FitIntoSquare(DecalUtility::GetDecalApsect(group, 0), itemImageSize));
+                SetActive(&itemImage->gameObject(), true);
+            } else {
+                engine::Log::Warning("No picture for the reward's decal group " + std::to_string(group));
+            }
+        }
+        break;
+    default: break;
+    }
     if (RewardText) RewardText->set_text(RewardCaption(reward->RewardType));
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 #include <cstdint>
@@ -69,6 +70,7 @@ public:
     bool endExpShow = false;
     bool animationRunning = false; // the reply's animation has started
     engine::Ref<engine::GameObject> copyObj;
+    engine::Ref<engine::GameObject> meshObjectForReward; // the 3D part being drawn for the reward
 
     void Awake() override { Instance = this; }
 
@@ -91,12 +93,16 @@ public:
     static std::string RankText(int32_t rank);
     static std::string ExpText(int32_t exp, bool isDoubleExp);
     static std::string RewardCaption(uint8_t rewardType);
+    // A picture of width/height `aspect` fitted into a square of `size`: the longer side fills it.
+    static engine::Vector2 FitIntoSquare(float aspect, float size);
     // The experience bar's target after the race.
     static float ExpTarget(int curExp, int exp, float nextLevelExp);
 
 private:
     engine::Routine RewardAnimation(int32_t exp, bool isDoubleExp);
     engine::Routine AnimatReward();
+    // The wheel, spoiler or hood of a reward, posed for its picture under the reward frame.
+    engine::GameObject* CreateRewardPart(const GameReward& reward);
     void SaveCurrentHistory();
     void InitExp(MatchType matchType);
 };

@@ -433,7 +433,12 @@ void BaseCar::OnCollisionEnter(const engine::Collision& collision) {
     }
 }
 
-void BaseCar::OnCollisionStay(const engine::Collision& collision) { AccumulatedCollsion(collision); }
+void BaseCar::OnCollisionStay(const engine::Collision& collision) {
+    // The chassis resting on the road is not a hit to settle: its contact carries the settling
+    // force itself, so counting it would press the car down harder every step and pin it there.
+    const bool road = collision.gameObject && collision.gameObject->layer() == LayerManager::RoadLayer;
+    if (!road) AccumulatedCollsion(collision);
+}
 
 void BaseCar::AccumulatedCollsion(const engine::Collision& collision) {
     accumulatedCollsionY += collision.impulse.magnitude();

@@ -1,9 +1,12 @@
 // One race on the stadium test track with the real screens: the countdown, the clock, the
 // outcome and its messages, the result screen's way back, and leaving through the pause dialog.
 #include "engine/render/Camera.h"
+#include "game/data/ConfigFileManager.h"
 #include "game/frame/FrameRegistration.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
+#include "game/garage/DecalUtility.h"
+#include "game/garage/MeshToTextureGenerator.h"
 #include "game/race/CameraManager.h"
 #include "game/race/GameManager.h"
 #include "game/race/GameResultUI.h"
@@ -14,6 +17,7 @@
 #include "game/race/RaceRegistration.h"
 #include "game/track/LevelInfo.h"
 #include "game/track/MyCarAI.h"
+#include "game/track/NPCCarManager.h"
 #include "game/track/RaceState.h"
 #include "game/track/TrackLevel.h"
 #include "game/ui/LoadingUI.h"
@@ -28,8 +32,12 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -37,6 +45,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
@@ -302,6 +312,92 @@ TEST_F(RaceFlow, TheVideoButtonLiesAboveTheTapToContinue) {
     GameResultUI::ShowRewardVideo = nullptr;
 }
 
+// The next level's reward on the result screen: a wheel, spoiler or hood is drawn into the
+// frame's render image from the part itself; the under-light shows its lamp; a decal group
+// shows its first picture fitted into the item square; a track has no picture.
+TEST_F(RaceFlow, TheRewardFrameShowsThePictureOfTheRewardedItem) {
+    MeshToTextureGenerator::CreateInstance();
+    StartRace();
+    Steps(5);
+    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+    GameResultUI* result = GameResultUI::Instance;
+    ASSERT_NE(result, nullptr);
+    const CarData& model = CarUtility::GetCarConfigByCarIndex(StockRecord().carIndex);
+    const auto lower = [](std::string text) {
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    struct Case {
+        const char* what;
+        uint8_t type;
+        int32_t param;
+        std::string part; // the model drawn, by name; empty: none
+        bool underLight;
+        bool decal;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"wheel", 4, 10, ConfigFileManager::Instance().GetWheelConfigs().at(10).WheelModelName, false, false,
+         "获得新轮胎"},
+        // Only the low byte names the part.
+        {"wheel, high bits set", 4, 0x100 + 10, ConfigFileManager::Instance().GetWheelConfigs().at(10).WheelModelName,
+         false, false, "获得新轮胎"},
+        {"spoiler", 5, 1, model.GetSpoilerConfig(1)->SpoilerModelName, false, false, "获得新尾翼"},
+        {"hood", 8, 1, model.GetHoodConfig(1)->HoodModelName, false, false, "获得新引擎盖"},
+        {"under-light", 9, 1, "", true, false, "获得新车底灯"},
+        {"decal group", 11, 1, "", false, true, ""},
+        {"track", 10, 2, "", false, false, ""},
+        {"a wheel the table lacks", 4, 250, "", false, false, "获得新轮胎"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        result->ShowNewReward(GameReward{0, "", c.type, c.param});
+        EXPECT_TRUE(result->RewardImage->gameObject().activeInHierarchy()) << "the frame shows";
+        EXPECT_EQ(result->RewardText->text(), c.caption);
+        if (c.part.empty()) {
+            EXPECT_EQ(result->meshObjectForReward.Get(), nullptr);
+        } else {
+            ASSERT_NE(result->meshObjectForReward.Get(), nullptr);
+            EXPECT_NE(lower(result->meshObjectForReward->name()).find(lower(c.part)), std::string::npos)
+                << result->meshObjectForReward->name();
+        }
+        Frames(3);
+        // Drawn: the part is gone and its picture is in the render image.
+        EXPECT_EQ(result->meshObjectForReward.Get(), nullptr);
+        const bool drawn = result->RenderTextureImage->gameObject().activeInHierarchy() &&
+                           MeshToTextureGenerator::ImageRenderTexture(result->RenderTextureImage.Get());
+        EXPECT_EQ(drawn, !c.part.empty());
+        EXPECT_EQ(result->UnderLightGo->activeInHierarchy(), c.underLight);
+        EXPECT_EQ(result->itemImage->gameObject().activeInHierarchy(), c.decal);
+        if (c.decal) {
+            const auto picture = DecalUtility::LoadDecalPicture(c.param, 0);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(result->itemImage->texture().get(), static_cast<engine::Asset*>(picture.get()))
+                << "the group's first picture";
+            const engine::Vector2 size = result->itemImage->rectTransform()->sizeDelta();
+            const engine::Vector2 fitted =
+                GameResultUI::FitIntoSquare(DecalUtility::GetDecalApsect(c.param, 0), result->itemImageSize);
+            EXPECT_NEAR(size.x, fitted.x, 1e-3f);
+            EXPECT_NEAR(size.y, fitted.y, 1e-3f);
+            EXPECT_NEAR(std::max(size.x, size.y), result->itemImageSize, 1e-3f) << "the longer side fills the square";
+        }
+    }
+    // No reward (past the table's end): nothing is shown.
+    result->ShowNewReward(std::nullopt);
+    EXPECT_FALSE(result->RewardImage->gameObject().activeInHierarchy());
+}
+
+TEST(GameResultUIFit, APictureKeepsItsAspectInsideTheSquare) {
+    struct Case {
+        float aspect, w, h;
+    };
+    for (const Case c : {Case{2, 100, 50}, Case{0.5f, 50, 100}, Case{1, 100, 100}, Case{0, 100, 100}}) {
+        const engine::Vector2 size = GameResultUI::FitIntoSquare(c.aspect, 100);
+        EXPECT_FLOAT_EQ(size.x, c.w) << c.aspect;
+        EXPECT_FLOAT_EQ(size.y, c.h) << c.aspect;
+    }
+}
+
 TEST_F(RaceFlow, ARefusedReplyStillEndsTheResultScreenWithTheRacesOutcome) {
     StartRace();
     Steps(5);
@@ -330,7 +426,9 @@ TEST_F(RaceFlow, LeavingThroughThePauseDialogClearsTheRaceAfterTheFade) {
     EXPECT_EQ(wayBack, "ghost select, lost");
     EXPECT_EQ(CarManager::Instance->MyCar.Get(), nullptr);
     EXPECT_TRUE(CarManager::Instance->allCreatedCars.empty());
+    EXPECT_TRUE(NPCCarManager::Instance->GetAllNpcCars().empty()) << "the traffic is gone";
     EXPECT_EQ(levels->currentLevel.Get(), nullptr);
+    EXPECT_EQ(CameraManager::Instance->GetCamera()->transform().parent(), nullptr) << "the camera rides in no car";
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(GameResultUI::Instance && GameResultUI::Instance->gameObject().activeInHierarchy())
         << "no result screen: no finish was sent";

@@ -157,10 +157,12 @@ TEST_F(ChassisTest, RoadContactsSettleTheCarButNeverFreezeIt) {
     car->OnCollisionEnter(Hit(road, 20));
     EXPECT_FALSE(car->isFreezingRotation);
     EXPECT_NEAR(car->accumulatedCollsionY, 20000, 0.1);
-    // Staying in contact adds the impulse every step, on any layer.
+    // Staying in contact with anything but the road adds the impulse every step; resting on
+    // the road adds nothing (that contact carries the settling force itself).
     car->OnCollisionStay(Hit(road, 1));
+    EXPECT_NEAR(car->accumulatedCollsionY, 20000, 0.1);
     car->OnCollisionStay(Hit(wall, 1));
-    EXPECT_NEAR(car->accumulatedCollsionY, 22000, 0.1);
+    EXPECT_NEAR(car->accumulatedCollsionY, 21000, 0.1);
     EXPECT_FALSE(car->isFreezingRotation);
 }
 

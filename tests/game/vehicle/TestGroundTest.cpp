@@ -415,6 +415,17 @@ TEST_P(CarOnTheGround, HitsTheWallWithoutSpinningAndDrivesOn) {
     EXPECT_GT(car->transform().up().y, 0.99f);
 }
 
+// A hard hit leaves a settling force that presses the car down for a moment; once it has
+// pressed the chassis onto the road, that contact must not keep the force going.
+TEST_P(CarOnTheGround, DrivesOffAfterAHardHitHasPressedItOntoTheRoad) {
+    Car* car = CarAtRest();
+    car->accumulatedCollsionY = 20000; // what a crash into traffic at speed leaves
+    car->mAccel = 1;
+    StepPhysics(50 * 5);
+    EXPECT_LT(car->accumulatedCollsionY, 1.0f) << "the settling has died away";
+    EXPECT_GT(car->SpeedKMPH(), 15.0f) << "the car drives on";
+}
+
 TEST_P(CarOnTheGround, WheelModelsSpinWithTheirWheelsAndTheFrontOnesSteer) {
     Car* car = CarAtRest();
     SpeedUpTo(car, 10);
