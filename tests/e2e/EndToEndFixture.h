@@ -47,6 +47,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/resources/SceneManager.h"
 #include "engine/settings/StoredSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
@@ -142,13 +145,23 @@ protected:
         options.port = static_cast<uint16_t>(port);
         host = std::make_unique<srv::ServerHost>(*dispatcher, options);
         host->Start();
-        stop = false;
-        thread = std::thread([this] { host->Run(stop); });
+        ResumeServer();
     }
     // The server stops answering; its socket still takes what arrives.
     void PauseServer() {
         stop = true;
         if (thread.joinable()) thread.join();
+    }
+    void ResumeServer() {
+        stop = false;
+        thread = std::thread([this] { host->Run(stop); });
+    }
+    // What the server has stored for the player, read while it stands still.
+    PlayerData Stored(uint32_t player) {
+        PauseServer();
+        PlayerData data = *store->LoadPlayerData(player);
+        ResumeServer();
+        return data;
     }
     void StopServer() {
         PauseServer();
@@ -191,6 +204,65 @@ protected:
         return DialogUI::Instance && DialogUI::Instance->NetRetryDialog &&
                DialogUI::Instance->NetRetryDialog->activeSelf();
     }
+    static engine::GameObject* Find(const std::string& name, const engine::GameObject* parent = nullptr) {
+        return UIManager::FindUIByName(name, parent ? parent : UIManager::GetUIRoot());
+    }
+    static std::string TextOf(const std::string& name, const engine::GameObject* parent = nullptr) {
+        engine::GameObject* go = Find(name, parent);
+        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text() : "<no text " + name + ">";
+    }
+    static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
+    static bool Within(const engine::GameObject* go, const engine::GameObject* root) {
+        for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
+            if (&t->gameObject() == root) return true;
+        return false;
+    }
+
+    // The centre of what the player sees of the object, checked to be on top there.
+    static std::optional<engine::Vector2> VisibleCentre(engine::GameObject* go) {
+        if (!go) {
+            ADD_FAILURE() << "no such object";
+            return std::nullopt;
+        }
+        auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
+        if (!go->activeInHierarchy() || !rect) {
+            ADD_FAILURE() << go->name() << " is not on screen";
+            return std::nullopt;
+        }
+        engine::Canvas::ForceUpdateCanvases();
+        const auto c = rect->GetWorldCorners();
+        const engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
+        engine::GameObject* top = engine::GraphicRaycaster::PickTop(at);
+        if (!Within(top, go)) {
+            ADD_FAILURE() << go->name() << " is covered by " << (top ? top->name() : "nothing");
+            return std::nullopt;
+        }
+        return at;
+    }
+    // A finger down and up there, through the input layer; the event system reads it in its
+    // frame as it reads a real touch.
+    static constexpr int Finger = 4;
+    static void Tap(engine::GameObject* go) {
+        const auto at = VisibleCentre(go);
+        if (!at) return;
+        engine::Input::InjectTouch(Finger, *at, true);
+        Frames(1);
+        engine::Input::InjectTouch(Finger, *at, false);
+        Frames(1);
+    }
+    // The desktop player's way: the mouse moved there, its button pressed and released.
+    static void Click(engine::GameObject* go) {
+        const auto at = VisibleCentre(go);
+        if (!at) return;
+        engine::Input::InjectMousePosition(*at);
+        Frames(1);
+        engine::Input::InjectMouseButton(0, true);
+        Frames(1);
+        engine::Input::InjectMouseButton(0, false);
+        Frames(1);
+    }
+
     static std::string LastMessageLine() {
         auto* lines = MessageTextManager::Instance.Get();
         if (!lines || lines->allShowedMsg.empty() || !lines->allShowedMsg.back().first) return {};

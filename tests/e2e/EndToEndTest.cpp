@@ -1,6 +1,7 @@
 // A new guest, a games-service account, a server that stops, and a race: the client against the
 // stand-in server.
 #include "tests/e2e/EndToEndFixture.h"
+#include "tests/e2e/RouteDriver.h"
 
 using namespace DevAroridi;
 using streetrace_e2e::EndToEnd;
@@ -171,22 +172,7 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
         << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
     EXPECT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKID, rival);
 
-    // Drive: the steering axis toward the route's centre line and along it.
-    for (int step = 0; step < 50 * 600 && race.InMatch; ++step) {
-        if (const MyCarAI* driver = MyCarAI::Instance.Get()) {
-            const BaseCar* mine = driver->theCar.Get();
-            const auto& rp = driver->CurRoutePoint;
-            if (mine && rp.wayWidthLen > 0) {
-                const engine::Vector3 forward = mine->transform().forward();
-                const float lateral = engine::Vector3::Dot(mine->transform().position() - rp.position, rp.wayWidthDir);
-                const float heading = engine::Vector3::SignedAngle(forward, rp.direction, engine::Vector3::up);
-                engine::Input::SetAxisRaw("Horizontal",
-                                          engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
-            }
-        }
-        Frames(1, 0.02);
-    }
-    engine::Input::ClearAxisRaw("Horizontal");
+    streetrace_e2e::RouteDriver{}.DriveToTheEnd();
     ASSERT_FALSE(race.InMatch) << "the race ended";
     GameResultUI* result = GameResultUI::Instance;
     ASSERT_NE(result, nullptr);

@@ -4,6 +4,7 @@
 // way back, fuel bought when it runs out, and a second race; the server's records end as the
 // screens showed them.
 #include "tests/e2e/EndToEndFixture.h"
+#include "tests/e2e/RouteDriver.h"
 
 #include "server/BotSeeder.h"
 
@@ -16,9 +17,6 @@
 #include "game/menus/ModeSelectUI.h"
 #include "game/ui/ActionConfirmUI.h"
 
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectTransform.h"
 
 #include <string>
 
@@ -30,66 +28,7 @@ namespace {
 
 class PlayerRoad : public EndToEnd {
 protected:
-    static constexpr int Finger = 4;
-
-    static bool Shown(const engine::GameObject* go) { return go && go->activeInHierarchy(); }
-    static engine::GameObject* Find(const std::string& name, const engine::GameObject* parent = nullptr) {
-        return UIManager::FindUIByName(name, parent ? parent : UIManager::GetUIRoot());
-    }
-    static std::string TextOf(const std::string& name, const engine::GameObject* parent = nullptr) {
-        engine::GameObject* go = Find(name, parent);
-        auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text() : "<no text " + name + ">";
-    }
     static std::string Translate(const char* key) { return LocalizeManager::Instance().Translate(key); }
-    static bool Within(const engine::GameObject* go, const engine::GameObject* root) {
-        for (const engine::Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-            if (&t->gameObject() == root) return true;
-        return false;
-    }
-
-    // The centre of what the player sees of the object, checked to be on top there.
-    static std::optional<engine::Vector2> VisibleCentre(engine::GameObject* go) {
-        if (!go) {
-            ADD_FAILURE() << "no such object";
-            return std::nullopt;
-        }
-        auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
-        if (!go->activeInHierarchy() || !rect) {
-            ADD_FAILURE() << go->name() << " is not on screen";
-            return std::nullopt;
-        }
-        engine::Canvas::ForceUpdateCanvases();
-        const auto c = rect->GetWorldCorners();
-        const engine::Vector2 at((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
-        engine::GameObject* top = engine::GraphicRaycaster::PickTop(at);
-        if (!Within(top, go)) {
-            ADD_FAILURE() << go->name() << " is covered by " << (top ? top->name() : "nothing");
-            return std::nullopt;
-        }
-        return at;
-    }
-    // A finger down and up there, through the input layer; the event system reads it in its
-    // frame as it reads a real touch.
-    static void Tap(engine::GameObject* go) {
-        const auto at = VisibleCentre(go);
-        if (!at) return;
-        engine::Input::InjectTouch(Finger, *at, true);
-        Frames(1);
-        engine::Input::InjectTouch(Finger, *at, false);
-        Frames(1);
-    }
-    // The desktop player's way: the mouse moved there, its button pressed and released.
-    static void Click(engine::GameObject* go) {
-        const auto at = VisibleCentre(go);
-        if (!at) return;
-        engine::Input::InjectMousePosition(*at);
-        Frames(1);
-        engine::Input::InjectMouseButton(0, true);
-        Frames(1);
-        engine::Input::InjectMouseButton(0, false);
-        Frames(1);
-    }
     // The rookie guide's copy of a button, when that step is on screen.
     static engine::GameObject* GuideCopy(int step) {
         PlayGuideUI* guide = PlayGuideUI::Instance;
@@ -97,17 +36,6 @@ protected:
         return guide->copyedGuideButton.Get();
     }
     static bool Idle() { return NetManager::Instance && !NetManager::Instance->isWaitingServerResponse; }
-
-    PlayerData Stored(uint32_t player) {
-        PauseServer();
-        PlayerData data = *store->LoadPlayerData(player);
-        ResumeServer();
-        return data;
-    }
-    void ResumeServer() {
-        stop = false;
-        thread = std::thread([this] { host->Run(stop); });
-    }
 
     // A new guest taps through the dealer's guide and buys the first car; the main menu opens.
     void NewGuestWithFirstCar() {
@@ -146,37 +74,21 @@ protected:
         return shown;
     }
 
-    // Drives until the race ends: the steering axis toward the route and along it, the
-    // accelerator held, the brake when the car points far off the road's direction. The
-    // how-to-play guide's Continue is tapped whenever it shows.
+    // Drives until the race ends with the accelerator held, as a player without the automatic
+    // throttle does; the how-to-play guide's Continue is tapped whenever it shows.
     int guideTaps = 0;
     void DriveToTheFinish() {
-        RaceState& race = RaceState::Instance();
         engine::Input::InjectButton("Accelerate", true);
-        for (int step = 0; step < 50 * 600 && race.InMatch; ++step) {
-            if (engine::GameObject* guide = Find("guideInGame"); Shown(guide)) {
-                Tap(Find("ContinueButton", guide));
-                ++guideTaps;
-                continue;
-            }
-            if (const MyCarAI* driver = MyCarAI::Instance.Get()) {
-                const BaseCar* mine = driver->theCar.Get();
-                const auto& rp = driver->CurRoutePoint;
-                if (mine && rp.wayWidthLen > 0) {
-                    const engine::Vector3 forward = mine->transform().forward();
-                    const float lateral =
-                        engine::Vector3::Dot(mine->transform().position() - rp.position, rp.wayWidthDir);
-                    const float heading = engine::Vector3::SignedAngle(forward, rp.direction, engine::Vector3::up);
-                    engine::Input::SetAxisRaw("Horizontal",
-                                              engine::Mathf::Clamp(-0.2f * lateral + heading / 15.0f, -1.0f, 1.0f));
-                    engine::Input::InjectButton("Brake", std::fabs(heading) > 60);
-                }
-            }
-            Frames(1, 0.02);
-        }
+        streetrace_e2e::RouteDriver driver;
+        driver.interrupt = [this] {
+            engine::GameObject* guide = Find("guideInGame");
+            if (!Shown(guide)) return false;
+            Tap(Find("ContinueButton", guide));
+            ++guideTaps;
+            return true;
+        };
+        driver.DriveToTheEnd();
         engine::Input::InjectButton("Accelerate", false);
-        engine::Input::InjectButton("Brake", false);
-        engine::Input::ClearAxisRaw("Horizontal");
     }
 };
 

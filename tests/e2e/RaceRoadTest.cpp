@@ -2,6 +2,7 @@
 // the track behind the loading screen, a small driver that only moves the steering axis and
 // the brake button, the result screen read off the screen and left with a tap on its button.
 #include "tests/e2e/EndToEndFixture.h"
+#include "tests/e2e/RouteDriver.h"
 
 #include "game/data/CommonUtility.h"
 #include "game/data/RewardType.h"
@@ -9,17 +10,11 @@
 #include "game/race/CameraManager.h"
 #include "game/race/GameUI.h"
 #include "game/race/PauseDialog.h"
-#include "game/track/NPCCar.h"
 #include "game/track/NPCCarManager.h"
-#include "game/track/RoadObstacle.h"
-#include "game/track/TrackWaypointCircuit.h"
 #include "game/vehicle/Car.h"
 #include "game/vehicle/CarManager.h"
 
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GraphicRaycaster.h"
-#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <string>
@@ -50,7 +45,7 @@ protected:
         float rivalTime = 1000;  // the rival's record on every track, seconds
     };
     // The result screen as the player reads it once the tap is offered.
-    struct Shown {
+    struct ResultShown {
         std::string outcome, exp, gold, fans, level;
     };
 
@@ -108,10 +103,6 @@ protected:
         ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
         ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
     }
-    void ResumeServer() {
-        stop = false;
-        thread = std::thread([this] { host->Run(stop); });
-    }
     static const PlayerCarData& MyCarData() { return GameDataManager::Instance().MyPlayer->OwnCars.at(0); }
     static CarBaseData RivalCar() { return Stock(MyCarData().playerCarBaseData.GhostLevel); }
 
@@ -123,127 +114,7 @@ protected:
         return StepUntil([] { return RaceState::Instance().InMatch; }, 3000);
     }
 
-    // The test driver: keeps to the route ahead, passes the cars in its way on the side with
-    // more room, and brakes before bends too tight for the speed or behind a car it cannot pass,
-    // through the steering axis and the brake button only; a fixed step per frame until the
-    // race ends. The throttle is the automatic one.
-    // With `holdBrake` the driver stands on the brake the whole race.
-    static void DriveToTheEnd(int maxSteps = 50 * 600, bool holdBrake = false) {
-        RaceState& race = RaceState::Instance();
-        bool braking = false;
-        int stuck = 0, turning = 0; // steps at a standstill; steps left of turning away
-        float away = 1;
-        for (int step = 0; step < maxSteps && race.InMatch; ++step) {
-            float steer = 0;
-            bool brake = false;
-            if (const MyCarAI* driver = MyCarAI::Instance.Get()) {
-                DriveStep(*driver, steer, brake, away);
-                brake = brake || holdBrake;
-                // Nose against something for a second: full lock away from it (a standing car
-                // still turns with its wheels) for a second and a half.
-                const BaseCar* mine = driver->theCar.Get();
-                stuck = mine && race.CanDirve && !brake && mine->SpeedKMPH() < 5 ? stuck + 1 : 0;
-                if (stuck > 50) {
-                    turning = 75;
-                    stuck = 0;
-                }
-                if (turning > 0) {
-                    --turning;
-                    steer = away;
-                }
-            }
-            engine::Input::SetAxisRaw("Horizontal", steer);
-            if (brake != braking) engine::Input::InjectButton("Brake", brake);
-            braking = brake;
-            Frames(1, 0.02);
-        }
-        engine::Input::ClearAxisRaw("Horizontal");
-        if (braking) engine::Input::InjectButton("Brake", false);
-    }
-    // `away`: the side (+1 right, -1 left) with the more room from the nearest thing ahead.
-    static void DriveStep(const MyCarAI& driver, float& steer, bool& brake, float& away) {
-        const BaseCar* mine = driver.theCar.Get();
-        const auto& here = driver.CurRoutePoint;
-        if (!mine || here.wayWidthLen <= 0) return;
-        TrackWaypointCircuit& route = TrackWaypointCircuit::Instance();
-        const float speed = std::max(0.0f, mine->SpeedKMPH() / 3.6f);
-        const engine::Vector3 position = mine->transform().position();
-        const float progress = driver.currentProgressDistance;
-        const float lateral = engine::Vector3::Dot(position - here.position, here.wayWidthDir);
-        const float room = here.wayWidthLen * 0.5f - 1.5f;
-
-        // Cars and road obstacles ahead within three seconds: pass the nearest on the side with
-        // more room, or brake when there is none.
-        struct Blocker {
-            engine::Vector3 position;
-            float halfWidth;
-        };
-        std::vector<Blocker> blockers;
-        if (NPCCarManager* traffic = NPCCarManager::Instance)
-            for (const auto& npc : traffic->GetAllNpcCars())
-                if (npc && npc->gameObject().activeInHierarchy())
-                    blockers.push_back({npc->transform().position(), 1.0f});
-        if (CarManager* cars = CarManager::Instance)
-            for (const auto& other : cars->RivalsCar)
-                if (other) blockers.push_back({other->transform().position(), 1.0f});
-        if (LevelManager* level = LevelManager::Instance)
-            for (const RoadObstacle* obstacle : level->GetRoadObstacleList())
-                if (obstacle) blockers.push_back({obstacle->transform().position(), obstacle->obstacleWidthHalf()});
-        float target = 0;
-        bool blocked = false;
-        float nearest = 1e9f;
-        for (const Blocker& other : blockers) {
-            const float ahead = engine::Vector3::Dot(other.position - position, here.direction);
-            const float side = engine::Vector3::Dot(other.position - here.position, here.wayWidthDir);
-            const float clear = other.halfWidth + 2.2f; // centre to centre, with room to spare
-            if (ahead < 1 || ahead > 15 + speed * 3 || ahead > nearest) continue;
-            if (std::abs(side - lateral) > clear + 2) continue;
-            nearest = ahead;
-            const float left = side - clear, right = side + clear;
-            const bool leftFits = left > -room, rightFits = right < room;
-            target = leftFits && (!rightFits || std::abs(left - lateral) < std::abs(right - lateral)) ? left
-                     : rightFits                                                                      ? right
-                                                                                                      : lateral;
-            blocked = !leftFits && !rightFits && ahead < 8 + speed * 1.5f;
-        }
-        away = nearest < 1e9f ? (target >= lateral ? 1.0f : -1.0f) : (lateral > 0 ? -1.0f : 1.0f);
-
-        const auto aim = route.GetRoutePoint(progress + 6.0f + speed * 0.35f);
-        const float heading =
-            engine::Vector3::SignedAngle(mine->transform().forward(), aim.direction, engine::Vector3::up);
-        steer = engine::Mathf::Clamp(-0.2f * (lateral - target) + heading / 15.0f, -1.0f, 1.0f);
-        // The sharpest turn within the next three seconds of road.
-        float bend = 0;
-        for (float ahead = 10; ahead < 20 + speed * 3; ahead += 10)
-            bend =
-                std::max(bend, engine::Vector3::Angle(here.direction, route.GetRoutePoint(progress + ahead).direction));
-        const float allowed = bend < 20 ? 1000.0f : std::max(12.0f, 45.0f - bend * 0.3f);
-        brake = blocked || speed > allowed;
-    }
-
-    // A tap at the centre of the object's rectangle on screen, through the input layer: the
-    // finger goes down one frame and up the next, and the UI event system makes the click.
-    static void Tap(engine::GameObject* go) {
-        ASSERT_NE(go, nullptr);
-        ASSERT_TRUE(go->activeInHierarchy()) << go->name() << " is not on screen";
-        auto* rect = dynamic_cast<engine::RectTransform*>(&go->transform());
-        ASSERT_NE(rect, nullptr);
-        engine::Canvas::ForceUpdateCanvases();
-        const auto corners = rect->GetWorldCorners();
-        const engine::Vector2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
-        engine::GameObject* top = engine::GraphicRaycaster::PickTop(centre);
-        ASSERT_NE(top, nullptr) << "nothing on screen at " << go->name();
-        bool inside = false;
-        for (const engine::Transform* t = &top->transform(); t; t = t->parent())
-            inside = inside || t == &go->transform();
-        ASSERT_TRUE(inside) << top->name() << " covers " << go->name();
-        engine::Input::InjectTouch(0, centre, true);
-        Frames(1);
-        engine::Input::InjectTouch(0, centre, false);
-        Frames(1);
-    }
-
-    static Shown ReadResult() {
+    static ResultShown ReadResult() {
         const GameResultUI& r = *GameResultUI::Instance;
         return {r.WinOrLoseText->text(), r.RewardExpText->text(), r.RewardGoldText->text(), r.RewardMedalText->text(),
                 r.GhostLevelText->text()};
@@ -306,7 +177,7 @@ TEST_P(RaceOnTrack, IsWonAndTheResultScreenShowsWhatTheServerStored) {
     const PlayerData before = *GameDataManager::Instance().MyPlayer;
     ASSERT_TRUE(StartRace(track)) << (LevelManager::Instance ? LevelManager::Instance->LoadError : "");
     ASSERT_EQ(GameManager::Instance->CurrentStartGameServerData.ghostPKSceneIndex, track);
-    DriveToTheEnd();
+    streetrace_e2e::RouteDriver{}.DriveToTheEnd();
     RaceState& race = RaceState::Instance();
     ASSERT_FALSE(race.InMatch) << "the race ended";
     ASSERT_GT(race.LeftTime, 0) << "finished in time; " << MyCarAI::Instance->currentProgressDistance << " m of "
@@ -318,7 +189,7 @@ TEST_P(RaceOnTrack, IsWonAndTheResultScreenShowsWhatTheServerStored) {
     EXPECT_EQ(result->WinOrLoseText->text(), LocalizeManager::Instance().Translate("victory"));
 
     ASSERT_TRUE(StepUntil([&] { return result->tapContinueBtn && result->tapContinueBtn->activeInHierarchy(); }, 3000));
-    const Shown shown = ReadResult();
+    const ResultShown shown = ReadResult();
     std::string used;
     Utility::FormatTime(race.GetUsedTime(), used);
     EXPECT_EQ(result->UsedTimeText->text(), used);
@@ -368,7 +239,7 @@ TEST_F(RaceRoad, TwoRacesInARowAWinThenALossWhenTheClockRunsOut) {
         const PlayerData before = *GameDataManager::Instance().MyPlayer;
         ASSERT_TRUE(StartRace(win ? 0 : shortest));
         EXPECT_EQ(CarManager::Instance->allCreatedCars.size(), 2u) << "the player's car and the rival only";
-        DriveToTheEnd(50 * 600, !win);
+        streetrace_e2e::RouteDriver{.holdBrake = !win}.DriveToTheEnd();
         RaceState& race = RaceState::Instance();
         ASSERT_FALSE(race.InMatch);
         EXPECT_FALSE(GameManager::Instance->rivalFinishedGame) << "the rival is slow";
@@ -386,7 +257,7 @@ TEST_F(RaceRoad, TwoRacesInARowAWinThenALossWhenTheClockRunsOut) {
         EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "no tap offered before the rewards";
         ASSERT_TRUE(
             StepUntil([&] { return result->tapContinueBtn && result->tapContinueBtn->activeInHierarchy(); }, 3000));
-        const Shown shown = ReadResult();
+        const ResultShown shown = ReadResult();
         Tap(result->tapContinueBtn.Get());
         ASSERT_TRUE(StepUntil(
             [] {
@@ -425,7 +296,7 @@ TEST_F(RaceRoad, LeavingThroughThePauseDialogSendsNoFinishAndLandsOnGhostSelecti
     const PlayerData before = *GameDataManager::Instance().MyPlayer;
     ASSERT_TRUE(StartRace(0));
     const StartGameServerData ticket = GameManager::Instance->CurrentStartGameServerData;
-    DriveToTheEnd(50 * 8);
+    streetrace_e2e::RouteDriver{.maxSteps = 50 * 8}.DriveToTheEnd();
     ASSERT_TRUE(RaceState::Instance().InMatch);
     GameUI* screen = GameUI::Instance;
     ASSERT_NE(screen, nullptr);

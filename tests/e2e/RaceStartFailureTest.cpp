@@ -29,20 +29,12 @@ protected:
         rivalData.OwnCars = {car};
         store->SavePlayerData(rival, rivalData);
         store->SaveGhostRecord(0, srv::ServerStore::GhostRecord{rival, 0, 500, car.playerCarBaseData}, 0);
-        stop = false;
-        thread = std::thread([this] { host->Run(stop); });
+        ResumeServer();
         GameDataManager::Instance().RequestPlayerDataFromServer();
         ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
         ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
         engine::StoredSettings::SetInt(PlayGuideUI::HowToPlayGuideKey, 1);
         GameDataManager::Instance().CurrentGhostPlayerCarData = car.playerCarBaseData;
-    }
-    PlayerData Stored() {
-        PauseServer();
-        PlayerData data = *store->LoadPlayerData(me);
-        stop = false;
-        thread = std::thread([this] { host->Run(stop); });
-        return data;
     }
     static bool FrontEndShown() { return StartGameUI::Instance && StartGameUI::Instance->gameObject().activeSelf(); }
 
@@ -54,7 +46,7 @@ TEST_F(RaceStartFailure, AStartTheServerRefusesSaysSoAndKeepsThePlayersFuelAndGo
     StartGame();
     ASSERT_TRUE(StepUntil(FrontEndOpen));
     GiveThePlayerACarAndARival();
-    const PlayerData before = Stored();
+    const PlayerData before = Stored(me);
 
     // Track 1 is not the car's: the server refuses the start.
     ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 1));
@@ -64,7 +56,7 @@ TEST_F(RaceStartFailure, AStartTheServerRefusesSaysSoAndKeepsThePlayersFuelAndGo
     EXPECT_FALSE(RaceState::Instance().InMatch);
     EXPECT_TRUE(FrontEndShown());
     ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
-    const PlayerData after = Stored();
+    const PlayerData after = Stored(me);
     EXPECT_EQ(after.Gold, before.Gold);
     EXPECT_EQ(after.Fuel, before.Fuel);
     EXPECT_EQ(GameDataManager::Instance().MyPlayer->Fuel, before.Fuel) << "the fuel shown is the server's again";
@@ -80,7 +72,7 @@ TEST_F(RaceStartFailure, ATrackSceneThatFailsToLoadSaysSoAndTheFrontEndComesBack
     StartGame();
     ASSERT_TRUE(StepUntil(FrontEndOpen));
     GiveThePlayerACarAndARival();
-    const PlayerData before = Stored();
+    const PlayerData before = Stored(me);
 
     ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 0));
     bool refused = false;
@@ -95,7 +87,7 @@ TEST_F(RaceStartFailure, ATrackSceneThatFailsToLoadSaysSoAndTheFrontEndComesBack
 
     // The server took the race's fuel for the ticket it issued; nothing else changed.
     ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
-    const PlayerData after = Stored();
+    const PlayerData after = Stored(me);
     EXPECT_EQ(after.Gold, before.Gold);
     EXPECT_EQ(after.Diamond, before.Diamond);
     EXPECT_EQ(after.OwnCars, before.OwnCars);
