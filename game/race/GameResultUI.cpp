@@ -2,6 +2,7 @@
 
 #include "game/data/CommonUtility.h"
 #include "game/data/ConfigFileManager.h"
+#include "game/data/RewardType.h"
 #include "game/frame/GameDataManager.h"
 #include "game/frame/LocalizeManager.h"
 #include "game/frame/ResourcesManager.h"
@@ -68,11 +69,11 @@ std::string GameResultUI::ExpText(int32_t exp, bool isDoubleExp) {
 }
 
 std::string GameResultUI::RewardCaption(uint8_t rewardType) {
-    switch (rewardType) {
-    case 4: return "获得新轮胎";
-    case 5: return "获得新尾翼";
-    case 8: return "获得新引擎盖";
-    case 9: return "获得新车底灯";
+    switch (static_cast<RewardType>(rewardType)) {
+    case RewardType::WheelPart: return "获得新轮胎";
+    case RewardType::SpoilerPart: return "获得新尾翼";
+    case RewardType::HoodPart: return "获得新引擎盖";
+    case RewardType::UnderLightPart: return "获得新车底灯";
     default: return "";
     }
 }
@@ -344,8 +345,8 @@ engine::GameObject* GameResultUI::CreateRewardPart(const GameReward& reward) {
     const float width = frame ? frame->rect().width : 0.0f;
     engine::Transform* parent = &RewardImage->transform();
     const PlayerCarData* car = GameDataManager::Instance().GetCurrentPlayerCarData();
-    switch (reward.RewardType) {
-    case 4: {
+    switch (static_cast<RewardType>(reward.RewardType)) {
+    case RewardType::WheelPart: {
         const auto& wheels = ConfigFileManager::Instance().GetWheelConfigs();
         const auto wheel = wheels.find(param);
         if (wheel == wheels.end()) break;
@@ -353,11 +354,11 @@ engine::GameObject* GameResultUI::CreateRewardPart(const GameReward& reward) {
         if (model) TuneItemButton::InitWheelOnUI(model, width, parent);
         return model;
     }
-    case 5:
+    case RewardType::SpoilerPart:
         if (!car) break;
         return TuneItemButton::InitSpoilerOnUI(
             param, CarUtility::GetCarConfigByCarIndex(car->playerCarBaseData.carIndex), width, parent);
-    case 8: {
+    case RewardType::HoodPart: {
         if (!car) break;
         const HoodConfig* hood =
             CarUtility::GetCarConfigByCarIndex(car->playerCarBaseData.carIndex).GetHoodConfig(param);
@@ -382,10 +383,10 @@ void GameResultUI::ShowNewReward(const std::optional<GameReward>& reward) {
     SetActive(UnderLightGo.Get(), false);
     if (itemImage) SetActive(&itemImage->gameObject(), false);
     if (RenderTextureImage) SetActive(&RenderTextureImage->gameObject(), false);
-    switch (reward->RewardType) {
-    case 4:
-    case 5:
-    case 8:
+    switch (static_cast<RewardType>(reward->RewardType)) {
+    case RewardType::WheelPart:
+    case RewardType::SpoilerPart:
+    case RewardType::HoodPart:
         // The part is drawn into the render image; a part that cannot be built leaves it empty.
         if (engine::GameObject* part = CreateRewardPart(*reward); part && RenderTextureImage) {
             meshObjectForReward = part;
@@ -395,8 +396,8 @@ void GameResultUI::ShowNewReward(const std::optional<GameReward>& reward) {
             engine::Destroy(part);
         }
         break;
-    case 9: SetActive(UnderLightGo.Get(), true); break;
-    case 11:
+    case RewardType::UnderLightPart: SetActive(UnderLightGo.Get(), true); break;
+    case RewardType::DecalGroup:
         if (itemImage) {
             const int group = reward->RewardParam;
             if (auto picture = DecalUtility::LoadDecalPicture(group, 0)) {
