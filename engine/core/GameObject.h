@@ -77,6 +77,9 @@ public:
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // Of these components, the ones FindObjectsOfType (active objects only) lists, in its order:
+    // for a type that keeps a list of its live components instead of walking the whole world.
+    static std::vector<Component*> InFindOrder(const std::vector<Component*>& components);
 
 private:
     friend class World;

@@ -57,9 +57,28 @@ void Canvas::DriveRootRect() {
     if ((rt->position() - centre).sqrMagnitude() > 1e-8f) rt->set_position(centre);
 }
 
+namespace {
+// Every canvas that exists, templates and inactive ones included; never freed, so canvases
+// destroyed at exit can still take themselves out.
+std::vector<Component*>& Existing() {
+    static auto* all = new std::vector<Component*>;
+    return *all;
+}
+} // namespace
+
+Canvas::Canvas() { Existing().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Existing(), static_cast<Component*>(this)); }
+
+std::vector<Canvas*> Canvas::Active() {
+    std::vector<Canvas*> out;
+    for (Component* c : GameObject::InFindOrder(Existing())) out.push_back(static_cast<Canvas*>(c));
+    return out;
+}
+
 std::vector<Canvas*> Canvas::SortedLayers() {
     std::vector<Canvas*> layers;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    for (Canvas* c : Active())
         if (c->enabled() && c->isSortedLayer()) layers.push_back(c);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
@@ -97,7 +116,7 @@ void ForEachController(const std::vector<GameObject*>& objects, F&& f) {
 
 void Canvas::ForceUpdateCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    for (Canvas* c : Active())
         if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
     for (Canvas* c : roots) {
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Apply();
