@@ -93,6 +93,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     Component* c = component.get();
     c->gameObject_ = this;
     c->enabled_ = enabled;
+    defaultPasses_ = 0;
     components_.push_back(std::move(component));
     World::Get().AwaitStart(this);
     AttachInternal(c, enabled);

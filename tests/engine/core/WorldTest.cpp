@@ -73,6 +73,33 @@ TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
     }
 }
 
+// The frame loop passes by objects whose components all keep the empty defaults; a component
+// with its own step added later, enabled later or started later still gets every step.
+TEST_F(World_, StepsReachComponentsAddedToObjectsTheLoopPassedBy) {
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Tagged>();
+    Frames(5, 0.02);
+    auto* added = plain->AddComponent<Counter>();
+    auto* later = plain->AddDisabledComponent<Counter>();
+    Frames(3, 0.02);
+    EXPECT_EQ(added->fixedSteps, 3);
+    EXPECT_EQ(later->fixedSteps, 0);
+    later->set_enabled(true);
+    Frames(2, 0.02);
+    EXPECT_EQ(added->fixedSteps, 5);
+    EXPECT_EQ(later->fixedSteps, 2);
+    // A second object made inactive and back keeps its steps as well.
+    GameObject* other = GameObject::Create("other");
+    auto* counter = other->AddComponent<Counter>();
+    other->AddComponent<Tagged>();
+    Frames(2, 0.02);
+    other->SetActive(false);
+    Frames(2, 0.02);
+    other->SetActive(true);
+    Frames(2, 0.02);
+    EXPECT_EQ(counter->fixedSteps, 4);
+}
+
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
     GameObject* r1 = GameObject::Create("r1");
     GameObject* r2 = GameObject::Create("r2");
