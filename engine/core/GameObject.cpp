@@ -56,6 +56,8 @@ void GameObject::RefreshActive() {
                (p ? p->gameObject().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The Start pass lists only active objects: one waking up may have components to start.
+    if (now) World::Get().AwaitStart(this);
     // Index loops: a call-back may attach components or change the hierarchy.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();

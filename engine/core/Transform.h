@@ -116,6 +116,8 @@ private:
     mutable std::uint64_t worldMatrixAt_ = ~std::uint64_t{0}; // none yet
     mutable Matrix4x4 inverseMatrix_;
     mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
+    mutable Quaternion worldRotation_; // of a child, likewise
+    mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -141,7 +141,9 @@ void World::RunStarts() {
         for (auto it = awaitingStart_.begin(); it != awaitingStart_.end() && *it < before;) {
             GameObject* go = objects_[*it].get();
             if (go && !go->destroyed_ && !go->activeInHierarchy_) {
-                ++it; // its components wait for the object to wake
+                // Its components wait for the object to wake, which lists it again.
+                go->awaitingStart_ = false;
+                it = awaitingStart_.erase(it);
                 continue;
             }
             if (go) {
