@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SafeCall.h"
 #include "engine/ui/CanvasScaler.h"
@@ -100,8 +101,8 @@ std::vector<UpdatePart> UpdateParts(const std::vector<GameObject*>& tree) {
     std::vector<UpdatePart> parts;
     for (size_t i = 0; i < tree.size(); ++i) {
         for (Component* c : tree[i]->GetAllComponents()) {
-            auto* e = dynamic_cast<ICanvasElement*>(c);
-            auto* l = dynamic_cast<ILayoutController*>(c);
+            auto* e = ComponentCast<ICanvasElement>(c);
+            auto* l = ComponentCast<ILayoutController>(c);
             if (e || l) parts.push_back({c, e, l, i});
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/UITraversal.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,13 +35,13 @@ public:
         // One list of the object's components for the look-ups below (they only read).
         const std::vector<Component*> components = go.GetAllComponents();
         for (Component* c : components) {
-            auto* canvas = dynamic_cast<Canvas*>(c);
+            auto* canvas = ComponentCast<Canvas>(c);
             if (!canvas || canvas == &layer_) continue;
             if (!canvas->enabled()) return;        // a switched-off canvas hides its subtree
             if (canvas->overrideSorting()) return; // drawn as its own layer
         }
         for (Component* c : components) {
-            auto* g = dynamic_cast<CanvasGroup*>(c);
+            auto* g = ComponentCast<CanvasGroup>(c);
             if (!g || !g->isActiveAndEnabled()) continue;
             if (g->ignoreParentGroups()) {
                 state.ctx.alpha = g->alpha();
@@ -51,14 +52,14 @@ public:
             }
         }
         for (Component* c : components)
-            if (auto* g = dynamic_cast<Graphic*>(c); g && g->isActiveAndEnabled() && g->rectTransform())
+            if (auto* g = ComponentCast<Graphic>(c); g && g->isActiveAndEnabled() && g->rectTransform())
                 out_.push_back({g, state.ctx, state.blocks, layer_.sortingOrder()});
-        if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) {
+        if (auto* rt = ComponentCast<RectTransform>(&go.transform())) {
             bool masks = false;
             for (Component* c : components)
-                if (auto* m = dynamic_cast<Mask*>(c)) masks = masks || m->isActiveAndEnabled();
+                if (auto* m = ComponentCast<Mask>(c)) masks = masks || m->isActiveAndEnabled();
             for (Component* c : components)
-                if (auto* m = dynamic_cast<RectMask2D*>(c)) masks = masks || m->isActiveAndEnabled();
+                if (auto* m = ComponentCast<RectMask2D>(c)) masks = masks || m->isActiveAndEnabled();
             if (masks) {
                 Rect r = rt->WorldRect();
                 state.ctx.clip = state.ctx.clipped ? Intersect(state.ctx.clip, r) : r;
