@@ -55,9 +55,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The defaults of the frame's steps note that they ran (as the physics call-backs below
+    // do), so the frame loop skips them from then on.
+    virtual void Update() { MarkDefault(FrameCall::Update); }
+    virtual void LateUpdate() { MarkDefault(FrameCall::LateUpdate); }
+    virtual void FixedUpdate() { MarkDefault(FrameCall::FixedUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -84,6 +86,8 @@ public:
     };
     // Whether this component's class is known to keep the empty default of `call`.
     bool KeepsDefault(PhysicsCall call) const { return (defaultCalls_ >> static_cast<int>(call)) & 1u; }
+    enum class FrameCall : uint8_t { Update, LateUpdate, FixedUpdate };
+    bool KeepsDefault(FrameCall call) const { return (defaultFrameCalls_ >> static_cast<int>(call)) & 1u; }
 
 protected:
     Component() = default;
@@ -98,9 +102,11 @@ private:
     bool started_ = false;
     bool enableCalled_ = false; // OnEnable ran and OnDisable has not yet
     bool destroying_ = false;
-    uint8_t defaultCalls_ = 0; // PhysicsCall bits of the defaults that have run
+    uint8_t defaultCalls_ = 0;      // PhysicsCall bits of the defaults that have run
+    uint8_t defaultFrameCalls_ = 0; // FrameCall bits likewise
 
     void MarkDefault(PhysicsCall call) { defaultCalls_ |= static_cast<uint8_t>(1u << static_cast<int>(call)); }
+    void MarkDefault(FrameCall call) { defaultFrameCalls_ |= static_cast<uint8_t>(1u << static_cast<int>(call)); }
 };
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
+
 namespace engine {
 
 GameObject::GameObject(std::string name) { set_name(std::move(name)); }
@@ -54,6 +56,8 @@ void GameObject::RefreshActive() {
                (p ? p->gameObject().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    // The Start pass lists only active objects: one waking up may have components to start.
+    if (now) World::Get().AwaitStart(this);
     // Index loops: a call-back may attach components or change the hierarchy.
     for (size_t i = 0; i < components_.size() && activeInHierarchy_ == now; ++i) {
         Component* c = components_[i].get();
@@ -91,6 +95,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     Component* c = component.get();
     c->gameObject_ = this;
     c->enabled_ = enabled;
+    defaultPasses_ = 0;
     components_.push_back(std::move(component));
     World::Get().AwaitStart(this);
     AttachInternal(c, enabled);
@@ -120,6 +125,53 @@ std::vector<Component*> GameObject::GetAllComponents() const {
     std::vector<Component*> out;
     for (const auto& c : components_)
         if (c && !c->destroying_) out.push_back(c.get());
+    return out;
+}
+
+std::vector<Component*> GameObject::InFindOrder(const std::vector<Component*>& components) {
+    // Each listed component's place in the walk: its root's creation slot, the child index of
+    // each object below it (+1), then 0 and the component's slot, so an object's components
+    // come before its children's.
+    struct Placed {
+        std::vector<size_t> key;
+        Component* component;
+    };
+    std::vector<Placed> placed;
+    const Scene* assets = World::Get().assetScene();
+    for (Component* c : components) {
+        if (!c || c->destroying_ || !c->gameObject_) continue;
+        std::vector<size_t> path;
+        bool listed = true;
+        for (const GameObject* go = c->gameObject_;;) {
+            if (go->destroyed_ || !go->activeSelf_) {
+                listed = false;
+                break;
+            }
+            const Transform* parent = go->transform_->parent();
+            if (!parent) {
+                listed = go->scene_ != assets && go->activeInHierarchy_;
+                path.push_back(go->worldIndex_);
+                break;
+            }
+            const auto& siblings = parent->children();
+            path.push_back(static_cast<size_t>(std::find(siblings.begin(), siblings.end(), go->transform_) -
+                                               siblings.begin()) +
+                           1);
+            go = &parent->gameObject();
+        }
+        if (!listed) continue;
+        std::reverse(path.begin(), path.end());
+        path.push_back(0);
+        const auto& slots = c->gameObject_->components_;
+        path.push_back(static_cast<size_t>(
+            std::find_if(slots.begin(), slots.end(), [c](const auto& slot) { return slot.get() == c; }) -
+            slots.begin()));
+        placed.push_back({std::move(path), c});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.key < b.key; });
+    std::vector<Component*> out;
+    out.reserve(placed.size());
+    for (const Placed& p : placed) out.push_back(p.component);
     return out;
 }
 

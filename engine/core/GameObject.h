@@ -77,6 +77,9 @@ public:
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // Of these components, the ones FindObjectsOfType (active objects only) lists, in its order:
+    // for a type that keeps a list of its live components instead of walking the whole world.
+    static std::vector<Component*> InFindOrder(const std::vector<Component*>& components);
 
 private:
     friend class World;
@@ -98,6 +101,9 @@ private:
     bool destroyed_ = false;
     size_t worldIndex_ = 0;      // slot in the World's object list
     bool awaitingStart_ = false; // listed in the World's Start pass
+    // Component::FrameCall bits of the passes every component here keeps the default of, so
+    // the frame loop passes the object by; cleared when a component is added.
+    uint8_t defaultPasses_ = 0;
 };
 
 // Destroys an object (a GameObject with its children, or one component) at the end of the

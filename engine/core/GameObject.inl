@@ -1,5 +1,6 @@
 // Template members of GameObject and Component; included at the end of GameObject.h.
 #pragma once
+#include "engine/core/ComponentCast.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (c && !c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -31,7 +32,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (c && !c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

@@ -138,7 +138,15 @@ void Transform::set_position(const Vector3& p) {
     OnLocalPositionSet();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    const std::uint64_t at = ChainMovedAt();
+    if (worldRotationAt_ != at) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        worldRotationAt_ = at;
+    }
+    return worldRotation_;
+}
 
 void Transform::set_rotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();

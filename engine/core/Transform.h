@@ -88,6 +88,10 @@ public:
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up);
     void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
 
+    // Counts every change of any transform's pose or parent: while it stays the same, every
+    // world pose does too.
+    static std::uint64_t changeCount() { return moves_; }
+
 protected:
     // Hooks for transforms that keep more state than the pose (a RectTransform derives its
     // anchored position from the local position and the parent's rect).
@@ -112,6 +116,8 @@ private:
     mutable std::uint64_t worldMatrixAt_ = ~std::uint64_t{0}; // none yet
     mutable Matrix4x4 inverseMatrix_;
     mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
+    mutable Quaternion worldRotation_; // of a child, likewise
+    mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -100,16 +100,23 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
 // Runs `step` on every component that is enabled on an active object, in frame order.
 // Components attached during the pass wait for the next one unless already started.
 template <class F>
-void World::ForEachLiveComponent(const char* stepName, bool needStarted, F&& step) {
+void World::ForEachLiveComponent(const char* stepName, bool needStarted, Component::FrameCall call, F&& step) {
     ++passDepth_;
+    const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* go = objects_[i].get();
-        if (!go || !go->activeInHierarchy_) continue;
+        if (!go || !go->activeInHierarchy_ || (go->defaultPasses_ & bit)) continue;
+        bool allDefault = true, visitedAll = true;
         for (size_t j = 0; j < go->components_.size(); ++j) {
-            if (go->destroyed_ || !go->activeInHierarchy_) break;
+            if (go->destroyed_ || !go->activeInHierarchy_) {
+                visitedAll = false;
+                break;
+            }
             Component* c = go->components_[j].get();
-            if (!c || !c->enabled_ || !c->awoken_ || c->destroying_) continue;
+            if (!c || c->KeepsDefault(call)) continue;
+            allDefault = false;
+            if (!c->enabled_ || !c->awoken_ || c->destroying_) continue;
             if (needStarted && !c->started_) continue;
             try {
                 step(c);
@@ -117,6 +124,7 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, F&& ste
                 LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
         }
+        if (visitedAll && allDefault) go->defaultPasses_ |= bit;
     }
     --passDepth_;
 }
@@ -133,7 +141,9 @@ void World::RunStarts() {
         for (auto it = awaitingStart_.begin(); it != awaitingStart_.end() && *it < before;) {
             GameObject* go = objects_[*it].get();
             if (go && !go->destroyed_ && !go->activeInHierarchy_) {
-                ++it; // its components wait for the object to wake
+                // Its components wait for the object to wake, which lists it again.
+                go->awaitingStart_ = false;
+                it = awaitingStart_.erase(it);
                 continue;
             }
             if (go) {
@@ -168,13 +178,13 @@ bool World::HasUnstarted(const GameObject& go) {
 }
 
 void World::RunFixedUpdate() {
-    ForEachLiveComponent("FixedUpdate", true, [](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent("FixedUpdate", true, Component::FrameCall::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 void World::RunUpdate() {
-    ForEachLiveComponent("Update", true, [](Component* c) { c->Update(); });
+    ForEachLiveComponent("Update", true, Component::FrameCall::Update, [](Component* c) { c->Update(); });
 }
 void World::RunLateUpdate() {
-    ForEachLiveComponent("LateUpdate", true, [](Component* c) { c->LateUpdate(); });
+    ForEachLiveComponent("LateUpdate", true, Component::FrameCall::LateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::QueueDestroy(Object* object, double at) { pending_.push_back({object->id(), at}); }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
@@ -65,7 +66,7 @@ private:
     void DestroyComponent(Component* c);
     static bool HasUnstarted(const GameObject& go);
     template <class F>
-    void ForEachLiveComponent(const char* stepName, bool needStarted, F&& step);
+    void ForEachLiveComponent(const char* stepName, bool needStarted, Component::FrameCall call, F&& step);
 
     struct PendingDestroy {
         ObjectId id;

@@ -273,13 +273,17 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 void PhysicsWorld::Impl::Sync() {
     if (syncing) return;
     syncing = true;
+    // No transform changed since the last sync (queries in one call-back, say): the poses and
+    // parents it read stand, and every built collider's pose already matches them.
+    const uint64_t moves = Transform::changeCount();
+    const bool unmoved = moves == syncedMoves;
     for (auto& b : bodies) {
-        b->syncPose = WorldPose(b->rb->transform());
+        if (!unmoved) b->syncPose = WorldPose(b->rb->transform());
         ApplySettings(*b);
     }
     for (auto& c : colliders) {
         ColliderEntry& e = *c;
-        BodyEntry* owner = ResolveOwner(e);
+        BodyEntry* owner = unmoved && e.bodiesVersion == bodiesVersion ? e.owner : ResolveOwner(e);
         if (owner != e.owner) {
             if (e.owner) e.owner->dirty = true;
             if (e.object) world->removeCollisionObject(e.object.get());
@@ -289,9 +293,10 @@ void PhysicsWorld::Impl::Sync() {
             if (owner) owner->dirty = true;
         }
         if (owner) {
-            if (!owner->dirty && (!e.built || FieldsChanged(e) || !RelativePose(e, *owner).SameAs(e.pose)))
+            if (!owner->dirty &&
+                (!e.built || FieldsChanged(e) || (!unmoved && !RelativePose(e, *owner).SameAs(e.pose))))
                 owner->dirty = true;
-        } else {
+        } else if (!unmoved || !e.built || FieldsChanged(e)) {
             UpdateStatic(e);
         }
     }
@@ -305,6 +310,7 @@ void PhysicsWorld::Impl::Sync() {
         btCollisionObjectArray& objects = world->getCollisionObjectArray();
         for (int i = 0; i < objects.size(); ++i) world->refreshBroadphaseProxy(objects[i]);
     }
+    syncedMoves = moves;
     syncing = false;
 }
 

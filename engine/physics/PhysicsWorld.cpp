@@ -221,6 +221,7 @@ void PhysicsWorld::Impl::Reset() {
     filtersDirty = false;
     contacts.Clear();
     steps = 0;
+    syncedMoves = ~uint64_t{0};
     nextOrder = 1;
     CreateWorld();
 }

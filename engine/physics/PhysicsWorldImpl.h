@@ -118,6 +118,8 @@ struct PhysicsWorld::Impl {
     detail::ContactTracker contacts;
     int64_t steps = 0;
     bool syncing = false;
+    // Transform::changeCount() at the last sync: while it holds, no pose needs reading again.
+    uint64_t syncedMoves = ~uint64_t{0};
 
     Impl();
     ~Impl();

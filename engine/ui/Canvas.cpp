@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SafeCall.h"
 #include "engine/ui/CanvasScaler.h"
@@ -57,9 +58,28 @@ void Canvas::DriveRootRect() {
     if ((rt->position() - centre).sqrMagnitude() > 1e-8f) rt->set_position(centre);
 }
 
+namespace {
+// Every canvas that exists, templates and inactive ones included; never freed, so canvases
+// destroyed at exit can still take themselves out.
+std::vector<Component*>& Existing() {
+    static auto* all = new std::vector<Component*>;
+    return *all;
+}
+} // namespace
+
+Canvas::Canvas() { Existing().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Existing(), static_cast<Component*>(this)); }
+
+std::vector<Canvas*> Canvas::Active() {
+    std::vector<Canvas*> out;
+    for (Component* c : GameObject::InFindOrder(Existing())) out.push_back(static_cast<Canvas*>(c));
+    return out;
+}
+
 std::vector<Canvas*> Canvas::SortedLayers() {
     std::vector<Canvas*> layers;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    for (Canvas* c : Active())
         if (c->enabled() && c->isSortedLayer()) layers.push_back(c);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
@@ -68,47 +88,78 @@ std::vector<Canvas*> Canvas::SortedLayers() {
 }
 
 namespace {
-template <class I, class F>
-void ForEach(const std::vector<GameObject*>& objects, F&& f) {
-    for (GameObject* go : objects) {
-        for (Component* c : go->GetAllComponents()) {
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* i = dynamic_cast<I*>(c))
-                SafeCall("canvas update of " + c->TypeName() + " on '" + go->name() + "'", [&] { f(*i); });
+// The components of one canvas tree that take part in the canvas update, found once for its
+// four steps (each still runs only on those active and enabled when it comes to them).
+struct UpdatePart {
+    Component* component;
+    ICanvasElement* element;
+    ILayoutController* controller;
+    size_t object; // index in the tree, for the controllers' per-object order
+};
+
+std::vector<UpdatePart> UpdateParts(const std::vector<GameObject*>& tree) {
+    std::vector<UpdatePart> parts;
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (Component* c : tree[i]->GetAllComponents()) {
+            auto* e = ComponentCast<ICanvasElement>(c);
+            auto* l = ComponentCast<ILayoutController>(c);
+            if (e || l) parts.push_back({c, e, l, i});
         }
+    }
+    return parts;
+}
+
+// The call-back, with any exception logged under the component's name (made only then).
+template <class F>
+void Guarded(const char* what, Component& c, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        LogException(std::string(what) + c.TypeName() + " on '" + c.gameObject().name() + "'",
+                     std::current_exception());
     }
 }
 
 template <class F>
-void ForEachController(const std::vector<GameObject*>& objects, F&& f) {
+void ForEachElement(const std::vector<UpdatePart>& parts, F&& f) {
+    for (const UpdatePart& p : parts)
+        if (p.element && p.component->isActiveAndEnabled())
+            Guarded("canvas update of ", *p.component, [&] { f(*p.element); });
+}
+
+template <class F>
+void ForEachController(const std::vector<UpdatePart>& parts, F&& f) {
     // On one object the controllers that size the object itself go first.
-    for (GameObject* go : objects) {
+    for (size_t begin = 0; begin < parts.size();) {
+        size_t end = begin;
+        while (end < parts.size() && parts[end].object == parts[begin].object) ++end;
         for (bool own : {true, false}) {
-            for (Component* c : go->GetAllComponents()) {
-                if (!c->isActiveAndEnabled()) continue;
-                auto* lc = dynamic_cast<ILayoutController*>(c);
-                if (!lc || lc->controlsOwnSize() != own) continue;
-                SafeCall("layout of " + c->TypeName() + " on '" + go->name() + "'", [&] { f(*lc); });
+            for (size_t i = begin; i < end; ++i) {
+                const UpdatePart& p = parts[i];
+                if (!p.controller || !p.component->isActiveAndEnabled()) continue;
+                if (p.controller->controlsOwnSize() != own) continue;
+                Guarded("layout of ", *p.component, [&] { f(*p.controller); });
             }
         }
+        begin = end;
     }
 }
 } // namespace
 
 void Canvas::ForceUpdateCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : GameObject::FindObjectsOfType<Canvas>())
+    for (Canvas* c : Active())
         if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
     for (Canvas* c : roots) {
         if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Apply();
         c->DriveRootRect();
     }
     for (Canvas* c : roots) {
-        std::vector<GameObject*> tree = c->gameObject().SelfAndDescendants(false);
-        ForEach<ICanvasElement>(tree, [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PreLayout); });
-        ForEachController(tree, [](ILayoutController& l) { l.SetLayoutHorizontal(); });
-        ForEachController(tree, [](ILayoutController& l) { l.SetLayoutVertical(); });
-        ForEach<ICanvasElement>(tree, [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PostLayout); });
+        const std::vector<UpdatePart> parts = UpdateParts(c->gameObject().SelfAndDescendants(false));
+        ForEachElement(parts, [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PreLayout); });
+        ForEachController(parts, [](ILayoutController& l) { l.SetLayoutHorizontal(); });
+        ForEachController(parts, [](ILayoutController& l) { l.SetLayoutVertical(); });
+        ForEachElement(parts, [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PostLayout); });
     }
 }
 

@@ -17,6 +17,11 @@ class RectTransform;
 // separately sorted layer.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
     int sortingOrder() const { return sortingOrder_; }
     void set_sortingOrder(int order) { sortingOrder_ = order; }
     bool overrideSorting() const { return overrideSorting_; }
@@ -48,6 +53,9 @@ public:
 private:
     friend void RegisterUITypes();
     void DriveRootRect();
+    // The canvases FindObjectsOfType<Canvas> lists, in its order, from the list of every canvas
+    // that exists (the UI asks for them several times a frame; a walk of the world is slow).
+    static std::vector<Canvas*> Active();
 
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
@@ -16,7 +17,7 @@ Color Graphic::FinalColor(float groupAlpha) const {
     return c;
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return ComponentCast<RectTransform>(&transform()); }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = &transform(); t; t = t->parent())

@@ -1,5 +1,6 @@
 #include "engine/ui/UITraversal.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,13 +32,17 @@ public:
 
     void Visit(GameObject& go, State state) {
         if (!go.activeInHierarchy()) return;
-        for (Canvas* c : go.GetComponents<Canvas>()) {
-            if (c == &layer_) continue;
-            if (!c->enabled()) return;        // a switched-off canvas hides its subtree
-            if (c->overrideSorting()) return; // drawn as its own layer
+        // One list of the object's components for the look-ups below (they only read).
+        const std::vector<Component*> components = go.GetAllComponents();
+        for (Component* c : components) {
+            auto* canvas = ComponentCast<Canvas>(c);
+            if (!canvas || canvas == &layer_) continue;
+            if (!canvas->enabled()) return;        // a switched-off canvas hides its subtree
+            if (canvas->overrideSorting()) return; // drawn as its own layer
         }
-        for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
+        for (Component* c : components) {
+            auto* g = ComponentCast<CanvasGroup>(c);
+            if (!g || !g->isActiveAndEnabled()) continue;
             if (g->ignoreParentGroups()) {
                 state.ctx.alpha = g->alpha();
                 state.blocks = g->blocksRaycasts();
@@ -46,21 +51,22 @@ public:
                 state.blocks = state.blocks && g->blocksRaycasts();
             }
         }
-        for (Graphic* g : go.GetComponents<Graphic>())
-            if (g->isActiveAndEnabled() && g->rectTransform())
+        for (Component* c : components)
+            if (auto* g = ComponentCast<Graphic>(c); g && g->isActiveAndEnabled() && g->rectTransform())
                 out_.push_back({g, state.ctx, state.blocks, layer_.sortingOrder()});
-        if (auto* rt = dynamic_cast<RectTransform*>(&go.transform())) {
+        if (auto* rt = ComponentCast<RectTransform>(&go.transform())) {
             bool masks = false;
-            for (Mask* m : go.GetComponents<Mask>()) masks = masks || m->isActiveAndEnabled();
-            for (RectMask2D* m : go.GetComponents<RectMask2D>()) masks = masks || m->isActiveAndEnabled();
+            for (Component* c : components)
+                if (auto* m = ComponentCast<Mask>(c)) masks = masks || m->isActiveAndEnabled();
+            for (Component* c : components)
+                if (auto* m = ComponentCast<RectMask2D>(c)) masks = masks || m->isActiveAndEnabled();
             if (masks) {
                 Rect r = rt->WorldRect();
                 state.ctx.clip = state.ctx.clipped ? Intersect(state.ctx.clip, r) : r;
                 state.ctx.clipped = true;
             }
         }
-        std::vector<Transform*> kids = go.transform().children();
-        for (Transform* child : kids) Visit(child->gameObject(), state);
+        for (Transform* child : go.transform().children()) Visit(child->gameObject(), state);
     }
 
 private:

@@ -8,6 +8,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "tests/support/EngineFixture.h"
 
+#include <algorithm>
+#include <random>
 #include <set>
 
 using namespace engine;
@@ -71,6 +73,33 @@ TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
     }
 }
 
+// The frame loop passes by objects whose components all keep the empty defaults; a component
+// with its own step added later, enabled later or started later still gets every step.
+TEST_F(World_, StepsReachComponentsAddedToObjectsTheLoopPassedBy) {
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Tagged>();
+    Frames(5, 0.02);
+    auto* added = plain->AddComponent<Counter>();
+    auto* later = plain->AddDisabledComponent<Counter>();
+    Frames(3, 0.02);
+    EXPECT_EQ(added->fixedSteps, 3);
+    EXPECT_EQ(later->fixedSteps, 0);
+    later->set_enabled(true);
+    Frames(2, 0.02);
+    EXPECT_EQ(added->fixedSteps, 5);
+    EXPECT_EQ(later->fixedSteps, 2);
+    // A second object made inactive and back keeps its steps as well.
+    GameObject* other = GameObject::Create("other");
+    auto* counter = other->AddComponent<Counter>();
+    other->AddComponent<Tagged>();
+    Frames(2, 0.02);
+    other->SetActive(false);
+    Frames(2, 0.02);
+    other->SetActive(true);
+    Frames(2, 0.02);
+    EXPECT_EQ(counter->fixedSteps, 4);
+}
+
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
     GameObject* r1 = GameObject::Create("r1");
     GameObject* r2 = GameObject::Create("r2");
@@ -87,6 +116,45 @@ TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
     EXPECT_EQ(r1->GetComponentsInChildren<Tagged>(true).size(), 2u);
     c2->set_tag("Wheel");
     EXPECT_EQ(GameObject::FindWithTag("Wheel"), c2);
+}
+
+// A type's own list of its components, put in find order, is what the world walk finds: random
+// trees with inactive branches, reordered siblings, several components on an object, objects
+// and components destroyed (at once and pending the end of the frame).
+TEST_F(World_, InFindOrderListsWhatTheWalkFindsInItsOrder) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        SCOPED_TRACE(seed);
+        Engine::Reset();
+        std::mt19937 random(seed);
+        auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+        std::vector<GameObject*> objects;
+        for (int i = 0; i < 40; ++i) {
+            GameObject* go = GameObject::Create("o" + std::to_string(i));
+            if (!objects.empty() && pick(4) != 0) go->transform().SetParent(&objects[pick(objects.size())]->transform());
+            for (size_t k = pick(3); k > 0; --k) go->AddComponent<Tagged>();
+            objects.push_back(go);
+        }
+        for (int i = 0; i < 8; ++i) objects[pick(objects.size())]->transform().SetSiblingIndex(0);
+        for (int i = 0; i < 6; ++i) objects[pick(objects.size())]->SetActive(false);
+        DestroyImmediate(objects[pick(objects.size())]);
+        // What is left, inactive ones included, asked for in a shuffled order.
+        std::vector<Component*> alive;
+        for (Tagged* t : GameObject::FindObjectsOfType<Tagged>(true)) alive.push_back(t);
+        ASSERT_GE(alive.size(), 2u);
+        Destroy(alive[pick(alive.size())]);                // pending until the frame's end
+        Destroy(&alive[pick(alive.size())]->gameObject()); // pending as well
+        std::shuffle(alive.begin(), alive.end(), random);
+
+        std::vector<Component*> walked;
+        for (Tagged* t : GameObject::FindObjectsOfType<Tagged>()) walked.push_back(t);
+        EXPECT_EQ(GameObject::InFindOrder(alive), walked);
+        Frames(1);
+        walked.clear();
+        for (Tagged* t : GameObject::FindObjectsOfType<Tagged>()) walked.push_back(t);
+        std::vector<Component*> left;
+        for (Tagged* t : GameObject::FindObjectsOfType<Tagged>(true)) left.push_back(t);
+        EXPECT_EQ(GameObject::InFindOrder(left), walked);
+    }
 }
 
 TEST_F(World_, InstantiateCopiesEditorFieldsRemapsInnerRefsAndDropsListeners) {
