@@ -1,22 +1,34 @@
 #pragma once
 #include "engine/core/Component.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 namespace engine {
 
 // dynamic_cast<T*> of a component, with whether its class derives from T remembered per class
 // (and thread): a failed dynamic_cast walks the whole class tree comparing type names, and the
 // look-ups by type (GetComponent, the UI's walks each frame) ask it of every component they pass.
+// The answers sit in a small table indexed by the class's type_info address (a hash map's
+// look-up cost as much as the cast it saved); a class whose slot another took is asked again.
 template <class T>
 T* ComponentCast(Component* c) {
     if (!c) return nullptr;
-    thread_local std::unordered_map<const std::type_info*, bool> derives;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool derives = false;
+    };
+    constexpr std::size_t kSlots = 64;
+    thread_local Slot slots[kSlots];
     const std::type_info* type = &typeid(*c);
-    auto it = derives.find(type);
-    if (it == derives.end()) it = derives.emplace(type, dynamic_cast<T*>(c) != nullptr).first;
-    return it->second ? dynamic_cast<T*>(c) : nullptr;
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 3) % kSlots];
+    if (slot.type != type) {
+        T* cast = dynamic_cast<T*>(c);
+        slot = Slot{type, cast != nullptr};
+        return cast;
+    }
+    return slot.derives ? dynamic_cast<T*>(c) : nullptr;
 }
 
 } // namespace engine

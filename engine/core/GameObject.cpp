@@ -123,9 +123,14 @@ Component* GameObject::GetComponent(const std::string& typeName) const {
 
 std::vector<Component*> GameObject::GetAllComponents() const {
     std::vector<Component*> out;
+    GetAllComponents(out);
+    return out;
+}
+
+void GameObject::GetAllComponents(std::vector<Component*>& out) const {
+    out.clear();
     for (const auto& c : components_)
         if (c && !c->destroying_) out.push_back(c.get());
-    return out;
 }
 
 std::vector<Component*> GameObject::InFindOrder(const std::vector<Component*>& components) {

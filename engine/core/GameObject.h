@@ -65,6 +65,8 @@ public:
     Component* GetComponent(const std::string& typeName) const;
     // All live components in attach order (Transform first).
     std::vector<Component*> GetAllComponents() const;
+    // The same list into `out` (cleared first), for walks that reuse one list.
+    void GetAllComponents(std::vector<Component*>& out) const;
 
     // Depth-first, in child order, this object first; inactive ones only when asked.
     std::vector<GameObject*> SelfAndDescendants(bool includeInactive) const;

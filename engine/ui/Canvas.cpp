@@ -99,8 +99,10 @@ struct UpdatePart {
 
 std::vector<UpdatePart> UpdateParts(const std::vector<GameObject*>& tree) {
     std::vector<UpdatePart> parts;
+    std::vector<Component*> components; // one list reused for every object
     for (size_t i = 0; i < tree.size(); ++i) {
-        for (Component* c : tree[i]->GetAllComponents()) {
+        tree[i]->GetAllComponents(components);
+        for (Component* c : components) {
             auto* e = ComponentCast<ICanvasElement>(c);
             auto* l = ComponentCast<ILayoutController>(c);
             if (e || l) parts.push_back({c, e, l, i});

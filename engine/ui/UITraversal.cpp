@@ -32,8 +32,10 @@ public:
 
     void Visit(GameObject& go, State state) {
         if (!go.activeInHierarchy()) return;
-        // One list of the object's components for the look-ups below (they only read).
-        const std::vector<Component*> components = go.GetAllComponents();
+        // One list of the object's components for the look-ups below (they only read); the
+        // list is reused, as it is done with before the walk goes down to the children.
+        go.GetAllComponents(components_);
+        const std::vector<Component*>& components = components_;
         for (Component* c : components) {
             auto* canvas = ComponentCast<Canvas>(c);
             if (!canvas || canvas == &layer_) continue;
@@ -72,6 +74,7 @@ public:
 private:
     const Canvas& layer_;
     std::vector<UIGraphicEntry>& out_;
+    std::vector<Component*> components_;
 };
 
 } // namespace
