@@ -27,6 +27,7 @@ const std::vector<TextSpan>& Text::spans() const {
         parsedText_ = text_;
         parsedRich_ = supportRichText_;
         parsed_ = true;
+        ++spansVersion_;
     }
     return spans_;
 }
@@ -56,20 +57,36 @@ TextLayoutSettings Text::Settings(bool wrap) const {
     return s;
 }
 
-LaidOutText Text::Layout() const {
-    return TextLayout::Layout(spans(), Settings(horizontalOverflow_ == HorizontalWrapMode::Wrap));
+LaidOutText Text::Layout() const { return CurrentLayout(); }
+
+const LaidOutText& Text::CurrentLayout() const {
+    const std::vector<TextSpan>& s = spans();
+    const TextLayoutSettings settings = Settings(horizontalOverflow_ == HorizontalWrapMode::Wrap);
+    const bool same = laidValid_ && laidSpansVersion_ == spansVersion_ &&
+                      laidAdvanceGeneration_ == TextLayout::AdvanceGeneration() &&
+                      laidSettings_.fontSize == settings.fontSize && laidSettings_.lineSpacing == settings.lineSpacing &&
+                      laidSettings_.wrap == settings.wrap && laidSettings_.rect == settings.rect &&
+                      laidSettings_.alignment == settings.alignment;
+    if (!same) {
+        laid_ = TextLayout::Layout(s, settings);
+        laidSettings_ = settings;
+        laidSpansVersion_ = spansVersion_;
+        laidAdvanceGeneration_ = TextLayout::AdvanceGeneration();
+        laidValid_ = true;
+    }
+    return laid_;
 }
 
 float Text::preferredWidth() const { return TextLayout::Layout(spans(), Settings(false)).width; }
 
-float Text::preferredHeight() const { return Layout().height; }
+float Text::preferredHeight() const { return CurrentLayout().height; }
 
 std::string Text::LinkAt(const Vector2& screenPoint) const {
     const RectTransform* rt = rectTransform();
     Vector2 local;
     if (!rt || !rt->ScreenPointToLocal(screenPoint, local)) return {};
     const std::vector<TextSpan>& s = spans();
-    for (const LaidOutGlyph& g : Layout().glyphs) {
+    for (const LaidOutGlyph& g : CurrentLayout().glyphs) {
         const Rect& b = g.box;
         if (local.x >= b.xMin() && local.x <= b.xMax() && local.y >= b.yMin() && local.y <= b.yMax())
             return s[g.span].link;
@@ -86,7 +103,7 @@ void Text::Populate(UIDrawList& list, const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;
     const std::vector<TextSpan>& s = spans();
-    LaidOutText laid = Layout();
+    const LaidOutText& laid = CurrentLayout();
     Rect r = rt->rect();
     float pixelScale = std::fabs(transform().lossyScale().y);
     bool styleBold = fontStyle_ == FontStyle::Bold || fontStyle_ == FontStyle::BoldAndItalic;

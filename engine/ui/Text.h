@@ -73,6 +73,9 @@ public:
 private:
     friend void RegisterUITypes();
     TextLayoutSettings Settings(bool wrap) const;
+    // The layout in the current rect, redone only when the spans, the settings or the advance
+    // function changed since the last one (texts are drawn every frame, mostly unchanged).
+    const LaidOutText& CurrentLayout() const;
 
     std::string text_;
     std::string font_;
@@ -88,6 +91,13 @@ private:
     mutable std::string parsedText_;
     mutable bool parsedRich_ = false;
     mutable bool parsed_ = false;
+    mutable unsigned spansVersion_ = 0; // counts the parses
+
+    mutable LaidOutText laid_;
+    mutable TextLayoutSettings laidSettings_;
+    mutable unsigned laidSpansVersion_ = 0;
+    mutable unsigned laidAdvanceGeneration_ = 0;
+    mutable bool laidValid_ = false;
 };
 
 } // namespace engine

@@ -10,6 +10,11 @@ TextLayout::AdvanceFunction& Custom() {
     return f;
 }
 
+unsigned& Generation() {
+    static unsigned generation = 0;
+    return generation;
+}
+
 bool IsWide(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
@@ -24,7 +29,12 @@ struct Item {
 };
 } // namespace
 
-void TextLayout::SetAdvanceFunction(AdvanceFunction advance) { Custom() = std::move(advance); }
+void TextLayout::SetAdvanceFunction(AdvanceFunction advance) {
+    Custom() = std::move(advance);
+    ++Generation();
+}
+
+unsigned TextLayout::AdvanceGeneration() { return Generation(); }
 
 float TextLayout::Advance(char32_t c, float size, bool bold) {
     if (Custom()) return Custom()(c, size, bold);

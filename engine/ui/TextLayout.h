@@ -46,6 +46,8 @@ public:
     using AdvanceFunction = std::function<float(char32_t character, float fontSize, bool bold)>;
     // nullptr goes back to the built-in estimate.
     static void SetAdvanceFunction(AdvanceFunction advance);
+    // Counts the changes of the advance function, so that kept layouts know when to redo.
+    static unsigned AdvanceGeneration();
     static float Advance(char32_t character, float fontSize, bool bold);
     static float LineHeight(float fontSize) { return fontSize * 1.2f; }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/UIDrawList.h"
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
@@ -45,11 +46,14 @@ std::vector<const UIDrawCommand*> UIDrawList::From(const GameObject* go) const {
 
 UIDrawList UIDrawList::Build() {
     UIDrawList list;
+    std::vector<Component*> components; // one list reused for every graphic
     for (const UIGraphicEntry& e : UITraversal::Collect()) {
         // A mask's graphic gives the mask its shape; it may be hidden.
         bool hidden = false;
-        for (Mask* m : e.graphic->gameObject().GetComponents<Mask>())
-            hidden = hidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
+        e.graphic->gameObject().GetAllComponents(components);
+        for (Component* c : components)
+            if (auto* m = ComponentCast<Mask>(c))
+                hidden = hidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
         if (hidden || e.context.alpha <= 0) continue;
         e.graphic->Populate(list, e.context);
     }
