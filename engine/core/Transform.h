@@ -91,6 +91,9 @@ public:
     // Counts every change of any transform's pose or parent: while it stays the same, every
     // world pose does too.
     static std::uint64_t changeCount() { return moves_; }
+    // The changeCount() of the latest change of this transform or an ancestor: while no change
+    // came after a moment, this world pose is what it was then.
+    std::uint64_t ChainMovedAt() const;
 
 protected:
     // Hooks for transforms that keep more state than the pose (a RectTransform derives its
@@ -104,9 +107,6 @@ private:
     void RemoveChild(Transform* child);
     // This transform's pose or parent changed: it and its descendants need new world matrices.
     void Moved() { movedAt_ = ++moves_; }
-    // The latest change of this transform or an ancestor; the world matrix is a function of
-    // the chain's local values, so it stands while this stays the same.
-    std::uint64_t ChainMovedAt() const;
 
     // World matrix and its inverse as of a ChainMovedAt value: reads between changes (a
     // physics step's many queries of the same wheels) reuse them instead of recomputing.

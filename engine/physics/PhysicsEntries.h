@@ -51,6 +51,7 @@ struct ColliderEntry {
     bool built = false;
     ColliderGeometry geometry;
     Pose pose;
+    uint64_t poseAt = ~uint64_t{0}; // changeCount() when pose last matched the transforms; none yet
     int layer = 0;
     bool trigger = false;
 
@@ -80,6 +81,7 @@ struct BodyEntry {
     Vector3 autoCenterOfMass;
     Pose lastPose;     // the object's pose when the body and the transform last agreed
     Pose syncPose;     // the object's pose during the current sync
+    uint64_t syncPoseAt = ~uint64_t{0}; // Transform::changeCount() when syncPose was read; none yet
     bool dirty = true; // colliders or centre of mass changed: rebuild at the next sync
 
     // Settings as last given to Bullet.

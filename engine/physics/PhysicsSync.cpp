@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
         if (e.owner != &b) continue;
         Snapshot(e);
         e.pose = RelativePose(e, b);
+        e.poseAt = Transform::changeCount();
         e.built = true;
         e.childIndex = -1;
         const float volume = BuildShape(e, e.pose.scale, b.kinematic || e.trigger);
@@ -277,8 +278,14 @@ void PhysicsWorld::Impl::Sync() {
     // parents it read stand, and every built collider's pose already matches them.
     const uint64_t moves = Transform::changeCount();
     const bool unmoved = moves == syncedMoves;
+    // Some transforms moved: a pose read after the latest change of its transform's chain
+    // stands (most do while a step's call-backs query between moves of a few objects).
+    auto movedSince = [](const Transform& t, uint64_t at) { return at == ~uint64_t{0} || t.ChainMovedAt() > at; };
     for (auto& b : bodies) {
-        if (!unmoved) b->syncPose = WorldPose(b->rb->transform());
+        if (!unmoved && movedSince(b->rb->transform(), b->syncPoseAt)) {
+            b->syncPose = WorldPose(b->rb->transform());
+            b->syncPoseAt = moves;
+        }
         ApplySettings(*b);
     }
     for (auto& c : colliders) {
@@ -293,9 +300,11 @@ void PhysicsWorld::Impl::Sync() {
             if (owner) owner->dirty = true;
         }
         if (owner) {
-            if (!owner->dirty &&
-                (!e.built || FieldsChanged(e) || (!unmoved && !RelativePose(e, *owner).SameAs(e.pose))))
-                owner->dirty = true;
+            if (!owner->dirty && (!e.built || FieldsChanged(e))) owner->dirty = true;
+            if (!owner->dirty && !unmoved && movedSince(e.collider->transform(), e.poseAt)) {
+                if (RelativePose(e, *owner).SameAs(e.pose)) e.poseAt = moves;
+                else owner->dirty = true;
+            }
         } else if (!unmoved || !e.built || FieldsChanged(e)) {
             UpdateStatic(e);
         }
