@@ -26,7 +26,12 @@ struct Pose {
     Vector3 position;
     Quaternion rotation;
     Vector3 scale{1, 1, 1};
-    bool SameAs(const Pose& o) const;
+    // Inline: every sync compares each body's pose, many times a step.
+    bool SameAs(const Pose& o) const {
+        return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
+               rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
+               rotation.w == o.rotation.w && scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
+    }
 };
 Pose WorldPose(const Transform& t);
 inline btTransform ToBt(const Pose& p) { return ToBt(p.position, p.rotation); }

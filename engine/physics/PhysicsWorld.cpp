@@ -73,12 +73,6 @@ bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, 
 
 // ---- Helpers ----------------------------------------------------------------------------
 
-bool Pose::SameAs(const Pose& o) const {
-    return position.x == o.position.x && position.y == o.position.y && position.z == o.position.z &&
-           rotation.x == o.rotation.x && rotation.y == o.rotation.y && rotation.z == o.rotation.z &&
-           rotation.w == o.rotation.w && scale.x == o.scale.x && scale.y == o.scale.y && scale.z == o.scale.z;
-}
-
 Pose detail::Compose(const Pose& parent, const Pose& local) {
     Pose p;
     p.position = parent.position + parent.rotation * Vector3::Scale(parent.scale, local.position);
