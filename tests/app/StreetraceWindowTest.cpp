@@ -370,11 +370,12 @@ TEST_F(StreetraceWindow, APlayerClicksThroughTheFrontEndIntoARace) {
     ASSERT_TRUE(dial);
     EXPECT_TRUE(SomewhereIn(p, *dial)) << shot;
     // Under the chase camera: the road ahead, grey, between the horizon and the car, and the
-    // car itself at the bottom centre: its roof and the width of its body below the rear window.
+    // car itself at the bottom centre: its roof and its body below the rear window, left of the
+    // translucent brake pad that lies over the car's right side.
     const Element road{"road ahead", 590, 330, 690, 410, Grey};
     EXPECT_GT(ShareLooking(p, road), 0.9) << shot;
     for (const Element& car : {Element{"the car's roof", 565, 420, 715, 458, Yellow},
-                               Element{"the car's body", 500, 576, 780, 630, Yellow}}) {
+                               Element{"the car's body", 505, 576, 645, 630, Yellow}}) {
         EXPECT_GT(ShareLooking(p, car), 0.85) << car.name << " in " << shot;
     }
     EXPECT_FALSE(SomewhereIn(p, {"no yellow car on the road ahead", 590, 330, 690, 410, Yellow}));
