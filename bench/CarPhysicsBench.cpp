@@ -3,6 +3,7 @@
 // in included) beside the same number of Bullet's own btRaycastVehicle cars in a bare Bullet
 // world. The game's cars are a race's mix: the player's car, a rival, the rest traffic.
 // Both figures, their ratio, and how the cost per car grows from 8 to 32 cars are printed.
+#include "bench/HeadlessWorld.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/LayerManager.h"
 #include "game/frame/ResourcesManager.h"
@@ -48,16 +49,7 @@ CarType RaceRole(int index) {
 
 void GameCars(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    engine::Engine::SetClock(std::make_unique<engine::VirtualClock>());
-    engine::Engine::Reset();
-    engine::Time::set_fixedDeltaTime(kStep);
-    engine::RegisterPhysicsTypes();
-    engine::RegisterPhysicsLoaders();
-    engine::RegisterRenderTypes();
-    engine::RegisterRenderLoaders();
-    engine::PhysicsWorld::Get();
-    engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
-    ConfigFileManager::Instance().Clear();
+    StartHeadlessWorld(kStep);
     engine::GameObject::Create("Main")->AddComponent<ResourcesManager>();
 
     engine::GameObject* road = engine::GameObject::Create("Road");

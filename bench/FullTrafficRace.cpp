@@ -1,5 +1,6 @@
 #include "bench/FullTrafficRace.h"
 
+#include "bench/HeadlessWorld.h"
 #include "game/data/ConfigFileManager.h"
 #include "game/frame/ResourcesManager.h"
 #include "game/track/CarAI.h"
@@ -54,16 +55,7 @@ CarBaseData Stock(int carIndex) {
 } // namespace
 
 FullTrafficRace SetUpFullTrafficRace(float fixedStep, RaceTrack which) {
-    engine::Engine::SetClock(std::make_unique<engine::VirtualClock>());
-    engine::Engine::Reset();
-    engine::Time::set_fixedDeltaTime(fixedStep);
-    engine::RegisterPhysicsTypes();
-    engine::RegisterPhysicsLoaders();
-    engine::RegisterRenderTypes();
-    engine::RegisterRenderLoaders();
-    engine::PhysicsWorld::Get();
-    engine::Resources::SetRoot(STREETRACE_SOURCE_DIR "/resources");
-    ConfigFileManager::Instance().Clear();
+    StartHeadlessWorld(fixedStep);
     RegisterWorld();
     ResetWorldState();
     engine::Random::InitState(42);
