@@ -126,6 +126,18 @@ protected:
     }
     // Runs one fixed step per frame.
     static void Steps(int n) { Frames(n, 0.02); }
+    // A race on the road, then the player's car over the line first: the result screen opens.
+    GameResultUI* FinishFirst() {
+        StartRace();
+        Steps(5);
+        RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
+        return GameResultUI::Instance;
+    }
+    // The finish reply refused (none to show), and the result screen's animation run to its end.
+    static void EndWithoutReply(GameResultUI* result) {
+        result->SetNoResult();
+        Frames(60 * 12, 1.0 / 60);
+    }
 
     UIManager* ui = nullptr;
     GameManager* game = nullptr;
@@ -237,10 +249,7 @@ TEST_F(RaceFlow, OutcomesAndTheirMessages) {
 }
 
 TEST_F(RaceFlow, TheResultScreenAnimatesTheReplyAndATapLeadsBack) {
-    StartRace();
-    Steps(5);
-    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-    GameResultUI* result = GameResultUI::Instance;
+    GameResultUI* result = FinishFirst();
     ASSERT_NE(result, nullptr);
     // The reply comes at once; the animation waits for 4 s after opening, then 1.5 s.
     GameDataManager::Instance().GetCurrentPlayerCarData()->playerCarBaseData.MedalCount += 7;
@@ -267,10 +276,7 @@ TEST_F(RaceFlow, TheResultScreenAnimatesTheReplyAndATapLeadsBack) {
 TEST_F(RaceFlow, EachRacesResultOffersTheTapOnlyOnceItsAnimationEnds) {
     for (int race = 1; race <= 2; ++race) {
         SCOPED_TRACE(race);
-        StartRace();
-        Steps(5);
-        RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-        GameResultUI* result = GameResultUI::Instance;
+        GameResultUI* result = FinishFirst();
         ASSERT_NE(result, nullptr);
         EXPECT_FALSE(result->tapContinueBtn->activeInHierarchy()) << "nothing to tap before the reply";
         result->SetNoResult();
@@ -291,12 +297,8 @@ TEST_F(RaceFlow, EachRacesResultOffersTheTapOnlyOnceItsAnimationEnds) {
 TEST_F(RaceFlow, TheVideoButtonLiesAboveTheTapToContinue) {
     int videos = 0;
     GameResultUI::ShowRewardVideo = [&](std::function<void()>) { ++videos; };
-    StartRace();
-    Steps(5);
-    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-    GameResultUI* result = GameResultUI::Instance;
-    result->SetNoResult();
-    Frames(60 * 12, 1.0 / 60);
+    GameResultUI* result = FinishFirst();
+    EndWithoutReply(result);
     ASSERT_TRUE(result->tapContinueBtn->activeInHierarchy());
     ASSERT_TRUE(result->FreeCoinsGO->activeInHierarchy()) << "no video watched today";
     engine::EventSystem* events = engine::EventSystem::current();
@@ -317,10 +319,7 @@ TEST_F(RaceFlow, TheVideoButtonLiesAboveTheTapToContinue) {
 // shows its first picture fitted into the item square; a track has no picture.
 TEST_F(RaceFlow, TheRewardFrameShowsThePictureOfTheRewardedItem) {
     MeshToTextureGenerator::CreateInstance();
-    StartRace();
-    Steps(5);
-    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-    GameResultUI* result = GameResultUI::Instance;
+    GameResultUI* result = FinishFirst();
     ASSERT_NE(result, nullptr);
     const CarData& model = CarUtility::GetCarConfigByCarIndex(StockRecord().carIndex);
     const auto lower = [](std::string text) {
@@ -399,11 +398,7 @@ TEST(GameResultUIFit, APictureKeepsItsAspectInsideTheSquare) {
 }
 
 TEST_F(RaceFlow, ARefusedReplyStillEndsTheResultScreenWithTheRacesOutcome) {
-    StartRace();
-    Steps(5);
-    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-    GameResultUI::Instance->SetNoResult();
-    Frames(60 * 12, 1.0 / 60);
+    EndWithoutReply(FinishFirst());
     GameResultUI::Instance->OnEndShowExp();
     Frames(2);
     EXPECT_EQ(wayBack, "ghost select, won");
@@ -490,11 +485,7 @@ TEST_F(RaceFlow, TheFirstPossibleUpgradeLeadsToTheMainMenu) {
     player.Gold = 1000000;
     player.OwnCars[0].playerCarBaseData.PowerAndHandleLevel = 0;
     if (!CarUtility::IsFirstCanUpgradeCar()) GTEST_SKIP() << "the economy allows no first upgrade for this car";
-    StartRace();
-    Steps(5);
-    RaceState::Instance().CarFinished.Invoke(CarManager::Instance->MyCar.Get());
-    GameResultUI::Instance->SetNoResult();
-    Frames(60 * 12, 1.0 / 60);
+    EndWithoutReply(FinishFirst());
     GameResultUI::Instance->OnEndShowExp();
     Frames(2);
     EXPECT_EQ(wayBack, "main menu");
