@@ -2,6 +2,8 @@
 // and nothing the server stores is lost.
 #include "tests/e2e/EndToEndFixture.h"
 
+#include "game/data/CommonUtility.h"
+
 #include <fstream>
 
 using namespace DevAroridi;
@@ -48,7 +50,10 @@ TEST_F(RaceStartFailure, AStartTheServerRefusesSaysSoAndKeepsThePlayersFuelAndGo
     GiveThePlayerACarAndARival();
     const PlayerData before = Stored(me);
 
-    // Track 1 is not the car's: the server refuses the start.
+    // Track 1 is not the car's: the server refuses the start. As the ghost selection does, the
+    // race's fuel comes off the shown tank before the request leaves.
+    PlayerData& shown = *GameDataManager::Instance().MyPlayer;
+    shown.Fuel = static_cast<uint8_t>(shown.Fuel - CommonUtility::GetFuelCostForGame(shown.OwnCars[0].playerCarBaseData));
     ASSERT_TRUE(NetHelper::RequestStartGhostPK(rival, 0, 1));
     ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
     Frames(5);
