@@ -103,9 +103,6 @@ private:
     bool destroyed_ = false;
     size_t worldIndex_ = 0;      // slot in the World's object list
     bool awaitingStart_ = false; // listed in the World's Start pass
-    // Component::FrameCall bits of the passes every component here keeps the default of, so
-    // the frame loop passes the object by; cleared when a component is added.
-    uint8_t defaultPasses_ = 0;
 };
 
 // Destroys an object (a GameObject with its children, or one component) at the end of the

@@ -75,6 +75,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     go->scene_ = scene ? scene : active_;
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    passSkips_.push_back(kAsleep);
     AwaitStart(go);
     go->RefreshActive();
     return go;
@@ -84,6 +85,16 @@ void World::AwaitStart(GameObject* object) {
     if (object->awaitingStart_) return;
     object->awaitingStart_ = true;
     awaitingStart_.insert(object->worldIndex_);
+}
+
+void World::SetAwake(const GameObject* object, bool awake) {
+    uint8_t& skips = passSkips_[object->worldIndex_];
+    skips = awake ? (skips & ~kAsleep) : (skips | kAsleep);
+}
+
+void World::Revisit(const GameObject* object) {
+    if (object->destroyed_) return; // its slot may be another object's by now
+    passSkips_[object->worldIndex_] &= kAsleep;
 }
 
 GameObject* World::ParentObject(const GameObject* object) {
@@ -105,18 +116,19 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
+        if (passSkips_[i] & (bit | kAsleep)) continue;
         GameObject* go = objects_[i].get();
-        if (!go || !go->activeInHierarchy_ || (go->defaultPasses_ & bit)) continue;
-        bool allDefault = true, visitedAll = true;
+        if (!go) continue;
+        bool nothingToCall = true, visitedAll = true;
         for (size_t j = 0; j < go->components_.size(); ++j) {
             if (go->destroyed_ || !go->activeInHierarchy_) {
                 visitedAll = false;
                 break;
             }
             Component* c = go->components_[j].get();
-            if (!c || c->KeepsDefault(call)) continue;
-            allDefault = false;
-            if (!c->enabled_ || !c->awoken_ || c->destroying_) continue;
+            if (!c || c->KeepsDefault(call) || !c->enabled_) continue;
+            nothingToCall = false;
+            if (!c->awoken_ || c->destroying_) continue;
             if (needStarted && !c->started_) continue;
             try {
                 step(c);
@@ -124,7 +136,7 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
                 LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
         }
-        if (visitedAll && allDefault) go->defaultPasses_ |= bit;
+        if (visitedAll && nothingToCall) passSkips_[i] |= bit;
     }
     --passDepth_;
 }
@@ -210,6 +222,7 @@ void World::DestroyGameObject(GameObject* root) {
     for (GameObject* go : tree) {
         go->destroyed_ = true;
         go->activeInHierarchy_ = false;
+        SetAwake(go, false);
     }
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
@@ -276,10 +289,12 @@ void World::CollectGarbage() {
         auto& comps = objects_[r]->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         objects_[r]->worldIndex_ = w;
+        passSkips_[w] = passSkips_[r];
         if (w != r) objects_[w] = std::move(objects_[r]);
         ++w;
     }
     objects_.resize(w);
+    passSkips_.resize(w);
     // The slots moved: list the waiting objects again under their new ones.
     awaitingStart_.clear();
     for (const auto& go : objects_)
@@ -293,6 +308,7 @@ void World::Reset() {
     pending_.clear();
     CollectGarbage();
     objects_.clear();
+    passSkips_.clear();
     awaitingStart_.clear();
     scenes_.clear();
     persistent_ = CreateScene("DontDestroyOnLoad", -1);

@@ -57,6 +57,10 @@ public:
     GameObject* Adopt(std::unique_ptr<GameObject> object, Scene* scene);
     // The object has a component that has not started yet.
     void AwaitStart(GameObject* object);
+    // The object became active in the hierarchy, or stopped being so (or was destroyed).
+    void SetAwake(const GameObject* object, bool awake);
+    // A component was added to the object or enabled: every frame pass must look at it again.
+    void Revisit(const GameObject* object);
     static GameObject* ParentObject(const GameObject* object);
     void MoveToScene(GameObject* root, Scene* scene);
 
@@ -84,6 +88,12 @@ private:
     // Slots in objects_ of the objects with components still to start, so the Start pass
     // visits only those (in creation order, as the other passes do).
     std::set<size_t> awaitingStart_;
+    // Per slot of objects_, what the frame passes may pass by without touching the object: a
+    // FrameCall bit once every enabled component on it keeps that call's empty default (cleared
+    // when a component is added or enabled), and kAsleep while it is inactive or gone. A race's thousands of
+    // static scene objects cost the passes a byte each instead of a cache miss each.
+    static constexpr uint8_t kAsleep = 0x80;
+    std::vector<uint8_t> passSkips_;
     int passDepth_ = 0;
 };
 

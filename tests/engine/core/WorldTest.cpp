@@ -9,8 +9,10 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
+#include <utility>
 
 using namespace engine;
 
@@ -98,6 +100,49 @@ TEST_F(World_, StepsReachComponentsAddedToObjectsTheLoopPassedBy) {
     other->SetActive(true);
     Frames(2, 0.02);
     EXPECT_EQ(counter->fixedSteps, 4);
+}
+
+// The passes skip sleeping and passed-by objects by a flag per slot: after earlier slots are
+// compacted away, an object a step wakes or a component it enables again later in the order
+// steps in that same frame, and components or objects a step adds step from the next frame
+// on, in creation order.
+TEST_F(World_, PassesFollowObjectsAStepWakesMakesOrGivesComponents) {
+    struct Recorder : Component {
+        std::vector<std::string>* log = nullptr;
+        std::function<void()> once;
+        void Update() override {
+            log->push_back(gameObject().name());
+            if (auto f = std::exchange(once, nullptr)) f();
+        }
+    };
+    std::vector<std::string> log;
+    auto recorder = [&](GameObject* go) {
+        go->AddComponent<Recorder>()->log = &log;
+        return go;
+    };
+    GameObject* doomed = GameObject::Create("doomed");
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Tagged>();
+    GameObject* first = recorder(GameObject::Create("first"));
+    GameObject* sleeper = recorder(GameObject::Create("sleeper"));
+    GameObject* dormant = recorder(GameObject::Create("dormant"));
+    Frames(3);
+    DestroyImmediate(doomed);
+    sleeper->SetActive(false);
+    dormant->GetComponent<Recorder>()->set_enabled(false);
+    Frames(1); // the destroyed slot is compacted away
+    log.clear();
+    first->GetComponent<Recorder>()->once = [&] {
+        sleeper->SetActive(true);
+        dormant->GetComponent<Recorder>()->set_enabled(true);
+        recorder(plain);
+        recorder(GameObject::Create("made"));
+    };
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "sleeper", "dormant"}));
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"plain", "first", "sleeper", "dormant", "made"}));
 }
 
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
