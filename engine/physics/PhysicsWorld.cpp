@@ -461,6 +461,7 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         const Vector3 origin = w->rayOrigin();
         const Vector3 down = w->rayDirection();
         s.origin = origin;
+        s.rotation = w->transform().rotation();
         const auto found = Ray(origin, down, w->rayLength(), filter, false);
         if (!found.empty()) {
             s.grounded = true;
@@ -473,7 +474,10 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
     for (const WheelWork& s : wheelWork)
         if (s.body && std::find(wheelBodies.begin(), wheelBodies.end(), s.body) == wheelBodies.end())
             wheelBodies.push_back(s.body);
-    for (BodyEntry* body : wheelBodies) {
+    wheelViews.clear();
+    for (size_t b = 0; b < wheelBodies.size(); ++b) {
+        BodyEntry* body = wheelBodies[b];
+        wheelViews.push_back(WheelCollider::BodyView::Of(*body->rb));
         const Pose pose = BodyPose(*body);
         const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
         wheelPoints.clear();
@@ -489,12 +493,14 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             if (s.body != body) continue;
             s.sprung = shares[k++];
             s.groundedOnBody = count;
+            s.view = b;
         }
     }
     for (const WheelWork& s : wheelWork) {
         if (!s.body) continue;
         const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
-        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, *s.body->rb, s.groundedOnBody, s.sprung, g);
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, wheelViews[s.view], s.origin, s.rotation,
+                          s.groundedOnBody, s.sprung, g);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/WheelCollider.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace engine {
-
-class WheelCollider;
 
 namespace detail {
 
@@ -99,12 +98,15 @@ struct PhysicsWorld::Impl {
         BodyEntry* body = nullptr;
         bool grounded = false;
         Vector3 origin; // of the ray, also where the wheel stands for the mass split
+        Quaternion rotation; // of the wheel's transform
         RaycastHit hit;
         float sprung = 0;
         int groundedOnBody = 0;
+        size_t view = 0; // its body's entry in wheelBodies and wheelViews
     };
     std::vector<WheelWork> wheelWork;
     std::vector<BodyEntry*> wheelBodies;
+    std::vector<WheelCollider::BodyView> wheelViews;
     std::vector<Vector3> wheelPoints;
     // Entries of colliders removed from a body, kept until the body's compound is rebuilt.
     std::vector<std::unique_ptr<ColliderEntry>> retired;
