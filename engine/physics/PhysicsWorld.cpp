@@ -442,6 +442,8 @@ PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::WheelOwner(WheelEntry& w) {
 void PhysicsWorld::Impl::StepWheels(float dt) {
     for (auto& b : bodies) b->wheels = 0;
     wheelWork.assign(wheels.size(), WheelWork{});
+    wheelRays.resize(wheels.size());
+    wheelFilters.resize(wheels.size());
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i].wheel;
         WheelWork& s = wheelWork[i];
@@ -452,21 +454,39 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             continue;
         }
         ++s.body->wheels;
-        QueryFilter filter;
+        QueryFilter& filter = wheelFilters[i];
+        filter = QueryFilter{};
         filter.layers = matrix.CollisionMask(w->gameObject().layer());
         filter.triggers = false;
         filter.skipBody = s.body;
         filter.ignoring = w;
         filter.matrix = &matrix;
-        const Vector3 origin = w->rayOrigin();
-        const Vector3 down = w->rayDirection();
-        s.origin = origin;
+        s.origin = w->rayOrigin();
         s.rotation = w->transform().rotation();
-        const auto found = Ray(origin, down, w->rayLength(), filter, false);
-        if (!found.empty()) {
-            s.grounded = true;
-            s.hit = ToHit(origin, down, found.front());
+        s.cast = PrepareRay(s.origin, w->rayDirection(), w->rayLength(), wheelRays[i]);
+    }
+    // The rays of one body's wheels (enabled one after the other) share a broadphase look.
+    for (size_t first = 0; first < wheelWork.size();) {
+        size_t end = first;
+        size_t cast = 0;
+        while (end < wheelWork.size() && wheelWork[end].body == wheelWork[first].body) {
+            if (wheelWork[end].cast) {
+                groupRays[cast] = wheelRays[end];
+                groupFilters[cast] = wheelFilters[end];
+                groupIndex[cast++] = end;
+            }
+            if (++end - first == groupRays.size()) break;
         }
+        if (wheelWork[first].body && cast > 0) {
+            NearestOfRays(groupRays.data(), groupFilters.data(), cast, groupFound.data(), groupHit.data());
+            for (size_t k = 0; k < cast; ++k) {
+                if (!groupHit[k]) continue;
+                WheelWork& s = wheelWork[groupIndex[k]];
+                s.grounded = true;
+                s.hit = ToHit(s.origin, s.wheel->rayDirection(), groupFound[k]);
+            }
+        }
+        first = end;
     }
     for (auto& b : bodies) ApplyActivation(*b);
     // Automatic sprung masses, per body, and the grounded wheels sharing each body.
