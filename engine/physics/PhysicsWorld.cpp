@@ -440,7 +440,10 @@ PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::WheelOwner(WheelEntry& w) {
 }
 
 void PhysicsWorld::Impl::StepWheels(float dt) {
-    for (auto& b : bodies) b->wheels = 0;
+    for (auto& b : bodies) {
+        b->wheels = 0;
+        b->wheelSlot = kNoWheelSlot;
+    }
     wheelWork.assign(wheels.size(), WheelWork{});
     wheelRays.resize(wheels.size());
     wheelFilters.resize(wheels.size());
@@ -489,11 +492,26 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         first = end;
     }
     for (auto& b : bodies) ApplyActivation(*b);
-    // Automatic sprung masses, per body, and the grounded wheels sharing each body.
+    // Automatic sprung masses, per body, and the grounded wheels sharing each body. The bodies
+    // in the order of their first wheel; each body's wheels gathered in one pass (a counting
+    // sort, in wheel order), not searched for per body.
     wheelBodies.clear();
-    for (const WheelWork& s : wheelWork)
-        if (s.body && std::find(wheelBodies.begin(), wheelBodies.end(), s.body) == wheelBodies.end())
+    for (WheelWork& s : wheelWork) {
+        if (!s.body) continue;
+        if (s.body->wheelSlot == kNoWheelSlot) {
+            s.body->wheelSlot = wheelBodies.size();
             wheelBodies.push_back(s.body);
+        }
+        s.view = s.body->wheelSlot;
+    }
+    wheelsFrom.assign(wheelBodies.size() + 1, 0);
+    for (const WheelWork& s : wheelWork)
+        if (s.body) ++wheelsFrom[s.view + 1];
+    for (size_t b = 0; b < wheelBodies.size(); ++b) wheelsFrom[b + 1] += wheelsFrom[b];
+    wheelsOfBody.resize(wheelsFrom.back());
+    wheelsFill.assign(wheelsFrom.begin(), wheelsFrom.end() - 1);
+    for (size_t i = 0; i < wheelWork.size(); ++i)
+        if (wheelWork[i].body) wheelsOfBody[wheelsFill[wheelWork[i].view]++] = i;
     wheelViews.clear();
     for (size_t b = 0; b < wheelBodies.size(); ++b) {
         BodyEntry* body = wheelBodies[b];
@@ -502,18 +520,16 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
         wheelPoints.clear();
         int count = 0;
-        for (const WheelWork& s : wheelWork) {
-            if (s.body != body) continue;
+        for (size_t k = wheelsFrom[b]; k < wheelsFrom[b + 1]; ++k) {
+            const WheelWork& s = wheelWork[wheelsOfBody[k]];
             wheelPoints.push_back(toLocal * (s.origin - pose.position));
             count += s.grounded ? 1 : 0;
         }
         const auto shares = WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_);
-        size_t k = 0;
-        for (WheelWork& s : wheelWork) {
-            if (s.body != body) continue;
-            s.sprung = shares[k++];
+        for (size_t k = wheelsFrom[b]; k < wheelsFrom[b + 1]; ++k) {
+            WheelWork& s = wheelWork[wheelsOfBody[k]];
+            s.sprung = shares[k - wheelsFrom[b]];
             s.groundedOnBody = count;
-            s.view = b;
         }
     }
     for (const WheelWork& s : wheelWork) {

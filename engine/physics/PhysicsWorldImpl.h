@@ -126,6 +126,8 @@ struct PhysicsWorld::Impl {
     std::array<bool, kRayGroup> groupHit{};
     std::array<size_t, kRayGroup> groupIndex{};
     std::vector<BodyEntry*> wheelBodies;
+    // The wheels of wheelBodies[b] are wheelWork[wheelsOfBody[k]] for k in [wheelsFrom[b], wheelsFrom[b + 1]).
+    std::vector<size_t> wheelsFrom, wheelsOfBody, wheelsFill;
     std::vector<WheelCollider::BodyView> wheelViews;
     std::vector<Vector3> wheelPoints;
     // Entries of colliders removed from a body, kept until the body's compound is rebuilt.

@@ -53,10 +53,14 @@ Vector3 WheelCollider::rayOrigin() const { return transform().TransformPoint(cen
 Vector3 WheelCollider::rayDirection() const { return transform().rotation() * Vector3::down; }
 float WheelCollider::rayLength() const { return std::max(suspensionDistance_, 0.0f) + std::max(radius_, 0.0f); }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+Vector3 WheelCollider::GetWorldPosition() const {
     const float travel = std::max(suspensionDistance_, 0.0f);
     const float extension = simulated_ ? extension_ : travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
-    position = rayOrigin() + rayDirection() * extension;
+    return rayOrigin() + rayDirection() * extension;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    position = GetWorldPosition();
     rotation = transform().rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up) *
                Quaternion::AngleAxis(spinAngle_, Vector3::right);
 }

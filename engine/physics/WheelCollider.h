@@ -101,6 +101,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Where the wheel is now (centre) and how it is turned (steer, then spin about its axle).
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The position of GetWorldPose alone.
+    Vector3 GetWorldPosition() const;
 
     Bounds bounds() const override;
     ColliderGeometry geometry() const override { return {}; }

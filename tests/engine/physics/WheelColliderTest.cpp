@@ -196,6 +196,27 @@ TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     }
 }
 
+TEST_F(Wheels_, SprungMassesStayWithTheirCartWhenTheirWheelsAreEnabledInAnyOrder) {
+    // A nose-heavy cart and a balanced one, their wheels enabled interleaved: each cart's mass
+    // is split among its own wheels only.
+    Cart heavy = MakeCart(Vector3(0, 5, 0));
+    heavy.body->set_centerOfMass(Vector3(0, 0, 0.65f)); // front shares (0.5 + 0.65 / 2.6) / 2 of the mass
+    Cart plain = MakeCart(Vector3(10, 5, 0));
+    for (int i : {0, 2}) {
+        heavy.wheels[i]->set_enabled(false);
+        heavy.wheels[i]->set_enabled(true);
+    }
+    plain.wheels[1]->set_enabled(false);
+    plain.wheels[1]->set_enabled(true);
+    Steps(1);
+    const float front = kMass * 0.375f, rear = kMass * 0.125f;
+    const std::array<float, 4> expectHeavy{front, front, rear, rear};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(heavy.wheels[i]->sprungMass(), expectHeavy[i], 0.5f) << "nose-heavy cart, wheel " << i;
+        EXPECT_NEAR(plain.wheels[i]->sprungMass(), kMass / 4, 0.5f) << "balanced cart, wheel " << i;
+    }
+}
+
 TEST_F(Wheels_, MotorTorqueAcceleratesTheCartAndBrakesStopIt) {
     Ground(0);
     Cart cart = MakeCart(Vector3(0, 0.5f, 0));
