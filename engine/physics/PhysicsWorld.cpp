@@ -525,10 +525,10 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             wheelPoints.push_back(toLocal * (s.origin - pose.position));
             count += s.grounded ? 1 : 0;
         }
-        const auto shares = WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_);
+        WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_, wheelShares);
         for (size_t k = wheelsFrom[b]; k < wheelsFrom[b + 1]; ++k) {
             WheelWork& s = wheelWork[wheelsOfBody[k]];
-            s.sprung = shares[k - wheelsFrom[b]];
+            s.sprung = wheelShares[k - wheelsFrom[b]];
             s.groundedOnBody = count;
         }
     }
@@ -564,15 +564,14 @@ void PhysicsWorld::Impl::Step() {
         ApplyDamping(*b, dt);
     }
     StepWheels(dt);
-    std::vector<bool> awake;
-    awake.reserve(bodies.size());
+    awakeBeforeStep.clear();
     for (auto& b : bodies) {
         b->stepStartVelocity = b->body->getLinearVelocity();
-        awake.push_back(b->body->isActive());
+        awakeBeforeStep.push_back(b->body->isActive());
     }
     world->stepSimulation(dt, 0, dt);
     ++steps;
-    WriteBack(awake);
+    WriteBack(awakeBeforeStep);
     if (matrix.hasIgnoredPairs() && steps % 50 == 0) matrix.ForgetDeadPairs();
     ContactTracker::Hooks hooks;
     hooks.resolve = [](const btCollisionObject* o, int index) { return EntryOfObject(o, index); };

@@ -130,6 +130,9 @@ struct PhysicsWorld::Impl {
     std::vector<size_t> wheelsFrom, wheelsOfBody, wheelsFill;
     std::vector<WheelCollider::BodyView> wheelViews;
     std::vector<Vector3> wheelPoints;
+    std::vector<float> wheelShares;
+    // Which bodies were awake before the Bullet step (scratch of Step).
+    std::vector<bool> awakeBeforeStep;
     // Entries of colliders removed from a body, kept until the body's compound is rebuilt.
     std::vector<std::unique_ptr<ColliderEntry>> retired;
     uint64_t nextOrder = 1;

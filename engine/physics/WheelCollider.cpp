@@ -165,9 +165,16 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView&
 }
 
 std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass) {
+    std::vector<float> shares;
+    DistributeMass(wheels, com, mass, shares);
+    return shares;
+}
+
+void WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass,
+                                   std::vector<float>& shares) {
     const size_t n = wheels.size();
-    std::vector<float> shares(n, n ? mass / static_cast<float>(n) : 0);
-    if (n < 2) return shares;
+    shares.assign(n, n ? mass / static_cast<float>(n) : 0);
+    if (n < 2) return;
     // Minimum-norm m with A m = b, A = rows (1, x_i, z_i), b = mass · (1, com.x, com.z):
     // m = Aᵀ (A Aᵀ)⁻¹ b. Rows without spread (collinear wheels) are dropped. At most three
     // rows, so the small matrices live on the stack (this runs for every car every step).
@@ -204,7 +211,7 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
         size_t pivot = c;
         for (size_t r = c + 1; r < k; ++r)
             if (std::fabs(g[r][c]) > std::fabs(g[pivot][c])) pivot = r;
-        if (std::fabs(g[pivot][c]) < 1e-9) return shares; // e.g. all wheels in a line: equal shares
+        if (std::fabs(g[pivot][c]) < 1e-9) return; // e.g. all wheels in a line: equal shares
         std::swap(g[c], g[pivot]);
         for (size_t r = 0; r < k; ++r) {
             if (r == c) continue;
@@ -219,9 +226,11 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
         shares[w] = static_cast<float>(std::max(m, 0.0));
         total += shares[w];
     }
-    if (total <= 0) return std::vector<float>(n, mass / static_cast<float>(n));
+    if (total <= 0) {
+        shares.assign(n, mass / static_cast<float>(n));
+        return;
+    }
     for (float& s : shares) s = static_cast<float>(s * mass / total);
-    return shares;
 }
 
 } // namespace engine

@@ -112,6 +112,9 @@ public:
     // least squares, negative ones cut to zero.
     static std::vector<float> DistributeMass(const std::vector<Vector3>& wheelPositions, const Vector3& centerOfMass,
                                              float mass);
+    // The same into `shares` (the physics step keeps one buffer for every body).
+    static void DistributeMass(const std::vector<Vector3>& wheelPositions, const Vector3& centerOfMass, float mass,
+                               std::vector<float>& shares);
 
     void OnDisable() override;
 
