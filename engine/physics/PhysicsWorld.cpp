@@ -216,6 +216,7 @@ void PhysicsWorld::Impl::Reset() {
     contacts.Clear();
     steps = 0;
     syncedMoves = ~uint64_t{0};
+    syncedEdits = ~uint64_t{0};
     nextOrder = 1;
     CreateWorld();
 }
@@ -242,6 +243,7 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
 
 void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     if (bodyIndex.count(rb)) return;
+    NoteEdit();
     auto entry = std::make_unique<BodyEntry>();
     BodyEntry& b = *entry;
     b.rb = rb;
@@ -275,6 +277,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
     auto it = bodyIndex.find(rb);
     if (it == bodyIndex.end()) return;
+    NoteEdit();
     BodyEntry& b = *it->second;
     rb->velocity_ = FromBt(b.body->getLinearVelocity());
     rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
@@ -296,6 +299,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
+    NoteEdit();
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
         if (std::none_of(wheels.begin(), wheels.end(), [&](const WheelEntry& w) { return w.wheel == wheel; }))
             wheels.push_back(WheelEntry{wheel});
@@ -310,6 +314,7 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
+    NoteEdit();
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
         std::erase_if(wheels, [&](const WheelEntry& w) { return w.wheel == wheel; });
         return;

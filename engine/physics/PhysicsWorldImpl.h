@@ -147,6 +147,8 @@ struct PhysicsWorld::Impl {
     bool syncing = false;
     // Transform::changeCount() at the last sync: while it holds, no pose needs reading again.
     uint64_t syncedMoves = ~uint64_t{0};
+    // detail::gPhysicsEdits at the end of the last sync.
+    uint64_t syncedEdits = ~uint64_t{0};
 
     Impl();
     ~Impl();
@@ -183,6 +185,8 @@ struct PhysicsWorld::Impl {
     void Teleport(BodyEntry& b, const Pose& pose);
     void RebuildBody(BodyEntry& b);
     void Sync();
+    // Whether every built collider's layer is the one it was built with.
+    bool LayersAsSynced() const;
 
     // The step.
     void ApplyMoves(BodyEntry& b);
