@@ -38,6 +38,9 @@ using namespace DevAroridi;
 
 constexpr float kStep = 0.02f;
 constexpr float kRoadLength = 20000;
+// The game's cars circle in ever wider rings as they speed up; a road this wide keeps them on it
+// however many steps the benchmark runs (off its edge they would fall, which costs far less).
+constexpr float kRoadHalfWidth = 20000;
 
 // --- The game's cars ---
 
@@ -55,7 +58,9 @@ void GameCars(benchmark::State& state) {
     engine::GameObject* road = engine::GameObject::Create("Road");
     road->set_layer(LayerManager::RoadLayer);
     road->AddComponent<engine::MeshCollider>()->SetMesh(
-        {{-400, 0, -100}, {-400, 0, kRoadLength}, {400, 0, kRoadLength}, {400, 0, -100}}, {0, 1, 2, 0, 2, 3});
+        {{-kRoadHalfWidth, 0, -kRoadLength}, {-kRoadHalfWidth, 0, kRoadLength}, {kRoadHalfWidth, 0, kRoadLength},
+         {kRoadHalfWidth, 0, -kRoadLength}},
+        {0, 1, 2, 0, 2, 3});
 
     const auto& list = ConfigFileManager::Instance().GetCarListConfig();
     std::vector<Car*> cars;

@@ -7,9 +7,15 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     Vector3 center() const { return center_; }
-    void set_center(const Vector3& c) { center_ = c; }
+    void set_center(const Vector3& c) {
+        center_ = c;
+        detail::NoteEdit();
+    }
     Vector3 size() const { return size_; }
-    void set_size(const Vector3& s) { size_ = s; }
+    void set_size(const Vector3& s) {
+        size_ = s;
+        detail::NoteEdit();
+    }
 
     ColliderGeometry geometry() const override;
 

@@ -8,13 +8,25 @@ namespace engine {
 class CapsuleCollider : public Collider {
 public:
     Vector3 center() const { return center_; }
-    void set_center(const Vector3& c) { center_ = c; }
+    void set_center(const Vector3& c) {
+        center_ = c;
+        detail::NoteEdit();
+    }
     float radius() const { return radius_; }
-    void set_radius(float r) { radius_ = r; }
+    void set_radius(float r) {
+        radius_ = r;
+        detail::NoteEdit();
+    }
     float height() const { return height_; }
-    void set_height(float h) { height_ = h; }
+    void set_height(float h) {
+        height_ = h;
+        detail::NoteEdit();
+    }
     int direction() const { return direction_; }
-    void set_direction(int axis) { direction_ = axis; }
+    void set_direction(int axis) {
+        direction_ = axis;
+        detail::NoteEdit();
+    }
 
     ColliderGeometry geometry() const override;
 

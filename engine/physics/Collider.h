@@ -3,6 +3,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsEdits.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,10 @@ struct ColliderGeometry {
 class Collider : public Component {
 public:
     bool isTrigger() const { return isTrigger_; }
-    void set_isTrigger(bool on) { isTrigger_ = on; }
+    void set_isTrigger(bool on) {
+        isTrigger_ = on;
+        detail::NoteEdit();
+    }
     const std::shared_ptr<PhysicMaterial>& material() const { return material_; }
     void set_material(std::shared_ptr<PhysicMaterial> m) { material_ = std::move(m); }
 

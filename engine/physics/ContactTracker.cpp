@@ -4,6 +4,9 @@
 #include "engine/core/SafeCall.h"
 #include "engine/physics/Rigidbody.h"
 
+#include <deque>
+#include <vector>
+
 namespace engine::detail {
 
 ContactTracker::Side ContactTracker::SideOf(const ColliderEntry& e) {
@@ -125,14 +128,36 @@ const char* StepName(Component::PhysicsCall call) {
     return names[static_cast<int>(call)];
 }
 
+// The components of a receiver, listed afresh for each delivery into lists kept between
+// deliveries (one per nesting level: a call-back that steps the world delivers again while
+// its own list is being walked). A deque, so a new level leaves the outer lists in place.
+class ComponentLists {
+public:
+    std::vector<Component*>& Enter() {
+        if (depth_ == lists_.size()) lists_.emplace_back();
+        return lists_[depth_++];
+    }
+    void Leave() { --depth_; }
+
+private:
+    std::deque<std::vector<Component*>> lists_;
+    size_t depth_ = 0;
+};
+ComponentLists gLists;
+
 // Calls every component of the receivers, skipping those whose class keeps the empty
 // default. The log line naming the component is built only when a call throws.
 template <class F>
 void Deliver(const Receivers& receivers, Component::PhysicsCall step, F&& call) {
+    std::vector<Component*>& list = gLists.Enter();
+    struct Leave {
+        ~Leave() { gLists.Leave(); }
+    } leave;
     for (const Ref<GameObject>* r : {&receivers.first, &receivers.second}) {
         GameObject* go = r->Get();
         if (!go) continue;
-        for (Component* c : go->GetAllComponents()) {
+        go->GetAllComponents(list);
+        for (Component* c : list) {
             Ref<Component> alive(c);
             if (!alive || c->KeepsDefault(step)) continue;
             try {
@@ -151,10 +176,17 @@ Component::PhysicsCall CallOf(bool trigger, int phase) {
 
 // Whether some component of the receivers may handle `step`.
 bool AnyHandles(const Receivers& receivers, Component::PhysicsCall step) {
-    for (const Ref<GameObject>* r : {&receivers.first, &receivers.second})
-        if (GameObject* go = r->Get())
-            for (Component* c : go->GetAllComponents())
+    std::vector<Component*>& list = gLists.Enter();
+    struct Leave {
+        ~Leave() { gLists.Leave(); }
+    } leave;
+    for (const Ref<GameObject>* r : {&receivers.first, &receivers.second}) {
+        if (GameObject* go = r->Get()) {
+            go->GetAllComponents(list);
+            for (Component* c : list)
                 if (!c->KeepsDefault(step)) return true;
+        }
+    }
     return false;
 }
 } // namespace

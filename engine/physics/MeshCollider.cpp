@@ -6,6 +6,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> trian
     vertices_ = std::move(vertices);
     triangles_ = std::move(triangles);
     ++version_;
+    detail::NoteEdit();
 }
 
 ColliderGeometry MeshCollider::geometry() const {

@@ -16,7 +16,10 @@ public:
     // Replaces the mesh; indices out of range are dropped with their triangle.
     void SetMesh(std::vector<Vector3> vertices, std::vector<int> triangles);
     bool convex() const { return convex_; }
-    void set_convex(bool on) { convex_ = on; }
+    void set_convex(bool on) {
+        convex_ = on;
+        detail::NoteEdit();
+    }
 
     ColliderGeometry geometry() const override;
 

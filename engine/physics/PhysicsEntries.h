@@ -9,6 +9,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,8 @@ inline btTransform ToBt(const Pose& p) { return ToBt(p.position, p.rotation); }
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
 struct BodyEntry;
+
+constexpr size_t kNoWheelSlot = ~size_t{0};
 
 struct ColliderEntry {
     Collider* collider = nullptr;
@@ -99,6 +102,7 @@ struct BodyEntry {
     Vector3 centerOfMass;
     float dampingDt = -1, drag = -1, angularDrag = -1;
     int wheels = 0;
+    size_t wheelSlot = kNoWheelSlot; // its place among the bodies with wheels, during StepWheels
 
     // MovePosition / MoveRotation for the next step.
     bool movePosition = false, moveRotation = false;

@@ -3,7 +3,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -177,64 +179,134 @@ QueryFilter PhysicsWorld::Impl::Filter(int layerMask, QueryTriggerInteraction tr
     return f;
 }
 
-std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxLength,
-                                              const QueryFilter& filter, bool all) const {
-    std::vector<RayFound> out;
+bool PhysicsWorld::Impl::PrepareRay(const Vector3& origin, const Vector3& direction, float maxLength,
+                                    RaySpan& ray) const {
     const Vector3 unit = direction.normalized();
-    if (unit == Vector3::zero || !(maxLength > 0)) return out;
-    const btVector3 from = ToBt(origin), dir = ToBt(unit);
-    double length = std::min(static_cast<double>(maxLength), kMaxQueryDistance);
-    if (!ClipToWorld(*broadphase, from, dir, length)) return out;
-    const btVector3 to = from + dir * static_cast<btScalar>(length);
-
-    Candidates candidates;
+    if (unit == Vector3::zero || !(maxLength > 0)) return false;
+    ray.from = ToBt(origin);
+    ray.dir = ToBt(unit);
+    ray.length = std::min(static_cast<double>(maxLength), kMaxQueryDistance);
+    if (!ClipToWorld(*broadphase, ray.from, ray.dir, ray.length)) return false;
+    ray.to = ray.from + ray.dir * static_cast<btScalar>(ray.length);
     for (int i = 0; i < 3; ++i) {
-        candidates.m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-        candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
+        ray.inverse[i] = ray.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / ray.dir[i];
+        ray.signs[i] = ray.inverse[i] < 0;
     }
-    candidates.m_lambda_max = static_cast<btScalar>(length);
-    broadphase->rayTest(from, to, candidates);
+    return true;
+}
 
-    // The nearest hit of each collider, keyed by enable order; for the nearest hit alone just
-    // the best so far (equal distances: the earlier enabled collider, as the sort below).
-    std::map<uint64_t, RayFound> nearest;
-    RayFound best;
-    auto consider = [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
-                        const btTransform& where) {
-        if (!e || !filter.Accepts(*e)) return;
-        RayFound f;
-        if (!RayShape(object, shape, where, from, dir, length, e->concave, f)) return;
-        f.entry = e;
-        if (!all) {
-            if (!best.entry || f.distance < best.distance ||
-                (f.distance == best.distance && e->order < best.entry->order))
-                best = f;
-            return;
-        }
-        auto it = nearest.find(e->order);
-        if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;
-    };
-    for (const btCollisionObject* o : candidates.objects) {
+namespace {
+// Calls f(entry, object, shape, world transform) for each collider of the objects: the object's
+// own, or each child of a body's compound.
+template <class F>
+void ForEachShape(const std::vector<const btCollisionObject*>& objects, F&& f) {
+    for (const btCollisionObject* o : objects) {
         if (o->getUserIndex() == kColliderObject) {
-            consider(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(),
-                     o->getWorldTransform());
+            f(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
         } else if (o->getUserIndex() == kBodyObject) {
             const auto* body = static_cast<const BodyEntry*>(o->getUserPointer());
             for (int i = 0; i < body->compound->getNumChildShapes(); ++i)
-                consider(i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr, o,
-                         body->compound->getChildShape(i),
-                         o->getWorldTransform() * body->compound->getChildTransform(i));
+                f(i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr, o,
+                  body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
         }
     }
+}
+} // namespace
+
+bool PhysicsWorld::Impl::NearestAmong(const std::vector<const btCollisionObject*>& objects, const RaySpan& ray,
+                                      const QueryFilter& filter, RayFound& best) const {
+    // Equal distances: the earlier enabled collider, so the answer does not depend on the
+    // order the objects come in.
+    best = RayFound{};
+    ForEachShape(objects, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
+                              const btTransform& where) {
+        if (!e || !filter.Accepts(*e)) return;
+        RayFound f;
+        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
+        f.entry = e;
+        if (!best.entry || f.distance < best.distance || (f.distance == best.distance && e->order < best.entry->order))
+            best = f;
+    });
+    return best.entry != nullptr;
+}
+
+std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vector3& direction, float maxLength,
+                                              const QueryFilter& filter, bool all) const {
+    std::vector<RayFound> out;
+    RaySpan ray;
+    if (!PrepareRay(origin, direction, maxLength, ray)) return out;
+
+    Candidates candidates;
+    for (int i = 0; i < 3; ++i) {
+        candidates.m_rayDirectionInverse[i] = ray.inverse[i];
+        candidates.m_signs[i] = ray.signs[i];
+    }
+    candidates.m_lambda_max = static_cast<btScalar>(ray.length);
+    broadphase->rayTest(ray.from, ray.to, candidates);
+
     if (!all) {
-        if (best.entry) out.push_back(best);
+        RayFound best;
+        if (NearestAmong(candidates.objects, ray, filter, best)) out.push_back(best);
         return out;
     }
+    // The nearest hit of each collider, keyed by enable order.
+    std::map<uint64_t, RayFound> nearest;
+    ForEachShape(candidates.objects, [&](ColliderEntry* e, const btCollisionObject* object,
+                                         const btCollisionShape* shape, const btTransform& where) {
+        if (!e || !filter.Accepts(*e)) return;
+        RayFound f;
+        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
+        f.entry = e;
+        auto it = nearest.find(e->order);
+        if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;
+    });
     for (auto& [order, f] : nearest) out.push_back(f);
     // Nearest first; equal distances in enable order (the map's order, kept by a stable sort).
     std::stable_sort(out.begin(), out.end(),
                      [](const RayFound& a, const RayFound& b) { return a.distance < b.distance; });
     return out;
+}
+
+namespace {
+// The objects whose boxes meet a box.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>* objects = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+        objects->push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+} // namespace
+
+void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* filters, size_t count,
+                                       RayFound* found, bool* hit) {
+    // One look into the broadphase for the box around all the rays (with a little room, so
+    // rounding at the ends loses nothing), then each ray keeps the objects whose broadphase
+    // boxes it crosses, by the test the broadphase's own ray walk makes.
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+    for (size_t i = 0; i < count; ++i) {
+        lo.setMin(rays[i].from);
+        lo.setMin(rays[i].to);
+        hi.setMax(rays[i].from);
+        hi.setMax(rays[i].to);
+    }
+    const btVector3 room(1e-2f, 1e-2f, 1e-2f);
+    rayGroup.clear();
+    BoxCandidates box;
+    box.objects = &rayGroup;
+    if (count > 0) broadphase->aabbTest(lo - room, hi + room, box);
+    for (size_t i = 0; i < count; ++i) {
+        const RaySpan& ray = rays[i];
+        rayCrossed.clear();
+        for (const btCollisionObject* o : rayGroup) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->getBroadphaseHandle());
+            const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+            btScalar tmin = 1;
+            if (btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, tmin, 0, static_cast<btScalar>(ray.length)))
+                rayCrossed.push_back(o);
+        }
+        hit[i] = NearestAmong(rayCrossed, ray, filters[i], found[i]);
+    }
 }
 
 RaycastHit PhysicsWorld::Impl::ToHit(const Vector3& origin, const Vector3& direction, const RayFound& f) {

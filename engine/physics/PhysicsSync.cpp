@@ -271,13 +271,21 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.dirty = false;
 }
 
+bool PhysicsWorld::Impl::LayersAsSynced() const {
+    for (const auto& c : colliders)
+        if (c->built && c->layer != c->collider->gameObject().layer()) return false;
+    return true;
+}
+
 void PhysicsWorld::Impl::Sync() {
     if (syncing) return;
-    syncing = true;
     // No transform changed since the last sync (queries in one call-back, say): the poses and
     // parents it read stand, and every built collider's pose already matches them.
     const uint64_t moves = Transform::changeCount();
     const bool unmoved = moves == syncedMoves;
+    // Nor a field of a physics component, nor a layer: nothing to read again.
+    if (unmoved && syncedEdits == gPhysicsEdits && !filtersDirty && LayersAsSynced()) return;
+    syncing = true;
     // Some transforms moved: a pose read after the latest change of its transform's chain
     // stands (most do while a step's call-backs query between moves of a few objects).
     auto movedSince = [](const Transform& t, uint64_t at) { return at == ~uint64_t{0} || t.ChainMovedAt() > at; };
@@ -320,6 +328,7 @@ void PhysicsWorld::Impl::Sync() {
         for (int i = 0; i < objects.size(); ++i) world->refreshBroadphaseProxy(objects[i]);
     }
     syncedMoves = moves;
+    syncedEdits = gPhysicsEdits;
     syncing = false;
 }
 

@@ -216,6 +216,7 @@ void PhysicsWorld::Impl::Reset() {
     contacts.Clear();
     steps = 0;
     syncedMoves = ~uint64_t{0};
+    syncedEdits = ~uint64_t{0};
     nextOrder = 1;
     CreateWorld();
 }
@@ -242,6 +243,7 @@ bool PhysicsWorld::Impl::ObjectsMayTouch(const btCollisionObject* a, const btCol
 
 void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     if (bodyIndex.count(rb)) return;
+    NoteEdit();
     auto entry = std::make_unique<BodyEntry>();
     BodyEntry& b = *entry;
     b.rb = rb;
@@ -275,6 +277,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
 void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
     auto it = bodyIndex.find(rb);
     if (it == bodyIndex.end()) return;
+    NoteEdit();
     BodyEntry& b = *it->second;
     rb->velocity_ = FromBt(b.body->getLinearVelocity());
     rb->angularVelocity_ = FromBt(b.body->getAngularVelocity());
@@ -296,6 +299,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody* rb) {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider* c) {
+    NoteEdit();
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
         if (std::none_of(wheels.begin(), wheels.end(), [&](const WheelEntry& w) { return w.wheel == wheel; }))
             wheels.push_back(WheelEntry{wheel});
@@ -310,6 +314,7 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider* c) {
+    NoteEdit();
     if (auto* wheel = dynamic_cast<WheelCollider*>(c)) {
         std::erase_if(wheels, [&](const WheelEntry& w) { return w.wheel == wheel; });
         return;
@@ -440,8 +445,13 @@ PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::WheelOwner(WheelEntry& w) {
 }
 
 void PhysicsWorld::Impl::StepWheels(float dt) {
-    for (auto& b : bodies) b->wheels = 0;
+    for (auto& b : bodies) {
+        b->wheels = 0;
+        b->wheelSlot = kNoWheelSlot;
+    }
     wheelWork.assign(wheels.size(), WheelWork{});
+    wheelRays.resize(wheels.size());
+    wheelFilters.resize(wheels.size());
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i].wheel;
         WheelWork& s = wheelWork[i];
@@ -452,49 +462,86 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             continue;
         }
         ++s.body->wheels;
-        QueryFilter filter;
+        QueryFilter& filter = wheelFilters[i];
+        filter = QueryFilter{};
         filter.layers = matrix.CollisionMask(w->gameObject().layer());
         filter.triggers = false;
         filter.skipBody = s.body;
         filter.ignoring = w;
         filter.matrix = &matrix;
-        const Vector3 origin = w->rayOrigin();
-        const Vector3 down = w->rayDirection();
-        s.origin = origin;
-        const auto found = Ray(origin, down, w->rayLength(), filter, false);
-        if (!found.empty()) {
-            s.grounded = true;
-            s.hit = ToHit(origin, down, found.front());
+        s.origin = w->rayOrigin();
+        s.rotation = w->transform().rotation();
+        s.cast = PrepareRay(s.origin, w->rayDirection(), w->rayLength(), wheelRays[i]);
+    }
+    // The rays of one body's wheels (enabled one after the other) share a broadphase look.
+    for (size_t first = 0; first < wheelWork.size();) {
+        size_t end = first;
+        size_t cast = 0;
+        while (end < wheelWork.size() && wheelWork[end].body == wheelWork[first].body) {
+            if (wheelWork[end].cast) {
+                groupRays[cast] = wheelRays[end];
+                groupFilters[cast] = wheelFilters[end];
+                groupIndex[cast++] = end;
+            }
+            if (++end - first == groupRays.size()) break;
         }
+        if (wheelWork[first].body && cast > 0) {
+            NearestOfRays(groupRays.data(), groupFilters.data(), cast, groupFound.data(), groupHit.data());
+            for (size_t k = 0; k < cast; ++k) {
+                if (!groupHit[k]) continue;
+                WheelWork& s = wheelWork[groupIndex[k]];
+                s.grounded = true;
+                s.hit = ToHit(s.origin, s.wheel->rayDirection(), groupFound[k]);
+            }
+        }
+        first = end;
     }
     for (auto& b : bodies) ApplyActivation(*b);
-    // Automatic sprung masses, per body, and the grounded wheels sharing each body.
+    // Automatic sprung masses, per body, and the grounded wheels sharing each body. The bodies
+    // in the order of their first wheel; each body's wheels gathered in one pass (a counting
+    // sort, in wheel order), not searched for per body.
     wheelBodies.clear();
-    for (const WheelWork& s : wheelWork)
-        if (s.body && std::find(wheelBodies.begin(), wheelBodies.end(), s.body) == wheelBodies.end())
+    for (WheelWork& s : wheelWork) {
+        if (!s.body) continue;
+        if (s.body->wheelSlot == kNoWheelSlot) {
+            s.body->wheelSlot = wheelBodies.size();
             wheelBodies.push_back(s.body);
-    for (BodyEntry* body : wheelBodies) {
+        }
+        s.view = s.body->wheelSlot;
+    }
+    wheelsFrom.assign(wheelBodies.size() + 1, 0);
+    for (const WheelWork& s : wheelWork)
+        if (s.body) ++wheelsFrom[s.view + 1];
+    for (size_t b = 0; b < wheelBodies.size(); ++b) wheelsFrom[b + 1] += wheelsFrom[b];
+    wheelsOfBody.resize(wheelsFrom.back());
+    wheelsFill.assign(wheelsFrom.begin(), wheelsFrom.end() - 1);
+    for (size_t i = 0; i < wheelWork.size(); ++i)
+        if (wheelWork[i].body) wheelsOfBody[wheelsFill[wheelWork[i].view]++] = i;
+    wheelViews.clear();
+    for (size_t b = 0; b < wheelBodies.size(); ++b) {
+        BodyEntry* body = wheelBodies[b];
+        wheelViews.push_back(WheelCollider::BodyView::Of(*body->rb));
         const Pose pose = BodyPose(*body);
         const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
         wheelPoints.clear();
         int count = 0;
-        for (const WheelWork& s : wheelWork) {
-            if (s.body != body) continue;
+        for (size_t k = wheelsFrom[b]; k < wheelsFrom[b + 1]; ++k) {
+            const WheelWork& s = wheelWork[wheelsOfBody[k]];
             wheelPoints.push_back(toLocal * (s.origin - pose.position));
             count += s.grounded ? 1 : 0;
         }
-        const auto shares = WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_);
-        size_t k = 0;
-        for (WheelWork& s : wheelWork) {
-            if (s.body != body) continue;
-            s.sprung = shares[k++];
+        WheelCollider::DistributeMass(wheelPoints, body->rb->centerOfMass(), body->rb->mass_, wheelShares);
+        for (size_t k = wheelsFrom[b]; k < wheelsFrom[b + 1]; ++k) {
+            WheelWork& s = wheelWork[wheelsOfBody[k]];
+            s.sprung = wheelShares[k - wheelsFrom[b]];
             s.groundedOnBody = count;
         }
     }
     for (const WheelWork& s : wheelWork) {
         if (!s.body) continue;
         const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
-        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, *s.body->rb, s.groundedOnBody, s.sprung, g);
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, wheelViews[s.view], s.origin, s.rotation,
+                          s.groundedOnBody, s.sprung, g);
     }
 }
 
@@ -522,15 +569,14 @@ void PhysicsWorld::Impl::Step() {
         ApplyDamping(*b, dt);
     }
     StepWheels(dt);
-    std::vector<bool> awake;
-    awake.reserve(bodies.size());
+    awakeBeforeStep.clear();
     for (auto& b : bodies) {
         b->stepStartVelocity = b->body->getLinearVelocity();
-        awake.push_back(b->body->isActive());
+        awakeBeforeStep.push_back(b->body->isActive());
     }
     world->stepSimulation(dt, 0, dt);
     ++steps;
-    WriteBack(awake);
+    WriteBack(awakeBeforeStep);
     if (matrix.hasIgnoredPairs() && steps % 50 == 0) matrix.ForgetDeadPairs();
     ContactTracker::Hooks hooks;
     hooks.resolve = [](const btCollisionObject* o, int index) { return EntryOfObject(o, index); };

@@ -7,16 +7,16 @@
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/WheelCollider.h"
 
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace engine {
-
-class WheelCollider;
 
 namespace detail {
 
@@ -51,6 +51,15 @@ struct QueryFilter {
     const Collider* ignoring = nullptr;  // skip colliders ignored with this one (IgnoreCollision)
     const CollisionMatrix* matrix = nullptr;
     bool Accepts(const ColliderEntry& e) const;
+};
+
+// A ray as the queries walk it: unit direction, its length clipped to the world's box, and the
+// inverse direction and signs of the broadphase's box tests.
+struct RaySpan {
+    btVector3 from, dir, to;
+    double length = 0;
+    btVector3 inverse;
+    unsigned int signs[3] = {0, 0, 0};
 };
 
 // A ray's nearest hit on one collider.
@@ -99,13 +108,31 @@ struct PhysicsWorld::Impl {
         BodyEntry* body = nullptr;
         bool grounded = false;
         Vector3 origin; // of the ray, also where the wheel stands for the mass split
+        Quaternion rotation; // of the wheel's transform
         RaycastHit hit;
         float sprung = 0;
         int groundedOnBody = 0;
+        size_t view = 0; // its body's entry in wheelBodies and wheelViews
+        bool cast = false; // it has a ray to cast
     };
     std::vector<WheelWork> wheelWork;
+    std::vector<detail::RaySpan> wheelRays;
+    std::vector<detail::QueryFilter> wheelFilters;
+    // One body's rays at a time (a body with more wheels takes them in groups of this many).
+    static constexpr size_t kRayGroup = 8;
+    std::array<detail::RaySpan, kRayGroup> groupRays;
+    std::array<detail::QueryFilter, kRayGroup> groupFilters;
+    std::array<detail::RayFound, kRayGroup> groupFound;
+    std::array<bool, kRayGroup> groupHit{};
+    std::array<size_t, kRayGroup> groupIndex{};
     std::vector<BodyEntry*> wheelBodies;
+    // The wheels of wheelBodies[b] are wheelWork[wheelsOfBody[k]] for k in [wheelsFrom[b], wheelsFrom[b + 1]).
+    std::vector<size_t> wheelsFrom, wheelsOfBody, wheelsFill;
+    std::vector<WheelCollider::BodyView> wheelViews;
     std::vector<Vector3> wheelPoints;
+    std::vector<float> wheelShares;
+    // Which bodies were awake before the Bullet step (scratch of Step).
+    std::vector<bool> awakeBeforeStep;
     // Entries of colliders removed from a body, kept until the body's compound is rebuilt.
     std::vector<std::unique_ptr<ColliderEntry>> retired;
     uint64_t nextOrder = 1;
@@ -120,6 +147,8 @@ struct PhysicsWorld::Impl {
     bool syncing = false;
     // Transform::changeCount() at the last sync: while it holds, no pose needs reading again.
     uint64_t syncedMoves = ~uint64_t{0};
+    // detail::gPhysicsEdits at the end of the last sync.
+    uint64_t syncedEdits = ~uint64_t{0};
 
     Impl();
     ~Impl();
@@ -156,6 +185,8 @@ struct PhysicsWorld::Impl {
     void Teleport(BodyEntry& b, const Pose& pose);
     void RebuildBody(BodyEntry& b);
     void Sync();
+    // Whether every built collider's layer is the one it was built with.
+    bool LayersAsSynced() const;
 
     // The step.
     void ApplyMoves(BodyEntry& b);
@@ -168,6 +199,17 @@ struct PhysicsWorld::Impl {
     // Hits along the ray (unit direction): the nearest only, or the nearest of every collider.
     std::vector<detail::RayFound> Ray(const Vector3& origin, const Vector3& direction, float length,
                                       const detail::QueryFilter& filter, bool all) const;
+    // The ray from `origin` along `direction` (any length), or false when there is none to cast.
+    bool PrepareRay(const Vector3& origin, const Vector3& direction, float length, detail::RaySpan& ray) const;
+    // The nearest accepted hit among these objects' colliders.
+    bool NearestAmong(const std::vector<const btCollisionObject*>& objects, const detail::RaySpan& ray,
+                      const detail::QueryFilter& filter, detail::RayFound& found) const;
+    // The nearest hits of several short rays that lie close together (a body's wheels), found
+    // with one broadphase look; hit[i] says whether ray i found one.
+    void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters, size_t count,
+                       detail::RayFound* found, bool* hit);
+    // Scratch of NearestOfRays, kept between calls.
+    std::vector<const btCollisionObject*> rayGroup, rayCrossed;
     static RaycastHit ToHit(const Vector3& origin, const Vector3& direction, const detail::RayFound& found);
 };
 

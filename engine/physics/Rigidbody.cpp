@@ -14,16 +14,21 @@ using detail::ToBt;
 Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
-void Rigidbody::set_mass(float kg) { mass_ = std::max(kg, 1e-7f); }
+void Rigidbody::set_mass(float kg) {
+    mass_ = std::max(kg, 1e-7f);
+    detail::NoteEdit();
+}
 void Rigidbody::set_drag(float drag) { drag_ = std::max(drag, 0.0f); }
 void Rigidbody::set_angularDrag(float drag) { angularDrag_ = std::max(drag, 0.0f); }
 void Rigidbody::set_constraints(RigidbodyConstraints c) {
     constraints_ = c;
+    detail::NoteEdit();
     if (entry_) detail::ApplyLocks(*entry_, c);
 }
 
 void Rigidbody::set_maxAngularVelocity(float radiansPerSecond) {
     maxAngularVelocity_ = std::max(radiansPerSecond, 0.0f);
+    detail::NoteEdit();
 }
 
 Vector3 Rigidbody::centerOfMass() const {
@@ -36,11 +41,13 @@ Vector3 Rigidbody::centerOfMass() const {
 void Rigidbody::set_centerOfMass(const Vector3& local) {
     hasCenterOfMass_ = true;
     centerOfMass_ = local;
+    detail::NoteEdit();
     if (entry_) entry_->dirty = true;
 }
 
 void Rigidbody::ResetCenterOfMass() {
     hasCenterOfMass_ = false;
+    detail::NoteEdit();
     if (entry_) entry_->dirty = true;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsEdits.h"
 
 namespace engine {
 
@@ -71,11 +72,17 @@ public:
     float angularDrag() const { return angularDrag_; }
     void set_angularDrag(float drag);
     bool useGravity() const { return useGravity_; }
-    void set_useGravity(bool on) { useGravity_ = on; }
+    void set_useGravity(bool on) {
+        useGravity_ = on;
+        detail::NoteEdit();
+    }
     // Moved only by MovePosition/MoveRotation and transform writes; pushes dynamic bodies
     // without being pushed.
     bool isKinematic() const { return isKinematic_; }
-    void set_isKinematic(bool on) { isKinematic_ = on; }
+    void set_isKinematic(bool on) {
+        isKinematic_ = on;
+        detail::NoteEdit();
+    }
     RigidbodyConstraints constraints() const { return constraints_; }
     void set_constraints(RigidbodyConstraints c);
     // The angular speed is clamped to this each step (rad/s, default 7).

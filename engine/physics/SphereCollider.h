@@ -7,9 +7,15 @@ namespace engine {
 class SphereCollider : public Collider {
 public:
     Vector3 center() const { return center_; }
-    void set_center(const Vector3& c) { center_ = c; }
+    void set_center(const Vector3& c) {
+        center_ = c;
+        detail::NoteEdit();
+    }
     float radius() const { return radius_; }
-    void set_radius(float r) { radius_ = r; }
+    void set_radius(float r) {
+        radius_ = r;
+        detail::NoteEdit();
+    }
 
     ColliderGeometry geometry() const override;
 

@@ -25,27 +25,40 @@ float FitEllipse(float& fx, float& fy, float budgetX, float budgetY) {
     return scale;
 }
 
+// A force against the slip speed and its slope there, read together (the sideways pair shares
+// one atan2).
+struct ForceAt {
+    float force = 0;
+    float slope = 0;
+};
+
+// The slip speed at the end of a step and the force there.
+struct SlipSolution {
+    float x = 0;
+    float force = 0;
+};
+
 // Solves x = x0 + k·force(x) for the slip speed x at the end of a step, where force opposes
 // x and is bounded by `bound`: the root lies within x0 ± k·bound. Newton steps, kept inside
 // the bracket (bisection when a step would leave it).
-template <class Force, class Slope>
-float SolveSlipSpeed(float x0, float k, float bound, Force&& force, Slope&& slope) {
-    if (k <= 0 || bound <= 0) return x0;
-    auto g = [&](float x) { return x - x0 - k * force(x); };
+template <class Eval>
+SlipSolution SolveSlipSpeed(float x0, float k, float bound, Eval&& eval) {
+    if (k <= 0 || bound <= 0) return {x0, eval(x0).force};
     float lo = x0 - k * bound, hi = x0 + k * bound;
-    float x = std::clamp(x0 + k * force(x0), lo, hi);
+    float x = std::clamp(x0 + k * eval(x0).force, lo, hi);
     for (int i = 0; i < 40; ++i) {
-        const float gx = g(x);
-        if (std::fabs(gx) < 1e-6f) break;
+        const ForceAt at = eval(x);
+        const float gx = x - x0 - k * at.force;
+        if (std::fabs(gx) < 1e-6f) return {x, at.force};
         if (gx < 0) lo = x;
         else hi = x;
-        const float d = 1 - k * std::min(slope(x), 0.0f); // force falls as x rises: d ≥ 1
+        const float d = 1 - k * std::min(at.slope, 0.0f); // force falls as x rises: d ≥ 1
         float next = x - gx / d;
         if (!(next > lo && next < hi)) next = 0.5f * (lo + hi);
-        if (next == x) break;
+        if (next == x) return {x, at.force};
         x = next;
     }
-    return x;
+    return {x, eval(x).force};
 }
 } // namespace
 
@@ -83,8 +96,9 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     const float beta = std::max(in.dampingRate, 0.0f) * dt / inertia;
 
     // Forward force against the slip speed x = v_long − ω·r (and its slope in x).
-    auto fx = [&](float x) { return -SignedValue(forward, x / scale) * load; };
-    auto fxSlope = [&](float x) { return -forward.Slope(x / scale) * load / scale; };
+    auto fx = [&](float x) {
+        return ForceAt{-SignedValue(forward, x / scale) * load, -forward.Slope(x / scale) * load / scale};
+    };
     const float boundX = forward.peak() * load;
 
     Output out;
@@ -97,15 +111,13 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     auto roll = [&] {
         const float kWheel = dt * r * r / (inertia * (1 + beta));
         const float x0 = s.forwardSpeed - r * (s.spin + (in.motorTorque + brakeOnWheel) * dt / inertia) / (1 + beta);
-        const float x = SolveSlipSpeed(x0, dt * in.inverseForwardMass + kWheel, boundX, fx, fxSlope);
-        forceX = fx(x);
+        forceX = SolveSlipSpeed(x0, dt * in.inverseForwardMass + kWheel, boundX, fx).force;
         out.spin = spinAfter(forceX);
         if (out.spin * brakeOnWheel > 0) out.spin = 0; // the brake stops it, never turns it back
     };
     if (brake > 0) {
         // Locked: ω' = 0, x' = v + F·dt/m. The brake holds if it can supply what that takes.
-        const float x = SolveSlipSpeed(s.forwardSpeed, dt * in.inverseForwardMass, boundX, fx, fxSlope);
-        const float lockedForce = fx(x);
+        const float lockedForce = SolveSlipSpeed(s.forwardSpeed, dt * in.inverseForwardMass, boundX, fx).force;
         const float needed = -s.spin * inertia / dt - in.motorTorque + lockedForce * r;
         if (std::fabs(needed) <= brake) {
             out.locked = true;
@@ -120,12 +132,12 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     }
 
     // Sideways force against v_lat, which the body alone answers.
-    auto fy = [&](float y) { return -SignedValue(sideways, std::atan2(y, scale)) * load; };
-    auto fySlope = [&](float y) {
-        return -sideways.Slope(std::atan2(y, scale)) * load * scale / (scale * scale + y * y);
+    auto fy = [&](float y) {
+        const float angle = std::atan2(y, scale);
+        return ForceAt{-SignedValue(sideways, angle) * load,
+                       -sideways.Slope(angle) * load * scale / (scale * scale + y * y)};
     };
-    const float y = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load, fy, fySlope);
-    float forceY = fy(y);
+    float forceY = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load, fy).force;
 
     out.forces.ellipseScale = FitEllipse(forceX, forceY, boundX, sideways.peak() * load);
     if (out.forces.ellipseScale < 1 && !out.locked) {

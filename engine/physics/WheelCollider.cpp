@@ -12,25 +12,31 @@
 
 namespace engine {
 
-namespace {
-// 1 / effective mass of the body at `point` along the unit `dir`, as its locks leave it:
 // Σ f_i·dir_i² / m + (r × dir)ᵀ I⁻¹ (r × dir), with the locked world axes taken out.
-float InverseEffectiveMass(const Rigidbody& body, const Vector3& point, const Vector3& dir) {
-    const RigidbodyConstraints locks = body.constraints();
-    auto free = [&](RigidbodyConstraints flag) { return HasFlag(locks, flag) ? 0.0f : 1.0f; };
-    const Vector3 linear(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
-                         free(RigidbodyConstraints::FreezePositionZ));
-    const Vector3 angular(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
-                          free(RigidbodyConstraints::FreezeRotationZ));
-    float k = Vector3::Dot(Vector3::Scale(dir, dir), linear) / body.mass();
-    const Vector3 arm = Vector3::Scale(Vector3::Cross(point - body.worldCenterOfMass(), dir), angular);
-    const Vector3 local = Quaternion::Inverse(body.rotation() * body.inertiaTensorRotation()) * arm;
-    const Vector3 inertia = body.inertiaTensor();
+float WheelCollider::BodyView::InverseMass(const Vector3& point, const Vector3& dir) const {
+    float k = Vector3::Dot(Vector3::Scale(dir, dir), linearFree) / mass;
+    const Vector3 arm = Vector3::Scale(Vector3::Cross(point - centerOfMass, dir), angularFree);
+    const Vector3 local = toInertia * arm;
     for (int i = 0; i < 3; ++i)
         if (inertia[i] > 0) k += local[i] * local[i] / inertia[i];
     return k;
 }
-} // namespace
+
+WheelCollider::BodyView WheelCollider::BodyView::Of(Rigidbody& body) {
+    const RigidbodyConstraints locks = body.constraints();
+    auto free = [&](RigidbodyConstraints flag) { return HasFlag(locks, flag) ? 0.0f : 1.0f; };
+    BodyView v;
+    v.body = &body;
+    v.linearFree = Vector3(free(RigidbodyConstraints::FreezePositionX), free(RigidbodyConstraints::FreezePositionY),
+                           free(RigidbodyConstraints::FreezePositionZ));
+    v.angularFree = Vector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
+                            free(RigidbodyConstraints::FreezeRotationZ));
+    v.mass = body.mass();
+    v.centerOfMass = body.worldCenterOfMass();
+    v.toInertia = Quaternion::Inverse(body.rotation() * body.inertiaTensorRotation());
+    v.inertia = body.inertiaTensor();
+    return v;
+}
 
 WheelCollider::WheelCollider() = default;
 
@@ -47,10 +53,14 @@ Vector3 WheelCollider::rayOrigin() const { return transform().TransformPoint(cen
 Vector3 WheelCollider::rayDirection() const { return transform().rotation() * Vector3::down; }
 float WheelCollider::rayLength() const { return std::max(suspensionDistance_, 0.0f) + std::max(radius_, 0.0f); }
 
-void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+Vector3 WheelCollider::GetWorldPosition() const {
     const float travel = std::max(suspensionDistance_, 0.0f);
     const float extension = simulated_ ? extension_ : travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
-    position = rayOrigin() + rayDirection() * extension;
+    return rayOrigin() + rayDirection() * extension;
+}
+
+void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
+    position = GetWorldPosition();
     rotation = transform().rotation() * Quaternion::AngleAxis(steerAngle_, Vector3::up) *
                Quaternion::AngleAxis(spinAngle_, Vector3::right);
 }
@@ -76,12 +86,11 @@ void WheelCollider::ClearContact() {
     hit_ = WheelHit{};
 }
 
-void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody& body, int groundedWheels,
-                             float autoSprungMass, float gravity) {
+void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView& view, const Vector3& origin,
+                             const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity) {
+    Rigidbody& body = *view.body;
     autoSprungMass_ = autoSprungMass;
-    const Quaternion rotation = transform().rotation();
     const Vector3 up = rotation * Vector3::up;
-    const Vector3 origin = rayOrigin();
     const float travel = std::max(suspensionDistance_, 0.0f);
     const float radius = std::max(radius_, 1e-3f);
     const float restExtension = travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
@@ -128,8 +137,8 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody& body
         if (!body.isKinematic()) {
             // This wheel's share of the body: the grounded wheels split its effective mass.
             const float share = static_cast<float>(std::max(groundedWheels, 1));
-            tyre.inverseForwardMass = InverseEffectiveMass(body, point, forward) * share;
-            tyre.inverseSidewaysMass = InverseEffectiveMass(body, point, sideways) * share;
+            tyre.inverseForwardMass = view.InverseMass(point, forward) * share;
+            tyre.inverseSidewaysMass = view.InverseMass(point, sideways) * share;
         }
         const TireModel::Output out = TireModel::Step(tyre, forwardFriction_, sidewaysFriction_);
         spin_ = out.spin;
@@ -156,9 +165,16 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody& body
 }
 
 std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass) {
+    std::vector<float> shares;
+    DistributeMass(wheels, com, mass, shares);
+    return shares;
+}
+
+void WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass,
+                                   std::vector<float>& shares) {
     const size_t n = wheels.size();
-    std::vector<float> shares(n, n ? mass / static_cast<float>(n) : 0);
-    if (n < 2) return shares;
+    shares.assign(n, n ? mass / static_cast<float>(n) : 0);
+    if (n < 2) return;
     // Minimum-norm m with A m = b, A = rows (1, x_i, z_i), b = mass · (1, com.x, com.z):
     // m = Aᵀ (A Aᵀ)⁻¹ b. Rows without spread (collinear wheels) are dropped. At most three
     // rows, so the small matrices live on the stack (this runs for every car every step).
@@ -195,7 +211,7 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
         size_t pivot = c;
         for (size_t r = c + 1; r < k; ++r)
             if (std::fabs(g[r][c]) > std::fabs(g[pivot][c])) pivot = r;
-        if (std::fabs(g[pivot][c]) < 1e-9) return shares; // e.g. all wheels in a line: equal shares
+        if (std::fabs(g[pivot][c]) < 1e-9) return; // e.g. all wheels in a line: equal shares
         std::swap(g[c], g[pivot]);
         for (size_t r = 0; r < k; ++r) {
             if (r == c) continue;
@@ -210,9 +226,11 @@ std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& whe
         shares[w] = static_cast<float>(std::max(m, 0.0));
         total += shares[w];
     }
-    if (total <= 0) return std::vector<float>(n, mass / static_cast<float>(n));
+    if (total <= 0) {
+        shares.assign(n, mass / static_cast<float>(n));
+        return;
+    }
     for (float& s : shares) s = static_cast<float>(s * mass / total);
-    return shares;
 }
 
 } // namespace engine

@@ -101,6 +101,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Where the wheel is now (centre) and how it is turned (steer, then spin about its axle).
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+    // The position of GetWorldPose alone.
+    Vector3 GetWorldPosition() const;
 
     Bounds bounds() const override;
     ColliderGeometry geometry() const override { return {}; }
@@ -110,6 +112,9 @@ public:
     // least squares, negative ones cut to zero.
     static std::vector<float> DistributeMass(const std::vector<Vector3>& wheelPositions, const Vector3& centerOfMass,
                                              float mass);
+    // The same into `shares` (the physics step keeps one buffer for every body).
+    static void DistributeMass(const std::vector<Vector3>& wheelPositions, const Vector3& centerOfMass, float mass,
+                               std::vector<float>& shares);
 
     void OnDisable() override;
 
@@ -121,9 +126,25 @@ private:
     Vector3 rayOrigin() const;
     Vector3 rayDirection() const;
     float rayLength() const;
-    // One physics step of this wheel; `ground` is the ray's hit (nullptr: in the air).
-    void Simulate(float dt, const RaycastHit* ground, Rigidbody& body, int groundedWheels, float autoSprungMass,
-                  float gravity);
+
+    // What the wheels need of their body in one step, read once for all its wheels (the wheels
+    // only add forces, which move nothing until the body's step).
+    struct BodyView {
+        Rigidbody* body = nullptr;
+        Vector3 linearFree;  // 1 on the world axes the locks leave free, else 0
+        Vector3 angularFree;
+        Vector3 centerOfMass;  // world
+        Quaternion toInertia;  // world to the principal axes of the inertia
+        Vector3 inertia;
+        float mass = 1;
+        static BodyView Of(Rigidbody& body);
+        // 1 / the body's effective mass at `point` along the unit `dir`, as its locks leave it.
+        float InverseMass(const Vector3& point, const Vector3& dir) const;
+    };
+    // One physics step of this wheel; `ground` is the ray's hit (nullptr: in the air) from
+    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`.
+    void Simulate(float dt, const RaycastHit* ground, const BodyView& body, const Vector3& origin,
+                  const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity);
     void ClearContact();
 
     // Editor fields.

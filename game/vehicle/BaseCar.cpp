@@ -298,10 +298,7 @@ void BaseCar::UpdateWheelTransform() {
         engine::WheelCollider* collider = Wheel(i);
         GameObject* model = WheelMesh(i);
         if (!collider || !model) continue;
-        Vector3 position;
-        Quaternion rotation;
-        collider->GetWorldPose(position, rotation);
-        model->transform().set_position(position);
+        model->transform().set_position(collider->GetWorldPosition());
         model->transform().Rotate(Vector3(dt * (GetWheelGraphRPM(i) / 60 * 360), 0, 0), engine::Space::Self);
     }
     // Both front models take model 0's spin and the steer angle.

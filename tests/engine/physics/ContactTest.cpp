@@ -313,6 +313,33 @@ struct Faulty : Component {
 
 struct Silent : Component {}; // handles nothing
 
+// Adds a Recorder to its object from its first stay call-back.
+struct Recruiter : Component {
+    Recorder* recruit = nullptr;
+    void OnCollisionStay(const Collision&) override {
+        if (!recruit) recruit = gameObject().AddComponent<Recorder>();
+    }
+};
+
+TEST_F(Contacts_, ListenersAddedBetweenOrDuringCallBacksHearFromTheNextStep) {
+    // Each delivery lists the receivers' components afresh: one added between steps hears the
+    // next step, one added inside a call-back the step after (not the list being walked).
+    Ground(0);
+    Rigidbody* crate = Crate(Vector3(0, 0.5f, 0));
+    auto* first = crate->gameObject().AddComponent<Recorder>();
+    Steps(20);
+    ASSERT_GT(first->stay, 0);
+    auto* late = crate->gameObject().AddComponent<Recorder>();
+    auto* recruiter = crate->gameObject().AddComponent<Recruiter>();
+    Steps(1);
+    EXPECT_EQ(late->stay, 1);
+    ASSERT_NE(recruiter->recruit, nullptr);
+    EXPECT_EQ(recruiter->recruit->stay, 0);
+    Steps(2);
+    EXPECT_EQ(late->stay, 3);
+    EXPECT_EQ(recruiter->recruit->stay, 2);
+}
+
 TEST_F(Contacts_, EveryHandlerHearsInOrderAndAThrowingOneIsLoggedByTypeAndObject) {
     calls.clear();
     GameObject* ground = Ground(0);

@@ -4,6 +4,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,41 @@ TEST_F(Queries_, SeesCollidersAddedMovedOrDisabledEarlierInTheSameCall) {
     slab->gameObject().SetActive(false);
     EXPECT_FALSE(Physics::Raycast(Vector3(0, 10, 0), Vector3::down));
     EXPECT_EQ(slab->bounds().size(), Vector3::zero);
+}
+
+TEST_F(Queries_, SeesFieldAndLayerChangesMadeWithNothingMovedBetweenQueries) {
+    // No transform moves between these queries: each must still see the field just written.
+    auto* low = static_cast<BoxCollider*>(Slab("Low", 1, 0));
+    Rigidbody* crate = Crate(Vector3(0, -5, 0), 1, "Crate");
+    auto* shell = crate->GetComponent<BoxCollider>();
+    auto top = [] {
+        RaycastHit hit;
+        if (!Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit, Physics::Infinity, ~(1 << 5),
+                              QueryTriggerInteraction::Ignore))
+            return std::string("-");
+        return hit.collider->gameObject().name() + " at " + std::to_string(static_cast<int>(hit.point.y * 10));
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        const char* sees; // name at tenths of a metre
+    };
+    const Edit edits[] = {
+        {"as built", [] {}, "Low at 11"},
+        {"box grown", [&] { low->set_size(Vector3(2, 2, 2)); }, "Low at 20"},
+        {"made a trigger", [&] { low->set_isTrigger(true); }, "Crate at -45"},
+        {"solid again", [&] { low->set_isTrigger(false); }, "Low at 20"},
+        {"moved to a masked layer", [&] { low->gameObject().set_layer(5); }, "Crate at -45"},
+        {"back on its layer", [&] { low->gameObject().set_layer(0); }, "Low at 20"},
+        {"body's box raised above it", [&] { shell->set_center(Vector3(0, 8, 0)); }, "Crate at 35"},
+        {"body's box shrunk", [&] { shell->set_size(Vector3(1, 0.2f, 1)); }, "Crate at 31"},
+        {"body made kinematic", [&] { crate->set_isKinematic(true); }, "Crate at 31"},
+        {"body's box lowered again", [&] { shell->set_center(Vector3::zero); }, "Low at 20"},
+    };
+    for (const Edit& e : edits) {
+        e.apply();
+        EXPECT_EQ(top(), e.sees) << e.what;
+    }
 }
 
 TEST_F(Queries_, RaycastAllGivesEachColliderOnceNearestFirst) {

@@ -160,6 +160,63 @@ TEST_F(Wheels_, RaysSkipTriggersTheOwnBodyAndIgnoredLayers) {
     EXPECT_FALSE(cart.wheels[0]->isGrounded());
 }
 
+TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
+    // The four rays of one body are cast together: each must still see what lies under it, and
+    // see it again after the cart is put somewhere else.
+    Ground(0);
+    GameObject* kerb = GameObject::Create("Kerb");
+    kerb->transform().set_position(Vector3(10, -0.4f, 10));
+    kerb->AddComponent<BoxCollider>();
+    Rigidbody* crate = Crate(Vector3(-10, 0.5f, 0));
+    crate->set_isKinematic(true);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    cart.body->set_isKinematic(true);
+    struct Case {
+        const char* where;
+        Vector3 at;
+        std::array<const char*, 4> under; // front-left, front-right, rear-left, rear-right; "" for nothing
+    };
+    const Case cases[] = {
+        {"on the ground", Vector3(0, 0.6f, 0), {"Ground", "Ground", "Ground", "Ground"}},
+        {"front-left on the kerb", Vector3(10.8f, 0.6f, 8.7f), {"Kerb", "Ground", "Ground", "Ground"}},
+        {"right side off the edge", Vector3(20.5f, 0.6f, 0), {"Ground", "", "Ground", ""}},
+        {"rear-right over the crate", Vector3(-10.8f, 1.6f, 1.3f), {"", "", "", "Crate"}},
+        {"back on the ground", Vector3(0, 0.6f, 0), {"Ground", "Ground", "Ground", "Ground"}},
+    };
+    for (const Case& c : cases) {
+        cart.body->transform().set_position(c.at);
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            WheelHit hit;
+            const bool grounded = cart.wheels[i]->GetGroundHit(hit);
+            const std::string found = grounded ? hit.collider->gameObject().name() : "";
+            EXPECT_EQ(found, c.under[i]) << c.where << ", wheel " << i;
+            if (grounded) EXPECT_NEAR(hit.point.y, hit.collider->bounds().max().y, 1e-4f) << c.where << ", wheel " << i;
+        }
+    }
+}
+
+TEST_F(Wheels_, SprungMassesStayWithTheirCartWhenTheirWheelsAreEnabledInAnyOrder) {
+    // A nose-heavy cart and a balanced one, their wheels enabled interleaved: each cart's mass
+    // is split among its own wheels only.
+    Cart heavy = MakeCart(Vector3(0, 5, 0));
+    heavy.body->set_centerOfMass(Vector3(0, 0, 0.65f)); // front shares (0.5 + 0.65 / 2.6) / 2 of the mass
+    Cart plain = MakeCart(Vector3(10, 5, 0));
+    for (int i : {0, 2}) {
+        heavy.wheels[i]->set_enabled(false);
+        heavy.wheels[i]->set_enabled(true);
+    }
+    plain.wheels[1]->set_enabled(false);
+    plain.wheels[1]->set_enabled(true);
+    Steps(1);
+    const float front = kMass * 0.375f, rear = kMass * 0.125f;
+    const std::array<float, 4> expectHeavy{front, front, rear, rear};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(heavy.wheels[i]->sprungMass(), expectHeavy[i], 0.5f) << "nose-heavy cart, wheel " << i;
+        EXPECT_NEAR(plain.wheels[i]->sprungMass(), kMass / 4, 0.5f) << "balanced cart, wheel " << i;
+    }
+}
+
 TEST_F(Wheels_, MotorTorqueAcceleratesTheCartAndBrakesStopIt) {
     Ground(0);
     Cart cart = MakeCart(Vector3(0, 0.5f, 0));
