@@ -51,9 +51,17 @@ void Canvas::DriveRootRect() {
     // World space under the canvas is screen pixels: the centre of the screen, scaled.
     Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one;
     auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-    rt->set_localScale(Vector3(div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)));
-    if (rt->parent()) rt->set_rotation(Quaternion::identity);
-    else rt->set_localRotation(Quaternion::identity);
+    // Set only when they differ: a transform that is set counts as moved, and every graphic
+    // below would work out its world matrix again each frame.
+    const Vector3 scale(div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z));
+    const Vector3 oldScale = rt->localScale();
+    if (oldScale.x != scale.x || oldScale.y != scale.y || oldScale.z != scale.z) rt->set_localScale(scale);
+    auto identity = [](const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; };
+    if (rt->parent()) {
+        if (!identity(rt->rotation())) rt->set_rotation(Quaternion::identity);
+    } else if (!identity(rt->localRotation())) {
+        rt->set_localRotation(Quaternion::identity);
+    }
     Vector3 centre(w * 0.5f, h * 0.5f, 0);
     if ((rt->position() - centre).sqrMagnitude() > 1e-8f) rt->set_position(centre);
 }

@@ -53,9 +53,14 @@ public:
                 state.blocks = state.blocks && g->blocksRaycasts();
             }
         }
+        // A mask's graphic gives the mask its shape; it may be hidden.
+        bool maskHidden = false;
+        for (Component* c : components)
+            if (auto* m = ComponentCast<Mask>(c))
+                maskHidden = maskHidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
         for (Component* c : components)
             if (auto* g = ComponentCast<Graphic>(c); g && g->isActiveAndEnabled() && g->rectTransform())
-                out_.push_back({g, state.ctx, state.blocks, layer_.sortingOrder()});
+                out_.push_back({g, state.ctx, state.blocks, maskHidden, layer_.sortingOrder()});
         if (auto* rt = ComponentCast<RectTransform>(&go.transform())) {
             bool masks = false;
             for (Component* c : components)
