@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RawImage.h"
@@ -72,6 +73,11 @@ protected:
         picture = std::make_shared<Picture>("minimap");
         map->set_texture(picture);
 
+        slot = Node("Slot", panel, {40, 40}, {0, -20});
+        row = Node("Row", panel, {200, 30}, {0, 110});
+        Widget<Image>("A", row, {40, 30});
+        Widget<Image>("B", row, {40, 30});
+
         overlay = MakeCanvas("Overlay", 1);
         Widget<Image>("Badge", &overlay->transform(), {50, 50}, {300, 200});
         Frames(2);
@@ -80,6 +86,9 @@ protected:
 public:
     // The changes below run outside the fixture.
     static void Frame() { Frames(1); }
+    static Image* AddImage(const std::string& name, Transform* parent, Vector2 size, Vector2 pos) {
+        return Widget<Image>(name, parent, size, pos);
+    }
 
     RectTransform* panel = nullptr;
     CanvasGroup* group = nullptr;
@@ -90,6 +99,8 @@ public:
     Image* dial = nullptr;
     RawImage* map = nullptr;
     std::shared_ptr<Picture> picture;
+    RectTransform* slot = nullptr; // no graphic yet
+    RectTransform* row = nullptr;  // two images, no layout yet
     Canvas* overlay = nullptr;
     int clicks = 0;
 };
@@ -181,7 +192,26 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"MaskOff", [](T& t) { t.mask->set_enabled(false); }},
         Change{"OverlayBelow", [](T& t) { t.overlay->set_sortingOrder(-1); }},
         Change{"LabelToOverlay", [](T& t) { t.label->transform().SetParent(&t.overlay->transform(), true); }},
-        Change{"ScreenSize", [](T&) { Screen::SetSize(1024, 768); }}),
+        Change{"ScreenSize", [](T&) { Screen::SetSize(1024, 768); }},
+        // The shape of the tree.
+        Change{"GraphicAddedToAnObject", [](T& t) { t.slot->gameObject().AddComponent<Image>(); }},
+        Change{"ObjectAdded", [](T& t) { T::AddImage("Extra", t.panel, {30, 30}, {100, 100}); }},
+        Change{"DialDestroyedNow", [](T& t) { DestroyImmediate(&t.dial->gameObject()); }},
+        Change{"DialDestroyedAtTheFrameEnd",
+               [](T& t) {
+                   Destroy(&t.dial->gameObject());
+                   T::Frame();
+               }},
+        Change{"DialImageDestroyed", [](T& t) { DestroyImmediate(t.dial); }},
+        Change{"OverlayOff", [](T& t) { t.overlay->set_enabled(false); }},
+        Change{"LabelOwnLayer",
+               [](T& t) {
+                   auto* own = t.label->gameObject().AddComponent<Canvas>();
+                   own->set_overrideSorting(true);
+                   own->set_sortingOrder(5);
+               }},
+        Change{"GroupAddedToDial", [](T& t) { t.dial->gameObject().AddComponent<CanvasGroup>()->set_alpha(0.5f); }},
+        Change{"LayoutAddedToRow", [](T& t) { t.row->gameObject().AddComponent<HorizontalLayoutGroup>(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
