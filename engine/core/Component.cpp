@@ -20,6 +20,7 @@ Transform& Component::transform() const { return gameObject_->transform(); }
 
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
+    GameObject::TreeChanged();
     enabled_ = on;
     if (on) World::Get().Revisit(gameObject_);
     if (!awoken_ || destroying_ || !gameObject_->activeInHierarchy()) return;

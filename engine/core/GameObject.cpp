@@ -46,6 +46,7 @@ void GameObject::set_layer(int layer) {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
+    TreeChanged();
     activeSelf_ = active;
     RefreshActive();
 }
@@ -55,6 +56,7 @@ void GameObject::RefreshActive() {
     bool now = activeSelf_ && !destroyed_ && scene_ && !scene_->isAssetScene() &&
                (p ? p->gameObject().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
+    TreeChanged();
     activeInHierarchy_ = now;
     World::Get().SetAwake(this, now);
     // The Start pass lists only active objects: one waking up may have components to start.
@@ -97,6 +99,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     c->gameObject_ = this;
     c->enabled_ = enabled;
     World::Get().Revisit(this);
+    TreeChanged();
     components_.push_back(std::move(component));
     World::Get().AwaitStart(this);
     AttachInternal(c, enabled);

@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +84,11 @@ public:
     // for a type that keeps a list of its live components instead of walking the whole world.
     static std::vector<Component*> InFindOrder(const std::vector<Component*>& components);
 
+    // Counts changes to the shape of the object tree: objects made or destroyed, components
+    // added or destroyed, parents and sibling order, scenes, active and enabled flags. While it
+    // stays the same, a walk that reads only those finds what it found before.
+    static std::uint64_t treeChangeCount() { return treeChanges_; }
+
 private:
     friend class World;
     friend class Transform;
@@ -92,6 +98,8 @@ private:
     void AttachInternal(Component* c, bool enabled);
     // Re-derives activeInHierarchy for this subtree and runs the enable/disable steps.
     void RefreshActive();
+    static void TreeChanged() { ++treeChanges_; }
+    static inline std::uint64_t treeChanges_ = 0;
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;

@@ -26,6 +26,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     if (parent_) parent_->RemoveChild(this);
     parent_ = newParent;
+    GameObject::TreeChanged();
     Moved();
     if (newParent) {
         newParent->children_.push_back(this);
@@ -61,6 +62,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return; // root order is creation order
+    GameObject::TreeChanged();
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -72,6 +72,7 @@ size_t World::objectCount() const {
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     GameObject* go = object.get();
+    GameObject::TreeChanged();
     go->scene_ = scene ? scene : active_;
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
@@ -104,6 +105,7 @@ GameObject* World::ParentObject(const GameObject* object) {
 
 void World::MoveToScene(GameObject* root, Scene* scene) {
     if (!root || !scene) return;
+    GameObject::TreeChanged();
     for (GameObject* go : root->SelfAndDescendants(true)) go->scene_ = scene;
     root->RefreshActive();
 }
@@ -218,6 +220,7 @@ void World::DestroyNow(Object* object) {
 
 void World::DestroyGameObject(GameObject* root) {
     if (root->destroyed_) return;
+    GameObject::TreeChanged();
     std::vector<GameObject*> tree = root->SelfAndDescendants(true);
     for (GameObject* go : tree) {
         go->destroyed_ = true;
@@ -264,6 +267,7 @@ void World::DestroyComponent(Component* c) {
         Log::Error("Can't destroy the Transform of '" + go->name() + "'; destroy the object instead");
         return;
     }
+    GameObject::TreeChanged();
     c->StopAllCoroutines();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
@@ -279,6 +283,7 @@ void World::DestroyComponent(Component* c) {
 void World::CollectGarbage() {
     // Slots empty only when their object or component went to the graveyard.
     if (passDepth_ > 0 || graveyard_.empty()) return;
+    GameObject::TreeChanged();
     // Free one by one in order: components before the objects they were on.
     auto dead = std::move(graveyard_);
     graveyard_.clear();
@@ -315,6 +320,7 @@ void World::Reset() {
     assets_ = CreateScene("Assets", -1);
     assets_->asset_ = true;
     active_ = CreateScene("Untitled", -1);
+    GameObject::TreeChanged();
 }
 
 } // namespace engine

@@ -41,6 +41,7 @@ public:
 
     // Pixels, origin bottom-left, z = 0.
     static Vector3 mousePosition() { return State().mousePosition(); }
+    static bool mousePresent() { return State().mousePresent(); }
     static bool GetMouseButton(int button) { return State().GetMouseButton(button); }
     static bool GetMouseButtonDown(int button) { return State().GetMouseButtonDown(button); }
     static bool GetMouseButtonUp(int button) { return State().GetMouseButtonUp(button); }

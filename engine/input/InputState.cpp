@@ -43,6 +43,7 @@ void InputState::BeginFrame(float unscaledDeltaTime) {
     for (auto& entry : mouseButtons_) Apply(entry.second);
 
     mousePosition_ = pendingMousePosition_;
+    mousePresent_ = pendingMousePresent_;
     scrollDelta_ = pendingScroll_;
     pendingScroll_ = Vector2::zero;
     acceleration_ = pendingAcceleration_;
@@ -73,7 +74,10 @@ void InputState::Apply(Switch& s) {
 
 void InputState::InjectKey(std::string_view name, bool down) { Queue(keys_[std::string(name)], down); }
 void InputState::InjectButton(std::string_view name, bool down) { Queue(buttons_[std::string(name)], down); }
-void InputState::InjectMouseButton(int button, bool down) { Queue(mouseButtons_[button], down); }
+void InputState::InjectMouseButton(int button, bool down) {
+    pendingMousePresent_ = true;
+    Queue(mouseButtons_[button], down);
+}
 
 bool InputState::GetKey(std::string_view name) const {
     const auto* s = FindSwitch(keys_, name);
@@ -114,8 +118,14 @@ bool InputState::GetMouseButtonUp(int button) const {
 
 // --- Mouse position, scroll, tilt ---
 
-void InputState::InjectMousePosition(Vector2 position) { pendingMousePosition_ = position; }
-void InputState::InjectScroll(Vector2 delta) { pendingScroll_ = pendingScroll_ + delta; }
+void InputState::InjectMousePosition(Vector2 position) {
+    pendingMousePresent_ = true;
+    pendingMousePosition_ = position;
+}
+void InputState::InjectScroll(Vector2 delta) {
+    pendingMousePresent_ = true;
+    pendingScroll_ = pendingScroll_ + delta;
+}
 void InputState::SetAcceleration(Vector3 acceleration) { pendingAcceleration_ = acceleration; }
 
 // --- Axes ---

@@ -63,6 +63,9 @@ public:
     float GetAxisRaw(std::string_view name) const;
 
     Vector3 mousePosition() const { return Vector3{mousePosition_.x, mousePosition_.y, 0.0f}; }
+    // A mouse has reported itself (a position, a button or a scroll) since the last Reset;
+    // without one (a headless run, a touch screen) there is no mouse pointer.
+    bool mousePresent() const { return mousePresent_; }
     Vector2 mouseScrollDelta() const { return scrollDelta_; }
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -126,6 +129,8 @@ private:
 
     Vector2 mousePosition_ = Vector2::zero;
     Vector2 pendingMousePosition_ = Vector2::zero;
+    bool mousePresent_ = false;
+    bool pendingMousePresent_ = false;
     Vector2 scrollDelta_ = Vector2::zero;
     Vector2 pendingScroll_ = Vector2::zero;
     Vector3 acceleration_ = Vector3::zero;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 
 namespace engine {
 
@@ -51,9 +53,17 @@ void Canvas::DriveRootRect() {
     // World space under the canvas is screen pixels: the centre of the screen, scaled.
     Vector3 parentScale = rt->parent() ? rt->parent()->lossyScale() : Vector3::one;
     auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
-    rt->set_localScale(Vector3(div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z)));
-    if (rt->parent()) rt->set_rotation(Quaternion::identity);
-    else rt->set_localRotation(Quaternion::identity);
+    // Set only when they differ: a transform that is set counts as moved, and every graphic
+    // below would work out its world matrix again each frame.
+    const Vector3 scale(div(s, parentScale.x), div(s, parentScale.y), div(s, parentScale.z));
+    const Vector3 oldScale = rt->localScale();
+    if (oldScale.x != scale.x || oldScale.y != scale.y || oldScale.z != scale.z) rt->set_localScale(scale);
+    auto identity = [](const Quaternion& q) { return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1; };
+    if (rt->parent()) {
+        if (!identity(rt->rotation())) rt->set_rotation(Quaternion::identity);
+    } else if (!identity(rt->localRotation())) {
+        rt->set_localRotation(Quaternion::identity);
+    }
     Vector3 centre(w * 0.5f, h * 0.5f, 0);
     if ((rt->position() - centre).sqrMagnitude() > 1e-8f) rt->set_position(centre);
 }
@@ -65,22 +75,63 @@ std::vector<Component*>& Existing() {
     static auto* all = new std::vector<Component*>;
     return *all;
 }
+// Counts canvases made and destroyed, for the lists kept below.
+std::uint64_t existingChanges = 0;
+
+// A list worked out from the object tree, kept while neither the tree nor the set of canvases
+// changed.
+struct TreeKey {
+    std::uint64_t tree = ~std::uint64_t{0};
+    std::uint64_t canvases = 0;
+    bool Current() const { return tree == GameObject::treeChangeCount() && canvases == existingChanges; }
+    void Take() {
+        tree = GameObject::treeChangeCount();
+        canvases = existingChanges;
+    }
+};
 } // namespace
 
-Canvas::Canvas() { Existing().push_back(this); }
-
-Canvas::~Canvas() { std::erase(Existing(), static_cast<Component*>(this)); }
-
-std::vector<Canvas*> Canvas::Active() {
-    std::vector<Canvas*> out;
-    for (Component* c : GameObject::InFindOrder(Existing())) out.push_back(static_cast<Canvas*>(c));
-    return out;
+Canvas::Canvas() {
+    Existing().push_back(this);
+    ++existingChanges;
 }
+
+Canvas::~Canvas() {
+    std::erase(Existing(), static_cast<Component*>(this));
+    ++existingChanges;
+}
+
+const std::vector<Canvas*>& Canvas::Active() {
+    static TreeKey key;
+    static std::vector<Canvas*> active;
+    if (!key.Current()) {
+        active.clear();
+        for (Component* c : GameObject::InFindOrder(Existing())) active.push_back(static_cast<Canvas*>(c));
+        key.Take();
+    }
+    return active;
+}
+
+const std::vector<Canvas*>& Canvas::ActiveRoots() {
+    static TreeKey key;
+    static std::vector<Canvas*> roots;
+    if (!key.Current()) {
+        roots.clear();
+        for (Canvas* c : Active())
+            if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
+        key.Take();
+    }
+    return roots;
+}
+
+namespace {
+bool IsIn(const std::vector<Canvas*>& list, const Canvas* c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+} // namespace
 
 std::vector<Canvas*> Canvas::SortedLayers() {
     std::vector<Canvas*> layers;
     for (Canvas* c : Active())
-        if (c->enabled() && c->isSortedLayer()) layers.push_back(c);
+        if (c->enabled() && (c->overrideSorting_ || IsIn(ActiveRoots(), c))) layers.push_back(c);
     std::stable_sort(layers.begin(), layers.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
     for (size_t i = 0; i < layers.size(); ++i) layers[i]->renderOrder_ = static_cast<int>(i);
@@ -88,8 +139,8 @@ std::vector<Canvas*> Canvas::SortedLayers() {
 }
 
 namespace {
-// The components of one canvas tree that take part in the canvas update, found once for its
-// four steps (each still runs only on those active and enabled when it comes to them).
+// The components of one canvas tree that take part in the canvas update, found for its four
+// steps (each still runs only on those active and enabled when it comes to them).
 struct UpdatePart {
     Component* component;
     ICanvasElement* element;
@@ -148,16 +199,46 @@ void ForEachController(const std::vector<UpdatePart>& parts, F&& f) {
 }
 } // namespace
 
-void Canvas::ForceUpdateCanvases() {
+namespace {
+// The root canvases with their scalers and update parts, as the tree was when they were found.
+struct UpdatePlan {
+    TreeKey key;
     std::vector<Canvas*> roots;
-    for (Canvas* c : Active())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-    for (Canvas* c : roots) {
-        if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) scaler->Apply();
-        c->DriveRootRect();
+    std::vector<CanvasScaler*> scalers;
+    std::vector<std::vector<UpdatePart>> parts;
+};
+
+// Kept until the tree changes; shared, so that an update running keeps its plan when a
+// call-back inside it makes a new one.
+std::shared_ptr<const UpdatePlan> CurrentPlan(const std::vector<Canvas*>& roots) {
+    static std::shared_ptr<const UpdatePlan> plan;
+    if (!plan || !plan->key.Current()) {
+        auto made = std::make_shared<UpdatePlan>();
+        made->roots = roots;
+        for (Canvas* c : roots) {
+            made->scalers.push_back(c->GetComponent<CanvasScaler>());
+            made->parts.push_back(UpdateParts(c->gameObject().SelfAndDescendants(false)));
+        }
+        made->key.Take();
+        plan = std::move(made);
     }
-    for (Canvas* c : roots) {
-        const std::vector<UpdatePart> parts = UpdateParts(c->gameObject().SelfAndDescendants(false));
+    return plan;
+}
+} // namespace
+
+void Canvas::ForceUpdateCanvases() {
+    const std::shared_ptr<const UpdatePlan> plan = CurrentPlan(ActiveRoots());
+    for (size_t i = 0; i < plan->roots.size(); ++i) {
+        if (CanvasScaler* scaler = plan->scalers[i]; scaler && scaler->isActiveAndEnabled()) scaler->Apply();
+        plan->roots[i]->DriveRootRect();
+    }
+    for (size_t i = 0; i < plan->roots.size(); ++i) {
+        // A call-back in an earlier canvas may have changed the tree: then the parts are found
+        // again, from the tree as it is now.
+        const bool kept = plan->key.Current();
+        const std::vector<UpdatePart> fresh =
+            kept ? std::vector<UpdatePart>{} : UpdateParts(plan->roots[i]->gameObject().SelfAndDescendants(false));
+        const std::vector<UpdatePart>& parts = kept ? plan->parts[i] : fresh;
         ForEachElement(parts, [](ICanvasElement& e) { e.Rebuild(CanvasUpdate::PreLayout); });
         ForEachController(parts, [](ILayoutController& l) { l.SetLayoutHorizontal(); });
         ForEachController(parts, [](ILayoutController& l) { l.SetLayoutVertical(); });

@@ -55,7 +55,10 @@ private:
     void DriveRootRect();
     // The canvases FindObjectsOfType<Canvas> lists, in its order, from the list of every canvas
     // that exists (the UI asks for them several times a frame; a walk of the world is slow).
-    static std::vector<Canvas*> Active();
+    // Kept until the object tree changes or a canvas is made or destroyed.
+    static const std::vector<Canvas*>& Active();
+    // Which of them are root canvases, on the same terms.
+    static const std::vector<Canvas*>& ActiveRoots();
 
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;

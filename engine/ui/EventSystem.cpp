@@ -322,7 +322,7 @@ void EventSystem::ReadInput() {
                      std::any_of(touches.begin(), touches.end(), [id](const Touch& t) { return t.fingerId == id; });
         it = known ? std::next(it) : pointers_.erase(it);
     }
-    if (!anyTouch) {
+    if (!anyTouch && MouseToRead()) {
         Vector3 m = Input::mousePosition();
         Vector2 pos(m.x, m.y);
         Process(Get(kMousePointer, pos, false), pos, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
@@ -332,9 +332,15 @@ void EventSystem::ReadInput() {
     }
 }
 
+bool EventSystem::MouseToRead() const {
+    return Input::mousePresent() || pointers_.count(kMousePointer) > 0;
+}
+
 void EventSystem::Update() {
     if (!readsInput_) return;
-    Canvas::ForceUpdateCanvases();
+    // The canvas update is for the ray casts; with no finger and no mouse (a headless run)
+    // there is nothing to cast, and the render step updates the canvases anyway.
+    if (!Input::touches().empty() || MouseToRead()) Canvas::ForceUpdateCanvases();
     ReadInput();
 }
 

@@ -11,7 +11,8 @@
 namespace engine {
 
 // Turns pointers into UI events. Each frame (in its Update) it reads the fingers and, when no
-// finger is down, the mouse (button 0) from engine::Input; code and tests may also drive
+// finger is down and the input has a mouse, the mouse (button 0) from engine::Input; code and
+// tests may also drive
 // pointers directly (PointerDown/Move/Up, Scroll, and the Click/Drag helpers), which act at
 // once.
 //
@@ -92,6 +93,8 @@ private:
     void EnterExit(PointerEventData& data, GameObject* newEnter);
     void DeselectIfSelectionChanged(GameObject* current);
     void ReadInput();
+    // A mouse to read: the input has one, or its pointer is still tracked.
+    bool MouseToRead() const;
 
     int pixelDragThreshold_ = 10;
     bool readsInput_ = true;

@@ -3,6 +3,10 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/DrawInputs.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace engine {
 
@@ -39,11 +43,19 @@ public:
     virtual bool Raycast(const Vector2& screenPoint) const;
     // Adds what it draws.
     virtual void Populate(UIDrawList& list, const UIDrawContext& ctx) const = 0;
+    // Adds to `inputs` everything its Populate reads besides what the base class holds (its
+    // colours and tints, its rect, its world matrix, the context). False when it cannot say,
+    // and it is drawn afresh every frame.
+    virtual bool AddDrawInputs(DrawInputs& inputs) const {
+        (void)inputs;
+        return false;
+    }
 
     void Awake() override;
 
 protected:
     friend void RegisterUITypes();
+    friend class UIDrawList;
     // Fills corners and bounds of `quad` from a rect in the graphic's local space.
     void PlaceQuad(UIQuad& quad, const Rect& local) const;
 
@@ -51,6 +63,14 @@ protected:
     bool raycastTarget_ = true;
     Color rendererColor_ = Color::white;
     Color transitionTint_ = Color::white;
+
+private:
+    // Where its commands sit in the list UIDrawList::Update made last (list generation, first
+    // command, count) and the inputs they were made from; see UIDrawList::Update.
+    mutable DrawInputs drawnFrom_;
+    mutable std::uint64_t drawnIn_ = 0;
+    mutable std::size_t drawnFirst_ = 0;
+    mutable std::size_t drawnCount_ = 0;
 };
 
 } // namespace engine

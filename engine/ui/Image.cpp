@@ -7,6 +7,11 @@ namespace engine {
 
 void Image::set_fillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
 
+bool Image::AddDrawInputs(DrawInputs& inputs) const {
+    inputs.Add(sprite_).Add(type_).Add(fillMethod_).Add(fillAmount_).Add(fillOrigin_).Add(fillClockwise_);
+    return true;
+}
+
 void Image::Populate(UIDrawList& list, const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

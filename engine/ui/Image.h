@@ -31,6 +31,7 @@ public:
     void set_preserveAspect(bool on) { preserveAspect_ = on; }
 
     void Populate(UIDrawList& list, const UIDrawContext& ctx) const override;
+    bool AddDrawInputs(DrawInputs& inputs) const override;
 
 private:
     friend void RegisterUITypes();

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+bool RawImage::AddDrawInputs(DrawInputs& inputs) const {
+    inputs.Add(texture_.get()).Add(uvRect_);
+    if (texture_) inputs.Add(texture_->path()).Add(texture_->name());
+    return true;
+}
+
 void RawImage::Populate(UIDrawList& list, const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -17,6 +17,7 @@ public:
     void set_uvRect(const Rect& r) { uvRect_ = r; }
 
     void Populate(UIDrawList& list, const UIDrawContext& ctx) const override;
+    bool AddDrawInputs(DrawInputs& inputs) const override;
 
 private:
     friend void RegisterUITypes();

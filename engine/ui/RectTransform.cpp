@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 
@@ -56,7 +57,13 @@ void RectTransform::set_offsetMax(const Vector2& v) {
     PlaceSubtree();
 }
 
-RectTransform* RectTransform::parentRectTransform() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRectTransform() const {
+    // Most parents are exactly a RectTransform; the type check spares rect(), which climbs
+    // the whole chain, a dynamic_cast per level.
+    Transform* p = parent();
+    if (p && typeid(*p) == typeid(RectTransform)) return static_cast<RectTransform*>(p);
+    return dynamic_cast<RectTransform*>(p);
+}
 
 Rect RectTransform::parentRect() const {
     const RectTransform* p = parentRectTransform();

@@ -99,6 +99,13 @@ void Text::OnPointerClick(PointerEventData& e) {
     if (!link.empty()) onLinkClicked.Invoke(link);
 }
 
+bool Text::AddDrawInputs(DrawInputs& inputs) const {
+    inputs.Add(text_).Add(supportRichText_).Add(font_).Add(fontSize_).Add(fontStyle_).Add(alignment_);
+    inputs.Add(lineSpacing_).Add(horizontalOverflow_).Add(verticalOverflow_).Add(TextLayout::AdvanceGeneration());
+    inputs.Add(transform().lossyScale().y);
+    return true;
+}
+
 void Text::Populate(UIDrawList& list, const UIDrawContext& ctx) const {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

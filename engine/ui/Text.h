@@ -69,6 +69,7 @@ public:
     // Clicks on a text without links go on to its parents (a button's label).
     bool WantsPointerEvents() const override { return HasLinks(); }
     void Populate(UIDrawList& list, const UIDrawContext& ctx) const override;
+    bool AddDrawInputs(DrawInputs& inputs) const override;
 
 private:
     friend void RegisterUITypes();

@@ -1,10 +1,12 @@
 #include "engine/ui/UIDrawList.h"
 
-#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UITraversal.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace engine {
 
@@ -44,21 +46,54 @@ std::vector<const UIDrawCommand*> UIDrawList::From(const GameObject* go) const {
     return out;
 }
 
+namespace {
+bool Drawn(const UIGraphicEntry& e) { return !e.maskHidden && e.context.alpha > 0; }
+} // namespace
+
 UIDrawList UIDrawList::Build() {
     UIDrawList list;
-    std::vector<Component*> components; // one list reused for every graphic
-    for (const UIGraphicEntry& e : UITraversal::Collect()) {
-        // A mask's graphic gives the mask its shape; it may be hidden.
-        bool hidden = false;
-        e.graphic->gameObject().GetAllComponents(components);
-        for (Component* c : components)
-            if (auto* m = ComponentCast<Mask>(c))
-                hidden = hidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
-        if (hidden || e.context.alpha <= 0) continue;
-        e.graphic->Populate(list, e.context);
-    }
+    for (const UIGraphicEntry& e : UITraversal::Collect())
+        if (Drawn(e)) e.graphic->Populate(list, e.context);
     return list;
 }
+
+bool UIDrawList::InputsOf(const Graphic& g, const UIDrawContext& ctx, DrawInputs& inputs) {
+    inputs.Add(g.color_).Add(g.rendererColor_).Add(g.transitionTint_);
+    inputs.Add(ctx.alpha).Add(ctx.clipped).Add(ctx.clip).Add(ctx.layer);
+    inputs.Add(g.rectTransform()->rect()).Add(g.transform().localToWorldMatrix());
+    return g.AddDrawInputs(inputs);
+}
+
+void UIDrawList::Update(UIDrawList& list) {
+    static std::uint64_t generations = 0;
+    UIDrawList next;
+    next.generation_ = ++generations;
+    next.commands_.reserve(list.commands_.size());
+    DrawInputs inputs;
+    for (const UIGraphicEntry& e : UITraversal::Collect()) {
+        if (!Drawn(e)) continue;
+        const Graphic& g = *e.graphic;
+        inputs.Clear();
+        const bool known = InputsOf(g, e.context, inputs);
+        const bool same = known && list.generation_ != 0 && g.drawnIn_ == list.generation_ && inputs == g.drawnFrom_ &&
+                          g.drawnFirst_ + g.drawnCount_ <= list.commands_.size();
+        const size_t first = next.commands_.size();
+        if (same) {
+            // Its commands move over from the old list.
+            auto from = list.commands_.begin() + static_cast<std::ptrdiff_t>(g.drawnFirst_);
+            std::move(from, from + static_cast<std::ptrdiff_t>(g.drawnCount_), std::back_inserter(next.commands_));
+        } else {
+            g.Populate(next, e.context);
+        }
+        g.drawnIn_ = known ? next.generation_ : 0;
+        g.drawnFirst_ = first;
+        g.drawnCount_ = next.commands_.size() - first;
+        g.drawnFrom_.swap(inputs);
+    }
+    list = std::move(next);
+}
+
+void UIDrawList::UpdateCurrent() { Update(CurrentList()); }
 
 const UIDrawList& UIDrawList::Current() { return CurrentList(); }
 void UIDrawList::SetCurrent(UIDrawList list) { CurrentList() = std::move(list); }

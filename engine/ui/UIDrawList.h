@@ -4,9 +4,11 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/resources/Asset.h"
+#include "engine/ui/DrawInputs.h"
 #include "engine/ui/TextAnchor.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,12 +86,22 @@ public:
 
     // The list for the UI as it is now (run Canvas::ForceUpdateCanvases first for fresh layout).
     static UIDrawList Build();
+    // Makes `list` what Build would give, keeping the commands of each graphic whose inputs are
+    // as they were when it made them in the last Update of this list (most of a HUD stays the
+    // same from frame to frame); the others are drawn again.
+    static void Update(UIDrawList& list);
     // The list the UI system made in this frame's render step.
     static const UIDrawList& Current();
     static void SetCurrent(UIDrawList list);
+    // Update on the current list (the render step).
+    static void UpdateCurrent();
 
 private:
+    // Packs what Populate reads into `inputs`; false when the graphic cannot say.
+    static bool InputsOf(const Graphic& g, const UIDrawContext& ctx, DrawInputs& inputs);
+
     std::vector<UIDrawCommand> commands_;
+    std::uint64_t generation_ = 0; // which Update made it; 0: none
 };
 
 } // namespace engine

@@ -12,7 +12,7 @@ void UISystem::Install() {
 
 void UISystem::Render() {
     Canvas::ForceUpdateCanvases();
-    UIDrawList::SetCurrent(UIDrawList::Build());
+    UIDrawList::UpdateCurrent();
 }
 
 void UISystem::OnReset() { UIDrawList::SetCurrent(UIDrawList()); }

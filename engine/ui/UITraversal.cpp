@@ -10,6 +10,8 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 
 namespace engine {
 
@@ -26,25 +28,75 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
+// One object of a layer's tree with the components the walk looks at, sorted by kind. Only
+// which objects and components there are is kept; their flags and values are read each walk.
+struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    std::vector<Canvas*> canvases; // other than the layer's own
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+    std::vector<Mask*> masks;
+    std::vector<RectMask2D*> rectMasks;
+    std::vector<size_t> children; // indices in the layer's node list
+};
+
+// The nodes of a layer's tree, the layer's object first; inactive objects are left out (a
+// change of the active flags changes the tree count too).
+std::vector<Node> LayerNodes(const Canvas& layer) {
+    std::vector<Node> nodes;
+    std::vector<Component*> components; // one list reused for every object
+    // Depth first: a node's children are filled in once they have their places.
+    auto add = [&](auto& self, GameObject& go) -> size_t {
+        const size_t index = nodes.size();
+        nodes.emplace_back();
+        Node node;
+        node.object = &go;
+        node.rect = ComponentCast<RectTransform>(&go.transform());
+        go.GetAllComponents(components);
+        for (Component* c : components) {
+            if (auto* canvas = ComponentCast<Canvas>(c); canvas && canvas != &layer) node.canvases.push_back(canvas);
+            if (auto* g = ComponentCast<CanvasGroup>(c)) node.groups.push_back(g);
+            if (auto* g = ComponentCast<Graphic>(c)) node.graphics.push_back(g);
+            if (auto* m = ComponentCast<Mask>(c)) node.masks.push_back(m);
+            if (auto* m = ComponentCast<RectMask2D>(c)) node.rectMasks.push_back(m);
+        }
+        for (Transform* child : go.transform().children())
+            if (child->gameObject().activeInHierarchy()) node.children.push_back(self(self, child->gameObject()));
+        nodes[index] = std::move(node);
+        return index;
+    };
+    add(add, layer.gameObject());
+    return nodes;
+}
+
+// Every layer's nodes, kept until the object tree changes.
+const std::vector<Node>& NodesOf(const Canvas& layer) {
+    static std::uint64_t madeAt = ~std::uint64_t{0};
+    static std::map<const Canvas*, std::vector<Node>> layers;
+    if (madeAt != GameObject::treeChangeCount()) {
+        layers.clear();
+        madeAt = GameObject::treeChangeCount();
+    }
+    auto it = layers.find(&layer);
+    if (it == layers.end()) it = layers.emplace(&layer, LayerNodes(layer)).first;
+    return it->second;
+}
+
 class Walker {
 public:
-    Walker(const Canvas& layer, std::vector<UIGraphicEntry>& out) : layer_(layer), out_(out) {}
+    Walker(const Canvas& layer, const std::vector<Node>& nodes, std::vector<UIGraphicEntry>& out)
+        : layer_(layer), nodes_(nodes), out_(out) {}
 
-    void Visit(GameObject& go, State state) {
-        if (!go.activeInHierarchy()) return;
-        // One list of the object's components for the look-ups below (they only read); the
-        // list is reused, as it is done with before the walk goes down to the children.
-        go.GetAllComponents(components_);
-        const std::vector<Component*>& components = components_;
-        for (Component* c : components) {
-            auto* canvas = ComponentCast<Canvas>(c);
-            if (!canvas || canvas == &layer_) continue;
+    void Visit(size_t index, State state) {
+        const Node& node = nodes_[index];
+        if (!node.object->activeInHierarchy()) return;
+        for (Canvas* canvas : node.canvases) {
             if (!canvas->enabled()) return;        // a switched-off canvas hides its subtree
             if (canvas->overrideSorting()) return; // drawn as its own layer
         }
-        for (Component* c : components) {
-            auto* g = ComponentCast<CanvasGroup>(c);
-            if (!g || !g->isActiveAndEnabled()) continue;
+        for (CanvasGroup* g : node.groups) {
+            if (!g->isActiveAndEnabled()) continue;
             if (g->ignoreParentGroups()) {
                 state.ctx.alpha = g->alpha();
                 state.blocks = g->blocksRaycasts();
@@ -53,28 +105,29 @@ public:
                 state.blocks = state.blocks && g->blocksRaycasts();
             }
         }
-        for (Component* c : components)
-            if (auto* g = ComponentCast<Graphic>(c); g && g->isActiveAndEnabled() && g->rectTransform())
-                out_.push_back({g, state.ctx, state.blocks, layer_.sortingOrder()});
-        if (auto* rt = ComponentCast<RectTransform>(&go.transform())) {
+        // A mask's graphic gives the mask its shape; it may be hidden.
+        bool maskHidden = false;
+        for (Mask* m : node.masks) maskHidden = maskHidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
+        for (Graphic* g : node.graphics)
+            if (g->isActiveAndEnabled() && node.rect)
+                out_.push_back({g, state.ctx, state.blocks, maskHidden, layer_.sortingOrder()});
+        if (node.rect) {
             bool masks = false;
-            for (Component* c : components)
-                if (auto* m = ComponentCast<Mask>(c)) masks = masks || m->isActiveAndEnabled();
-            for (Component* c : components)
-                if (auto* m = ComponentCast<RectMask2D>(c)) masks = masks || m->isActiveAndEnabled();
+            for (Mask* m : node.masks) masks = masks || m->isActiveAndEnabled();
+            for (RectMask2D* m : node.rectMasks) masks = masks || m->isActiveAndEnabled();
             if (masks) {
-                Rect r = rt->WorldRect();
+                Rect r = node.rect->WorldRect();
                 state.ctx.clip = state.ctx.clipped ? Intersect(state.ctx.clip, r) : r;
                 state.ctx.clipped = true;
             }
         }
-        for (Transform* child : go.transform().children()) Visit(child->gameObject(), state);
+        for (size_t child : node.children) Visit(child, state);
     }
 
 private:
     const Canvas& layer_;
+    const std::vector<Node>& nodes_;
     std::vector<UIGraphicEntry>& out_;
-    std::vector<Component*> components_;
 };
 
 } // namespace
@@ -89,7 +142,7 @@ std::vector<UIGraphicEntry> UITraversal::Collect() {
             state.ctx.alpha = CanvasGroup::AlphaAt(p->gameObject());
             state.blocks = CanvasGroup::BlocksRaycastsAt(p->gameObject());
         }
-        Walker(*layer, out).Visit(layer->gameObject(), state);
+        Walker(*layer, NodesOf(*layer), out).Visit(0, state);
     }
     return out;
 }

@@ -12,6 +12,7 @@ struct UIGraphicEntry {
     Graphic* graphic = nullptr;
     UIDrawContext context;      // group alpha, clip rect, layer
     bool blocksRaycasts = true; // no canvas group above turns ray casts off
+    bool maskHidden = false;    // gives its object's mask the shape only (showMaskGraphic off)
     int sortingOrder = 0;
 };
 

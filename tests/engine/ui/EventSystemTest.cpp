@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,75 @@ TEST_F(EventSystem_, AClickThatDestroysTheEventSystemEndsCleanly) {
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(system);
     Frames(2);
+}
+
+} // namespace
+
+namespace {
+
+// Taps through the input layer on a button in the top-right corner, just after the screen grew:
+// the event system lays the canvas out again before it casts, so the tap lands where the button
+// is now, on the frame it comes in.
+struct InputTap {
+    const char* name;
+    void (*press)(Vector2 at, bool down);
+};
+
+class EventSystemInput_ : public EventSystem_, public ::testing::WithParamInterface<InputTap> {};
+
+TEST_P(EventSystemInput_, ATapLandsWhereTheButtonIsAfterTheScreenChanged) {
+    Button* button = Widget<Button>("Button", root(), {100, 100});
+    button->gameObject().AddComponent<Image>();
+    auto* rt = static_cast<RectTransform*>(&button->transform());
+    rt->set_anchorMin({1, 1});
+    rt->set_anchorMax({1, 1});
+    rt->set_pivot({1, 1});
+    rt->set_anchoredPosition({0, 0});
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Frames(3); // frames with no pointer at all
+
+    Screen::SetSize(1000, 700);
+    const Vector2 at(950, 650); // off the button's place on the old screen
+    GetParam().press(at, true);
+    Frames(1);
+    GetParam().press(at, false);
+    Frames(1);
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointers, EventSystemInput_,
+                         ::testing::Values(InputTap{"Finger",
+                                                    [](Vector2 at, bool down) { Input::InjectTouch(2, at, down); }},
+                                           InputTap{"Mouse",
+                                                    [](Vector2 at, bool down) {
+                                                        Input::InjectMousePosition(at);
+                                                        Input::InjectMouseButton(0, down);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EventSystem_, WithoutAMouseNothingIsHoveredUntilTheInputReportsOne) {
+    // The corner is where a mouse that never reported itself would read as being.
+    Image* corner = Widget<Image>("Corner", root(), {100, 100}, {-350, -250});
+    Record(&corner->gameObject(), "corner");
+    Frames(3);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(events->IsPointerOverGameObject());
+
+    Input::InjectMousePosition({10, 10});
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"corner:enter"}));
+    EXPECT_TRUE(events->IsPointerOverGameObject());
+}
+
+TEST_F(EventSystem_, AMouseKnownByItsButtonAloneClicksAtTheCorner) {
+    Image* corner = Widget<Image>("Corner", root(), {100, 100}, {-350, -250});
+    Record(&corner->gameObject(), "corner");
+    Input::InjectMouseButton(0, true);
+    Frames(1);
+    Input::InjectMouseButton(0, false);
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"corner:enter", "corner:down", "corner:up", "corner:click"}));
 }
 
 } // namespace
