@@ -56,6 +56,7 @@ void GameObject::RefreshActive() {
                (p ? p->gameObject().activeInHierarchy_ : true);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    World::Get().NoteFlags(*this);
     // The Start pass lists only active objects: one waking up may have components to start.
     if (now) World::Get().AwaitStart(this);
     // Index loops: a call-back may attach components or change the hierarchy.
@@ -96,6 +97,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     c->gameObject_ = this;
     c->enabled_ = enabled;
     defaultPasses_ = 0;
+    World::Get().NoteFlags(*this);
     components_.push_back(std::move(component));
     World::Get().AwaitStart(this);
     AttachInternal(c, enabled);

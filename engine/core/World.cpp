@@ -75,6 +75,8 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     go->scene_ = scene ? scene : active_;
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
+    passFlags_.push_back(0);
+    NoteFlags(*go);
     AwaitStart(go);
     go->RefreshActive();
     return go;
@@ -84,6 +86,12 @@ void World::AwaitStart(GameObject* object) {
     if (object->awaitingStart_) return;
     object->awaitingStart_ = true;
     awaitingStart_.insert(object->worldIndex_);
+}
+
+void World::NoteFlags(const GameObject& object) {
+    const size_t i = object.worldIndex_;
+    if (i >= objects_.size() || objects_[i].get() != &object) return; // not listed (yet, or any more)
+    passFlags_[i] = static_cast<uint8_t>((object.activeInHierarchy_ ? kActiveFlag : 0) | object.defaultPasses_);
 }
 
 GameObject* World::ParentObject(const GameObject* object) {
@@ -105,6 +113,7 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
     const size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((passFlags_[i] & (kActiveFlag | bit)) != kActiveFlag) continue;
         GameObject* go = objects_[i].get();
         if (!go || !go->activeInHierarchy_ || (go->defaultPasses_ & bit)) continue;
         bool allDefault = true, visitedAll = true;
@@ -124,7 +133,10 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
                 LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
         }
-        if (visitedAll && allDefault) go->defaultPasses_ |= bit;
+        if (visitedAll && allDefault) {
+            go->defaultPasses_ |= bit;
+            passFlags_[i] |= bit;
+        }
     }
     --passDepth_;
 }
@@ -210,6 +222,7 @@ void World::DestroyGameObject(GameObject* root) {
     for (GameObject* go : tree) {
         go->destroyed_ = true;
         go->activeInHierarchy_ = false;
+        NoteFlags(*go);
     }
     for (GameObject* go : tree) {
         for (auto& c : go->components_) {
@@ -276,10 +289,14 @@ void World::CollectGarbage() {
         auto& comps = objects_[r]->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         objects_[r]->worldIndex_ = w;
-        if (w != r) objects_[w] = std::move(objects_[r]);
+        if (w != r) {
+            objects_[w] = std::move(objects_[r]);
+            passFlags_[w] = passFlags_[r];
+        }
         ++w;
     }
     objects_.resize(w);
+    passFlags_.resize(w);
     // The slots moved: list the waiting objects again under their new ones.
     awaitingStart_.clear();
     for (const auto& go : objects_)
@@ -293,6 +310,7 @@ void World::Reset() {
     pending_.clear();
     CollectGarbage();
     objects_.clear();
+    passFlags_.clear();
     awaitingStart_.clear();
     scenes_.clear();
     persistent_ = CreateScene("DontDestroyOnLoad", -1);

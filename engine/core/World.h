@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +59,8 @@ public:
     // The object has a component that has not started yet.
     void AwaitStart(GameObject* object);
     static GameObject* ParentObject(const GameObject* object);
+    // The object's activeInHierarchy or defaultPasses changed: copies them to its pass flags.
+    void NoteFlags(const GameObject& object);
     void MoveToScene(GameObject* root, Scene* scene);
 
 private:
@@ -79,6 +82,11 @@ private:
     Scene* assets_ = nullptr;
     int nextSceneHandle_ = 1;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order; emptied slots compacted later
+    // Per slot of objects_: kActiveFlag when active in the hierarchy, and its defaultPasses
+    // bits. The passes read these packed bytes instead of every object, so the many objects
+    // they pass by (inactive, or with only default steps) cost no visit to their memory.
+    static constexpr uint8_t kActiveFlag = 0x80;
+    std::vector<uint8_t> passFlags_;
     std::vector<std::unique_ptr<Object>> graveyard_;   // destroyed, freed by CollectGarbage
     std::vector<PendingDestroy> pending_;
     // Slots in objects_ of the objects with components still to start, so the Start pass

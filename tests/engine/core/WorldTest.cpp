@@ -9,6 +9,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -98,6 +99,43 @@ TEST_F(World_, StepsReachComponentsAddedToObjectsTheLoopPassedBy) {
     other->SetActive(true);
     Frames(2, 0.02);
     EXPECT_EQ(counter->fixedSteps, 4);
+}
+
+// The loop's per-object flags move with the objects when destroyed ones are cleared away:
+// every object after a freed slot keeps, gets or regains its steps.
+TEST_F(World_, StepsFollowObjectsPastTheSlotsOfDestroyedOnes) {
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<Counter>();
+    GameObject* sleeper = GameObject::Create("sleeper");
+    auto* sleeping = sleeper->AddComponent<Counter>();
+    sleeper->SetActive(false);
+    GameObject* runner = GameObject::Create("runner");
+    auto* running = runner->AddComponent<Counter>();
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Tagged>();
+    Frames(2, 0.02);
+    Destroy(gone);
+    Frames(1, 0.02); // the destroyed object's slot is freed at the frame's end
+    // Each change gives the counter that should then step once a frame.
+    struct Case {
+        const char* what;
+        std::function<Counter*()> change;
+    };
+    const Case cases[] = {
+        {"an active object keeps its steps", [&] { return running; }},
+        {"an inactive object woken", [&] {
+             sleeper->SetActive(true);
+             return sleeping;
+         }},
+        {"a plain object given a step", [&] { return plain->AddComponent<Counter>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counter* counter = c.change();
+        const int before = counter->fixedSteps;
+        Frames(2, 0.02);
+        EXPECT_EQ(counter->fixedSteps - before, 2);
+    }
 }
 
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
