@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 namespace engine {
 
@@ -105,6 +107,22 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
     root->RefreshActive();
 }
 
+namespace {
+// FrameCall bits of the classes seen keeping the empty default of a step. A step is the same
+// for every object of a class, so a disabled component (a renderer its LOD group switched
+// off, say), which never runs to find out itself, is known to keep it too and does not hold
+// its object in the pass.
+std::unordered_map<std::type_index, uint8_t>& ClassDefaults() {
+    static std::unordered_map<std::type_index, uint8_t> bits;
+    return bits;
+}
+
+bool ClassKeepsDefault(const Component& c, uint8_t bit) {
+    auto it = ClassDefaults().find(typeid(c));
+    return it != ClassDefaults().end() && (it->second & bit);
+}
+} // namespace
+
 // Runs `step` on every component that is enabled on an active object, in frame order.
 // Components attached during the pass wait for the next one unless already started.
 template <class F>
@@ -124,14 +142,19 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
             }
             Component* c = go->components_[j].get();
             if (!c || c->KeepsDefault(call)) continue;
+            if (!c->enabled_ || !c->awoken_ || c->destroying_ || (needStarted && !c->started_)) {
+                // It does not run now, so it cannot find out itself; another of its class may have.
+                if (ClassKeepsDefault(*c, bit)) c->MarkDefault(call);
+                else allDefault = false;
+                continue;
+            }
             allDefault = false;
-            if (!c->enabled_ || !c->awoken_ || c->destroying_) continue;
-            if (needStarted && !c->started_) continue;
             try {
                 step(c);
             } catch (...) {
                 LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
+            if (c->KeepsDefault(call)) ClassDefaults()[typeid(*c)] |= bit;
         }
         if (visitedAll && allDefault) {
             go->defaultPasses_ |= bit;

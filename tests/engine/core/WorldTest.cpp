@@ -19,6 +19,12 @@ namespace {
 
 struct Tagged : Component {};
 
+// A class with its own step, derived from one that keeps the empty default.
+struct Loud : Tagged {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
 struct Counter : Component {
     int fixedSteps = 0;
     void FixedUpdate() override { ++fixedSteps; }
@@ -135,6 +141,35 @@ TEST_F(World_, StepsFollowObjectsPastTheSlotsOfDestroyedOnes) {
         const int before = counter->fixedSteps;
         Frames(2, 0.02);
         EXPECT_EQ(counter->fixedSteps - before, 2);
+    }
+}
+
+// A disabled component is taken to keep a step's empty default once another object of its
+// exact class was seen keeping it; one whose class has its own step still runs when enabled.
+TEST_F(World_, DisabledComponentsOfClassesWithTheirOwnStepRunOnceEnabled) {
+    GameObject::Create("quiet")->AddComponent<Tagged>(); // Tagged is seen keeping the default
+    struct Case {
+        const char* what;
+        bool taggedFirst, taggedEnabled, loudEnabled;
+    };
+    const Case cases[] = {
+        {"beside an enabled object of its base class", true, true, false},
+        {"beside a disabled object of its base class", true, false, false},
+        {"alone, enabled from the start", false, false, true},
+        {"after a disabled one of its base class, enabled from the start", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create(c.what);
+        if (c.taggedFirst) go->AddComponent<Tagged>()->set_enabled(c.taggedEnabled);
+        auto* loud = go->AddComponent<Loud>();
+        loud->set_enabled(c.loudEnabled);
+        Frames(3, 0.02);
+        EXPECT_EQ(loud->updates, c.loudEnabled ? 3 : 0);
+        loud->set_enabled(true);
+        const int before = loud->updates;
+        Frames(2, 0.02);
+        EXPECT_EQ(loud->updates - before, 2);
     }
 }
 
