@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <typeindex>
 #include <unordered_map>
 
@@ -130,7 +131,19 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
     ++passDepth_;
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
     const size_t count = objects_.size();
+    // Eight slots are read as one word, passed over whole when none is active without this
+    // pass's default bit: shifted up by `toTop`, the default bit of each slot lies on its
+    // active bit.
+    const int toTop = 7 - static_cast<int>(call);
     for (size_t i = 0; i < count; ++i) {
+        if (i % 8 == 0 && i + 8 <= count) {
+            uint64_t word;
+            std::memcpy(&word, passFlags_.data() + i, sizeof word);
+            if ((word & ~(word << toTop) & 0x8080808080808080ull) == 0) {
+                i += 7;
+                continue;
+            }
+        }
         if ((passFlags_[i] & (kActiveFlag | bit)) != kActiveFlag) continue;
         GameObject* go = objects_[i].get();
         if (!go || !go->activeInHierarchy_ || (go->defaultPasses_ & bit)) continue;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 
 using namespace engine;
 
@@ -170,6 +171,24 @@ TEST_F(World_, DisabledComponentsOfClassesWithTheirOwnStepRunOnceEnabled) {
         const int before = loud->updates;
         Frames(2, 0.02);
         EXPECT_EQ(loud->updates - before, 2);
+    }
+}
+
+// The passes read the objects' flags eight at a time: one object with a step among many
+// passed by gets every step wherever it lies, whatever state its neighbours are in.
+TEST_F(World_, OneObjectWithAStepAmongManyPassedByGetsItsSteps) {
+    for (int at : {0, 1, 7, 8, 9, 15, 16, 30, 31}) {
+        SCOPED_TRACE(at);
+        Engine::Reset();
+        Counter* counter = nullptr;
+        for (int i = 0; i < 32; ++i) {
+            GameObject* go = GameObject::Create("o" + std::to_string(i));
+            if (i == at) counter = go->AddComponent<Counter>();
+            else if (i % 2 == 0) go->SetActive(false);
+            else go->AddComponent<Tagged>();
+        }
+        Frames(6, 0.02);
+        EXPECT_EQ(counter->fixedSteps, 6);
     }
 }
 
