@@ -222,9 +222,9 @@ GameObject* ObjectTree::Build(const json& tree, Scene* scene, Transform* parent,
     return b.root;
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
-    if (!original || original->destroyed()) return nullptr;
-    Scene* scene = parent ? parent->gameObject().scene() : World::Get().activeScene();
+namespace {
+// The saved original as its copy under `parent` (none: a root) is built.
+json CopyTreeUnder(const GameObject* original, Transform* parent, bool worldPositionStays) {
     json tree = ObjectTree::Save(*original);
     tree["name"] = original->name() + "(Clone)";
     // Where the copy keeps the original's world pose, a rect transform's anchored position is
@@ -246,7 +246,23 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
         tree["scale"] = t.lossyScale();
         worldPose();
     }
-    return ObjectTree::Build(tree, scene, parent, "copy of '" + original->name() + "'");
+    return tree;
+}
+
+std::string CopySource(const std::string& originalName) { return "copy of '" + originalName + "'"; }
+} // namespace
+
+json ObjectTree::CopyTree(const GameObject& original) { return CopyTreeUnder(&original, nullptr, false); }
+
+GameObject* ObjectTree::BuildCopy(const json& copyTree, const std::string& originalName) {
+    return Build(copyTree, World::Get().activeScene(), nullptr, CopySource(originalName));
+}
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    if (!original || original->destroyed()) return nullptr;
+    Scene* scene = parent ? parent->gameObject().scene() : World::Get().activeScene();
+    return ObjectTree::Build(CopyTreeUnder(original, parent, worldPositionStays), scene, parent,
+                             CopySource(original->name()));
 }
 
 } // namespace engine

@@ -27,6 +27,11 @@ public:
     // names the file in those messages.
     static GameObject* Build(const nlohmann::json& tree, Scene* scene, Transform* parent,
                              const std::string& source = "object tree");
+    // What Instantiate(original) without a parent builds its copy from: the original saved,
+    // named "<name>(Clone)", at its world pose. Kept, it makes more copies of an original that
+    // has not changed since, through BuildCopy, without saving it each time.
+    static nlohmann::json CopyTree(const GameObject& original);
+    static GameObject* BuildCopy(const nlohmann::json& copyTree, const std::string& originalName);
     // Builds several root trees (a scene's objects) that may refer to each other's objects.
     // A root that fails is logged and left out; the others are built.
     static std::vector<GameObject*> BuildAll(const nlohmann::json& trees, Scene* scene, const std::string& source);

@@ -136,10 +136,15 @@ bool PhysicsWorld::Impl::FieldsChanged(const ColliderEntry& e) const {
 }
 
 void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e) {
+    const bool rebuild = !e.built || FieldsChanged(e);
+    // The pose read after the latest change of the transform's chain still stands: most static
+    // colliders never move while the cars do.
+    if (!rebuild && e.poseAt != ~uint64_t{0} && e.collider->transform().ChainMovedAt() <= e.poseAt) return;
     const Pose pose = WorldPose(e.collider->transform());
+    e.poseAt = Transform::changeCount();
     const bool rescaled =
         !(pose.scale.x == e.pose.scale.x && pose.scale.y == e.pose.scale.y && pose.scale.z == e.pose.scale.z);
-    if (!e.built || rescaled || FieldsChanged(e)) {
+    if (rebuild || rescaled) {
         if (e.object) world->removeCollisionObject(e.object.get());
         e.object.reset();
         Snapshot(e);

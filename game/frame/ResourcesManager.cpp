@@ -1,5 +1,6 @@
 #include "game/frame/ResourcesManager.h"
 
+#include "engine/core/ObjectTree.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/TextAsset.h"
 #include "game/data/ConfigFileManager.h"
@@ -27,6 +28,7 @@ void ResourcesManager::OnDestroy() {
         if (engine::GameObject* go = carTemplate.Get()) engine::Destroy(go);
     }
     npcCarGameObjectTemplates.clear();
+    npcCarTemplateTrees.clear();
 }
 
 LoadedResource ResourcesManager::LoadFile(const std::string& path) {
@@ -94,7 +96,10 @@ engine::GameObject* ResourcesManager::CreateNPCCar(const std::string& name) {
         if (it != npcCarGameObjectTemplates.end()) npcCarGameObjectTemplates.erase(it);
         carTemplate = CreateNPCCarTemplate(name);
     }
-    engine::GameObject* car = engine::Instantiate(carTemplate);
+    // As engine::Instantiate(carTemplate) builds it, from the tree kept for this template.
+    SavedTemplate& saved = npcCarTemplateTrees[name];
+    if (saved.from.Get() != carTemplate) saved = {carTemplate, engine::ObjectTree::CopyTree(*carTemplate)};
+    engine::GameObject* car = engine::ObjectTree::BuildCopy(saved.copyTree, carTemplate->name());
     car->SetActive(true);
     return car;
 }

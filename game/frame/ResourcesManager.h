@@ -5,6 +5,8 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/resources/Asset.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +84,15 @@ public:
 
 private:
     engine::GameObject* CreateNPCCarTemplate(const std::string& name);
+
+    // A traffic-car template's copy tree, saved at its first copy. Templates are not changed
+    // once made, and saving one cost as much as building the copy; a template made again
+    // (the old one destroyed) is saved again.
+    struct SavedTemplate {
+        engine::Ref<engine::GameObject> from;
+        nlohmann::json copyTree;
+    };
+    std::unordered_map<std::string, SavedTemplate> npcCarTemplateTrees;
 };
 
 } // namespace DevAroridi

@@ -12,6 +12,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 
 #include <algorithm>
@@ -79,6 +80,10 @@ void BaseCarAI::init() {
     }
     engine::GameObject* sphere = engine::GameObject::Create("sphereBound");
     sphere->set_layer(LayerManager::CarSphereBoundLayer);
+    // The sphere is for the traffic's look-ahead rays: its trigger calls against the road and
+    // the walls, which nothing acts on, would cost an overlap test every step.
+    engine::Physics::IgnoreLayerCollision(LayerManager::CarSphereBoundLayer, LayerManager::RoadLayer, true);
+    engine::Physics::IgnoreLayerCollision(LayerManager::CarSphereBoundLayer, LayerManager::WallLayer, true);
     sphere->transform().set_position(centre);
     sphere->transform().SetParent(&t, true);
     auto* bound = sphere->AddComponent<engine::SphereCollider>();

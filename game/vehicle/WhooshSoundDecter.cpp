@@ -25,6 +25,10 @@ void WhooshSoundDecter::Init(Car* car, CarSound* sound) {
     box->set_size(engine::Vector3(BoxWidth, 2 * size.y, size.z));
     box->set_isTrigger(true);
     gameObject().set_layer(LayerManager::CarWhooshDecterLayer);
+    // The box listens for passing cars only: against the road and the walls it would be
+    // overlap-tested every step for trigger calls that nothing acts on.
+    engine::Physics::IgnoreLayerCollision(LayerManager::CarWhooshDecterLayer, LayerManager::RoadLayer, true);
+    engine::Physics::IgnoreLayerCollision(LayerManager::CarWhooshDecterLayer, LayerManager::WallLayer, true);
     transform().set_position(bounds.center);
     transform().SetParent(&car->transform(), true);
     if (body) engine::Physics::IgnoreCollision(body, box);

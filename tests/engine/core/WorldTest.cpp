@@ -12,6 +12,7 @@
 #include <functional>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 
 using namespace engine;
@@ -19,6 +20,12 @@ using namespace engine;
 namespace {
 
 struct Tagged : Component {};
+
+// A class with its own step, derived from one that keeps the empty default.
+struct Loud : Tagged {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
 
 struct Counter : Component {
     int fixedSteps = 0;
@@ -143,6 +150,90 @@ TEST_F(World_, PassesFollowObjectsAStepWakesMakesOrGivesComponents) {
     log.clear();
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"plain", "first", "sleeper", "dormant", "made"}));
+}
+
+// The loop's per-object flags move with the objects when destroyed ones are cleared away:
+// every object after a freed slot keeps, gets or regains its steps.
+TEST_F(World_, StepsFollowObjectsPastTheSlotsOfDestroyedOnes) {
+    GameObject* gone = GameObject::Create("gone");
+    gone->AddComponent<Counter>();
+    GameObject* sleeper = GameObject::Create("sleeper");
+    auto* sleeping = sleeper->AddComponent<Counter>();
+    sleeper->SetActive(false);
+    GameObject* runner = GameObject::Create("runner");
+    auto* running = runner->AddComponent<Counter>();
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Tagged>();
+    Frames(2, 0.02);
+    Destroy(gone);
+    Frames(1, 0.02); // the destroyed object's slot is freed at the frame's end
+    // Each change gives the counter that should then step once a frame.
+    struct Case {
+        const char* what;
+        std::function<Counter*()> change;
+    };
+    const Case cases[] = {
+        {"an active object keeps its steps", [&] { return running; }},
+        {"an inactive object woken", [&] {
+             sleeper->SetActive(true);
+             return sleeping;
+         }},
+        {"a plain object given a step", [&] { return plain->AddComponent<Counter>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counter* counter = c.change();
+        const int before = counter->fixedSteps;
+        Frames(2, 0.02);
+        EXPECT_EQ(counter->fixedSteps - before, 2);
+    }
+}
+
+// A disabled component is taken to keep a step's empty default once another object of its
+// exact class was seen keeping it; one whose class has its own step still runs when enabled.
+TEST_F(World_, DisabledComponentsOfClassesWithTheirOwnStepRunOnceEnabled) {
+    GameObject::Create("quiet")->AddComponent<Tagged>(); // Tagged is seen keeping the default
+    struct Case {
+        const char* what;
+        bool taggedFirst, taggedEnabled, loudEnabled;
+    };
+    const Case cases[] = {
+        {"beside an enabled object of its base class", true, true, false},
+        {"beside a disabled object of its base class", true, false, false},
+        {"alone, enabled from the start", false, false, true},
+        {"after a disabled one of its base class, enabled from the start", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* go = GameObject::Create(c.what);
+        if (c.taggedFirst) go->AddComponent<Tagged>()->set_enabled(c.taggedEnabled);
+        auto* loud = go->AddComponent<Loud>();
+        loud->set_enabled(c.loudEnabled);
+        Frames(3, 0.02);
+        EXPECT_EQ(loud->updates, c.loudEnabled ? 3 : 0);
+        loud->set_enabled(true);
+        const int before = loud->updates;
+        Frames(2, 0.02);
+        EXPECT_EQ(loud->updates - before, 2);
+    }
+}
+
+// The passes read the objects' flags eight at a time: one object with a step among many
+// passed by gets every step wherever it lies, whatever state its neighbours are in.
+TEST_F(World_, OneObjectWithAStepAmongManyPassedByGetsItsSteps) {
+    for (int at : {0, 1, 7, 8, 9, 15, 16, 30, 31}) {
+        SCOPED_TRACE(at);
+        Engine::Reset();
+        Counter* counter = nullptr;
+        for (int i = 0; i < 32; ++i) {
+            GameObject* go = GameObject::Create("o" + std::to_string(i));
+            if (i == at) counter = go->AddComponent<Counter>();
+            else if (i % 2 == 0) go->SetActive(false);
+            else go->AddComponent<Tagged>();
+        }
+        Frames(6, 0.02);
+        EXPECT_EQ(counter->fixedSteps, 6);
+    }
 }
 
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {

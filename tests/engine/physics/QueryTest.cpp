@@ -193,6 +193,45 @@ TEST_F(Queries_, OverlapSphereAndSphereCast) {
     EXPECT_EQ(hit.collider->gameObject().name(), "Car");
 }
 
+// Static colliders keep the pose they were built at until their transform or an ancestor
+// changes; others moving (a falling body, an unrelated object) must not hide such a change.
+TEST_F(Queries_, StaticCollidersFollowTheirOwnAndTheirParentsMovesWhileOthersMove) {
+    GameObject* stand = GameObject::Create("Stand");
+    Collider* slab = Slab("Slab", 2, 0); // top at 2.1
+    slab->transform().SetParent(&stand->transform(), true);
+    Collider* other = Slab("Other", 0, 0);
+    other->transform().set_position(Vector3(50, 0, 0));
+    Rigidbody* crate = Crate(Vector3(-50, 20, 0));
+    auto top = [] {
+        RaycastHit hit;
+        return Physics::Raycast(Vector3(0, 10, 0), Vector3::down, hit) ? hit.point.y : -100.0f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        float top;
+    };
+    const Case cases[] = {
+        {"only another object moved", [&] { other->transform().set_position(Vector3(50, 3, 0)); }, 2.1f},
+        {"the collider itself", [&] { slab->transform().set_localPosition(Vector3(0, 3, 0)); }, 3.1f},
+        {"its parent moved", [&] { stand->transform().set_position(Vector3(0, 1, 0)); }, 4.1f},
+        {"its parent turned over", [&] { stand->transform().set_rotation(Quaternion::Euler(180, 0, 0)); }, -1.9f},
+        {"its parent turned back and scaled", [&] {
+             stand->transform().set_rotation(Quaternion::identity);
+             stand->transform().set_localScale(Vector3(1, 2, 1));
+         }, 7.2f},
+        {"only the body fell", [] {}, 7.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.move();
+        EXPECT_NEAR(top(), c.top, 1e-3f); // the query's own sync
+        Steps(1);
+        EXPECT_NEAR(top(), c.top, 1e-3f); // after a step moved the body
+    }
+    EXPECT_LT(crate->transform().position().y, 20);
+}
+
 TEST_F(Queries_, BoundsOfEachShapeFollowTheTransform) {
     GameObject* go = GameObject::Create("Shapes");
     go->transform().set_position(Vector3(1, 2, 3));
