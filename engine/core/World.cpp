@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 
@@ -117,7 +118,19 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
     ++passDepth_;
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
     const size_t count = objects_.size();
+    // Eight slots are read as one word and passed over whole when all eight skip this pass:
+    // shifted up by `toTop`, each slot's bit for this pass lands on its kAsleep bit.
+    const int toTop = 7 - static_cast<int>(call);
+    constexpr uint64_t kAllAsleep = 0x8080808080808080ull;
     for (size_t i = 0; i < count; ++i) {
+        if (i % 8 == 0 && i + 8 <= count) {
+            uint64_t word;
+            std::memcpy(&word, passSkips_.data() + i, sizeof word);
+            if (((word | (word << toTop)) & kAllAsleep) == kAllAsleep) {
+                i += 7;
+                continue;
+            }
+        }
         if (passSkips_[i] & (bit | kAsleep)) continue;
         GameObject* go = objects_[i].get();
         if (!go) continue;

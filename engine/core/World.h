@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
