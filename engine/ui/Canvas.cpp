@@ -125,7 +125,9 @@ const std::vector<Canvas*>& Canvas::ActiveRoots() {
 }
 
 namespace {
-bool IsIn(const std::vector<Canvas*>& list, const Canvas* c) { return std::find(list.begin(), list.end(), c) != list.end(); }
+bool IsIn(const std::vector<Canvas*>& list, const Canvas* c) {
+    return std::find(list.begin(), list.end(), c) != list.end();
+}
 } // namespace
 
 std::vector<Canvas*> Canvas::SortedLayers() {

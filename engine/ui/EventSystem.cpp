@@ -332,9 +332,7 @@ void EventSystem::ReadInput() {
     }
 }
 
-bool EventSystem::MouseToRead() const {
-    return Input::mousePresent() || pointers_.count(kMousePointer) > 0;
-}
+bool EventSystem::MouseToRead() const { return Input::mousePresent() || pointers_.count(kMousePointer) > 0; }
 
 void EventSystem::Update() {
     if (!readsInput_) return;

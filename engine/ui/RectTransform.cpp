@@ -70,8 +70,10 @@ Rect RectTransform::parentRect() const {
     return p ? p->rect() : Rect();
 }
 
-Rect RectTransform::rect() const {
-    Vector2 ps = parentRect().size();
+Rect RectTransform::rect() const { return RectIn(parentRect()); }
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    Vector2 ps = parentRect.size();
     Vector2 size(ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y);
     return Rect(-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y);

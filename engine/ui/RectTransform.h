@@ -44,6 +44,9 @@ public:
     // The rectangle in the object's own space (the pivot at the origin), computed in the
     // parent's rect.
     Rect rect() const;
+    // The rect it would have in a parent rect of `parentRect` (rect() is this in parentRect()),
+    // for walks down a tree that know the parent's rect already.
+    Rect RectIn(const Rect& parentRect) const;
     // The parent's rect (empty when the parent is not a RectTransform).
     Rect parentRect() const;
     // Corners in order bottom-left, top-left, top-right, bottom-right.

@@ -4,6 +4,7 @@
 #include "engine/ui/UIDrawList.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -100,9 +101,22 @@ void Text::OnPointerClick(PointerEventData& e) {
 }
 
 bool Text::AddDrawInputs(DrawInputs& inputs) const {
-    inputs.Add(text_).Add(supportRichText_).Add(font_).Add(fontSize_).Add(fontStyle_).Add(alignment_);
-    inputs.Add(lineSpacing_).Add(horizontalOverflow_).Add(verticalOverflow_).Add(TextLayout::AdvanceGeneration());
-    inputs.Add(transform().lossyScale().y);
+    // The settings as one block of 4-byte fields (no padding to compare).
+    struct Settings {
+        std::int32_t fontSize, fontStyle, alignment, richText, horizontalOverflow, verticalOverflow;
+        std::uint32_t advanceGeneration;
+        float lineSpacing, pixelScale;
+    };
+    const Settings settings{fontSize_,
+                            static_cast<std::int32_t>(fontStyle_),
+                            static_cast<std::int32_t>(alignment_),
+                            supportRichText_ ? 1 : 0,
+                            static_cast<std::int32_t>(horizontalOverflow_),
+                            static_cast<std::int32_t>(verticalOverflow_),
+                            TextLayout::AdvanceGeneration(),
+                            lineSpacing_,
+                            transform().lossyScale().y};
+    inputs.Add(settings).Add(text_).Add(font_);
     return true;
 }
 

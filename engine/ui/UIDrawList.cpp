@@ -57,10 +57,10 @@ UIDrawList UIDrawList::Build() {
     return list;
 }
 
-bool UIDrawList::InputsOf(const Graphic& g, const UIDrawContext& ctx, DrawInputs& inputs) {
+bool UIDrawList::InputsOf(const Graphic& g, const UIDrawContext& ctx, const Rect& rect, DrawInputs& inputs) {
     inputs.Add(g.color_).Add(g.rendererColor_).Add(g.transitionTint_);
     inputs.Add(ctx.alpha).Add(ctx.clipped).Add(ctx.clip).Add(ctx.layer);
-    inputs.Add(g.rectTransform()->rect()).Add(g.transform().localToWorldMatrix());
+    inputs.Add(rect).Add(g.transform().localToWorldMatrix());
     return g.AddDrawInputs(inputs);
 }
 
@@ -74,7 +74,7 @@ void UIDrawList::Update(UIDrawList& list) {
         if (!Drawn(e)) continue;
         const Graphic& g = *e.graphic;
         inputs.Clear();
-        const bool known = InputsOf(g, e.context, inputs);
+        const bool known = InputsOf(g, e.context, e.rect, inputs);
         const bool same = known && list.generation_ != 0 && g.drawnIn_ == list.generation_ && inputs == g.drawnFrom_ &&
                           g.drawnFirst_ + g.drawnCount_ <= list.commands_.size();
         const size_t first = next.commands_.size();

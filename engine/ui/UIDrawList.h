@@ -98,7 +98,7 @@ public:
 
 private:
     // Packs what Populate reads into `inputs`; false when the graphic cannot say.
-    static bool InputsOf(const Graphic& g, const UIDrawContext& ctx, DrawInputs& inputs);
+    static bool InputsOf(const Graphic& g, const UIDrawContext& ctx, const Rect& rect, DrawInputs& inputs);
 
     std::vector<UIDrawCommand> commands_;
     std::uint64_t generation_ = 0; // which Update made it; 0: none

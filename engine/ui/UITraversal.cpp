@@ -20,6 +20,7 @@ namespace {
 struct State {
     UIDrawContext ctx;
     bool blocks = true;
+    Rect parentRect; // empty when the parent is not a RectTransform
 };
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -105,12 +106,15 @@ public:
                 state.blocks = state.blocks && g->blocksRaycasts();
             }
         }
+        // Each rect from its parent's, found on the way down (the layer's own from its parents).
+        const Rect rect = !node.rect ? Rect() : index == 0 ? node.rect->rect() : node.rect->RectIn(state.parentRect);
+        state.parentRect = rect;
         // A mask's graphic gives the mask its shape; it may be hidden.
         bool maskHidden = false;
         for (Mask* m : node.masks) maskHidden = maskHidden || (m->isActiveAndEnabled() && !m->showMaskGraphic());
         for (Graphic* g : node.graphics)
             if (g->isActiveAndEnabled() && node.rect)
-                out_.push_back({g, state.ctx, state.blocks, maskHidden, layer_.sortingOrder()});
+                out_.push_back({g, state.ctx, state.blocks, maskHidden, rect, layer_.sortingOrder()});
         if (node.rect) {
             bool masks = false;
             for (Mask* m : node.masks) masks = masks || m->isActiveAndEnabled();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Rect.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <vector>
@@ -13,6 +14,7 @@ struct UIGraphicEntry {
     UIDrawContext context;      // group alpha, clip rect, layer
     bool blocksRaycasts = true; // no canvas group above turns ray casts off
     bool maskHidden = false;    // gives its object's mask the shape only (showMaskGraphic off)
+    Rect rect;                  // its RectTransform's rect, as the walk found it
     int sortingOrder = 0;
 };
 
