@@ -52,10 +52,18 @@ struct Matrix4x4 {
 
     // The full transform followed by the divide by w (for projections).
     Vector3 MultiplyPoint(const Vector3& point) const;
-    // Affine transform: rotation, scale and translation, the bottom row ignored.
-    Vector3 MultiplyPoint3x4(const Vector3& point) const;
+    // Affine transform: rotation, scale and translation, the bottom row ignored. Inline, as
+    // every transform's point and direction conversions go through these two.
+    Vector3 MultiplyPoint3x4(const Vector3& p) const {
+        return {m[0][0] * p.x + m[0][1] * p.y + m[0][2] * p.z + m[0][3],
+                m[1][0] * p.x + m[1][1] * p.y + m[1][2] * p.z + m[1][3],
+                m[2][0] * p.x + m[2][1] * p.y + m[2][2] * p.z + m[2][3]};
+    }
     // Direction transform: the upper 3x3 only, no translation.
-    Vector3 MultiplyVector(const Vector3& vector) const;
+    Vector3 MultiplyVector(const Vector3& v) const {
+        return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+                m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
+    }
 
     // Decomposition of a TRS matrix. The rotation follows the z and y columns; a
     // mirrored matrix (negative determinant) reports its mirror as a negative x scale,

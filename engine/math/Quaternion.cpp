@@ -178,10 +178,4 @@ Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& t
     return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
 }
 
-Quaternion Quaternion::normalized() const {
-    float length = std::sqrt(Dot(*this, *this));
-    if (length <= Mathf::Epsilon) return identity;
-    return {x / length, y / length, z / length, w / length};
-}
-
 } // namespace engine

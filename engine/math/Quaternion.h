@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -56,7 +57,8 @@ struct Quaternion {
     // this = this * rotation: applies rotation first, in the object's own frame.
     constexpr Quaternion& operator*=(const Quaternion& rotation);
 
-    // Unit length; the identity when the quaternion is (near) zero.
+    // Unit length; the identity when the quaternion is (near) zero. Inline (below): every
+    // rotation write normalizes.
     Quaternion normalized() const;
     void Normalize() { *this = normalized(); }
 };
@@ -87,5 +89,11 @@ constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
 }
 
 inline constexpr Quaternion Quaternion::identity{0.0f, 0.0f, 0.0f, 1.0f};
+
+inline Quaternion Quaternion::normalized() const {
+    float length = std::sqrt(Dot(*this, *this));
+    if (length <= Mathf::Epsilon) return identity;
+    return {x / length, y / length, z / length, w / length};
+}
 
 } // namespace engine

@@ -4,12 +4,6 @@
 
 namespace engine {
 
-Vector3 Vector3::normalized() const {
-    float length = magnitude();
-    if (length > 1e-5f) return *this / length;
-    return zero;
-}
-
 float Vector3::Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
 
 Vector3 Vector3::Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }

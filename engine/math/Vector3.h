@@ -42,7 +42,8 @@ struct Vector3 {
 
     constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
     float magnitude() const { return std::sqrt(sqrMagnitude()); }
-    // Unit vector in the same direction; zero when the magnitude is 1e-5 or less.
+    // Unit vector in the same direction; zero when the magnitude is 1e-5 or less. Inline (below):
+    // the wheel and transform code call it many times a step.
     Vector3 normalized() const;
     void Normalize() { *this = normalized(); }
     // Multiplies this vector component-wise by scale.
@@ -140,5 +141,11 @@ inline constexpr Vector3 Vector3::positiveInfinity{std::numeric_limits<float>::i
 inline constexpr Vector3 Vector3::negativeInfinity{-std::numeric_limits<float>::infinity(),
                                                    -std::numeric_limits<float>::infinity(),
                                                    -std::numeric_limits<float>::infinity()};
+
+inline Vector3 Vector3::normalized() const {
+    float length = magnitude();
+    if (length > 1e-5f) return *this / length;
+    return zero;
+}
 
 } // namespace engine

@@ -38,13 +38,15 @@ void AntiCarRollover::UpdateWheelTravels() {
             continue;
         }
         engine::Transform& frame = wheel->transform();
+        t.up = frame.up();
+        t.position = frame.position();
         engine::WheelHit hit;
         Vector3 p;
         if (wheel->GetGroundHit(hit)) {
             p = hit.point;
             t.hitGround = true;
         } else {
-            p = frame.position();
+            p = t.position;
             p.y = Utility::FindCarGroundHeight(p, 0);
             t.hitGround = false;
         }
@@ -62,8 +64,10 @@ void AntiCarRollover::AntiRollover(int a, int b) {
     if (!wa || !wb || !body) return;
     if (!wheelTravels[a].hitGround && !wheelTravels[b].hitGround) return;
     const float force = (wheelTravels[a].travel - wheelTravels[b].travel) * AntiRoll;
-    if (force > 0) body->AddForceAtPosition(wa->transform().up() * -force, wa->transform().position());
-    body->AddForceAtPosition(wb->transform().up() * force, wb->transform().position());
+    const WheelTravel& ta = wheelTravels[a];
+    const WheelTravel& tb = wheelTravels[b];
+    if (force > 0) body->AddForceAtPosition(ta.up * -force, ta.position);
+    body->AddForceAtPosition(tb.up * force, tb.position);
 }
 
 void AntiCarRollover::checkTurnOver() {

@@ -13,6 +13,9 @@ struct WheelTravel {
     bool hitGround = false;
     // Extension as a fraction of the suspension distance: 0 compressed, 1 fully extended.
     float travel = 0;
+    // The wheel frame's world up and position this step, read once for the axle and side pairs.
+    engine::Vector3 up;
+    engine::Vector3 position;
 };
 
 // Pushes the wheels of each axle and each side against body roll, and sets a car that has

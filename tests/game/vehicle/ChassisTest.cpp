@@ -214,4 +214,27 @@ TEST_F(ChassisTest, ACarOnItsRoofIsSetUprightKeepingItsHeading) {
     EXPECT_NEAR(car->transform().eulerAngles().z, 60, 1e-3);
 }
 
+// The anti-roll pushes at each wheel where the wheel is in the step it runs, about the car's
+// own forward axis however the car was turned before that step.
+TEST_F(ChassisTest, AntiRollPushesAtTheWheelsWhereTheyAreThisStep) {
+    auto* roll = car->gameObject().AddComponent<AntiCarRollover>();
+    roll->Init(car->carWheelColliders, body->mass());
+    roll->mRigidbody = body;
+    for (float yaw : {0.0f, 90.0f, -45.0f}) {
+        SCOPED_TRACE(yaw);
+        car->transform().set_rotation(engine::Quaternion::Euler(0, yaw, 0));
+        body->set_angularVelocity(Vector3::zero);
+        roll->UpdateWheelTravels();
+        // The front left wheel fully extended, the front right compressed.
+        roll->wheelTravels[0] = {true, 1, roll->wheelTravels[0].up, roll->wheelTravels[0].position};
+        roll->wheelTravels[1] = {true, 0, roll->wheelTravels[1].up, roll->wheelTravels[1].position};
+        roll->AntiRollover(0, 1);
+        Frames(1, 0.02);
+        const Vector3 spin = body->angularVelocity();
+        ASSERT_GT(spin.magnitude(), 1e-3f);
+        // Roll about the forward axis (the pair's pushes are along the car's up, at its sides).
+        EXPECT_NEAR(std::fabs(Vector3::Dot(spin.normalized(), car->transform().forward())), 1, 0.05f);
+    }
+}
+
 } // namespace
