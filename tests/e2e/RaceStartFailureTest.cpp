@@ -60,11 +60,13 @@ TEST_F(RaceStartFailure, AStartTheServerRefusesSaysSoAndKeepsThePlayersFuelAndGo
     EXPECT_EQ(LastMessageLine(), "无法开始游戏");
     EXPECT_FALSE(RaceState::Instance().InMatch);
     EXPECT_TRUE(FrontEndShown());
-    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
     const PlayerData after = Stored(me);
     EXPECT_EQ(after.Gold, before.Gold);
     EXPECT_EQ(after.Fuel, before.Fuel);
-    EXPECT_EQ(GameDataManager::Instance().MyPlayer->Fuel, before.Fuel) << "the fuel shown is the server's again";
+    // The re-fetch is a quiet request nobody waits on: its reply comes when the server thread
+    // gets to it, which under load can be many frames later.
+    EXPECT_TRUE(StepUntil([&] { return GameDataManager::Instance().MyPlayer->Fuel == before.Fuel; }))
+        << "the fuel shown is the server's again";
 }
 
 TEST_F(RaceStartFailure, ATrackSceneThatFailsToLoadSaysSoAndTheFrontEndComesBack) {
