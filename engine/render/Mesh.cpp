@@ -191,6 +191,18 @@ void Mesh::Clear() {
     Changed();
 }
 
+void Mesh::ClearInto(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, std::vector<Vector4>& tangents,
+                     std::vector<Color>& colors, std::vector<Vector2>& uv, std::vector<int>& triangles) {
+    if (!vertices_.empty()) vertices = std::move(vertices_);
+    if (!normals_.empty()) normals = std::move(normals_);
+    if (!tangents_.empty()) tangents = std::move(tangents_);
+    if (!colors_.empty()) colors = std::move(colors_);
+    if (!uv_.empty()) uv = std::move(uv_);
+    if (subMeshes_.size() == 1 && !subMeshes_[0].empty()) triangles = std::move(subMeshes_[0]);
+    else if (subMeshes_.size() > 1) triangles = this->triangles();
+    Clear();
+}
+
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
     bool hasNormals = false, hasTangents = false, hasColors = false, hasUv = false, hasUv2 = false;
     for (const CombineInstance& ci : combine) {

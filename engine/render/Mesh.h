@@ -79,6 +79,11 @@ public:
     void RecalculateNormals();
     // Forgets every vertex and triangle (one empty sub-mesh remains).
     void Clear();
+    // Clear(), handing the arrays (all sub-meshes' triangles one after another) to a caller
+    // that rebuilds the mesh from them every frame and sets them back by moving, so nothing is
+    // copied. An array the mesh does not have leaves the caller's as it is.
+    void ClearInto(std::vector<Vector3>& vertices, std::vector<Vector3>& normals, std::vector<Vector4>& tangents,
+                   std::vector<Color>& colors, std::vector<Vector2>& uv, std::vector<int>& triangles);
 
     // The mesh changes often (a renderer keeps it in a streaming buffer).
     void MarkDynamic() { dynamic_ = true; }

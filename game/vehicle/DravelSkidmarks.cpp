@@ -83,7 +83,9 @@ void DravelSkidmarks::LateUpdate() {
 
 void DravelSkidmarks::RebuildMesh() {
     if (!mesh) return;
-    mesh->Clear();
+    // The arrays the mesh holds are the ones set at the last rebuild: taken back and moved in
+    // again, so a rebuild copies nothing.
+    mesh->ClearInto(vertices, normals, tangents, colors, uvs, triangles);
     int segment = 0;
     for (int i = 0; i < numMarks && i < maxMarks; ++i) {
         const markSection& cur = skidmarks[i];
@@ -116,12 +118,12 @@ void DravelSkidmarks::RebuildMesh() {
     // Stale quads stay in the arrays but become invisible.
     for (int s = segment; s < maxMarks; ++s)
         for (int k = 0; k < 4; ++k) colors[4 * s + k].a = 0;
-    mesh->set_vertices(vertices);
-    mesh->set_normals(normals);
-    mesh->set_tangents(tangents);
-    mesh->set_triangles(triangles);
-    mesh->set_colors(colors);
-    mesh->set_uv(uvs);
+    mesh->set_vertices(std::move(vertices));
+    mesh->set_normals(std::move(normals));
+    mesh->set_tangents(std::move(tangents));
+    mesh->set_triangles(std::move(triangles));
+    mesh->set_colors(std::move(colors));
+    mesh->set_uv(std::move(uvs));
 }
 
 } // namespace DevAroridi

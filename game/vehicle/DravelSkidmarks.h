@@ -45,6 +45,7 @@ public:
     std::array<markSection, maxMarks> skidmarks{};
     bool updated = false;
 
+    // The rebuild's arrays; between rebuilds they are the mesh's (handed over, not copied).
     std::vector<engine::Vector3> vertices;
     std::vector<engine::Vector3> normals;
     std::vector<engine::Vector4> tangents;

@@ -35,16 +35,22 @@ void RoadDecal::tick() {
         if (light->activeSelf() != show) light->SetActive(show);
     }
 
+    // Hidden decals are not drawn, so they skip the ground ray; the frame that shows one places it.
+    engine::GameObject* shadow = AOShadow.Get();
+    const bool shadowShown = shadow != nullptr && shadow->activeSelf();
+    const bool lightShown = light != nullptr && light->activeSelf();
+    if (!shadowShown && !lightShown) return;
+
     const auto& wheels = theCar->GetCarWheelMeshs();
     if (wheels.size() < 4 || !wheels[2] || !wheels[3]) return;
     engine::Vector3 p = (wheels[2]->transform().position() + wheels[3]->transform().position()) * 0.5f;
     float h = Utility::FindCarGroundHeight(p, GroundSearchHeight) - theCar->gameObject().transform().position().y;
 
-    if (engine::GameObject* shadow = AOShadow.Get()) {
+    if (shadowShown) {
         AOShadowOrigiLocalPosition.y = h;
         shadow->transform().set_localPosition(AOShadowOrigiLocalPosition);
     }
-    if (light != nullptr && light->activeSelf()) {
+    if (lightShown) {
         underLightOrigLocalPosition.y = h;
         light->transform().set_localPosition(underLightOrigLocalPosition);
     }

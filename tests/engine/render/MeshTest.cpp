@@ -189,3 +189,54 @@ TEST(Mesh, CombineCopiesOnlyTheVerticesOfTheChosenSubMesh) {
     EXPECT_EQ(mixed.normals()[0], Vector3::zero);
     EXPECT_EQ(mixed.normals()[3], Vector3::back);
 }
+
+TEST(Mesh, ClearIntoHandsTheArraysOverAndSettingThemBackRestoresTheMesh) {
+    const std::vector<Vector3> quad{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 2, 1}};
+    struct Case {
+        const char* name;
+        bool normals, colors, twoSubMeshes;
+    };
+    for (Case c : {Case{"positions only", false, false, false}, Case{"with normals", true, false, false},
+                   Case{"with colours", false, true, false}, Case{"two sub-meshes", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        Mesh mesh;
+        mesh.set_vertices(quad);
+        if (c.normals) mesh.set_normals(std::vector<Vector3>(4, Vector3::up));
+        if (c.colors) mesh.set_colors(std::vector<Color>(4, Color(0, 0, 0, 0.5f)));
+        if (c.twoSubMeshes) {
+            mesh.set_subMeshCount(2);
+            mesh.SetTriangles({0, 2, 1}, 0);
+            mesh.SetTriangles({2, 3, 1}, 1);
+        } else {
+            mesh.set_triangles({0, 2, 1, 2, 3, 1});
+        }
+        const std::vector<int> triangles = mesh.triangles();
+        const uint64_t version = mesh.version();
+
+        // The caller's arrays: what the mesh does not have stays as it was.
+        std::vector<Vector3> v, n{Vector3::one};
+        std::vector<Vector4> t{Vector4(1, 0, 0, 1)};
+        std::vector<Color> col;
+        std::vector<Vector2> uv{Vector2(1, 1)};
+        std::vector<int> tri;
+        mesh.ClearInto(v, n, t, col, uv, tri);
+        EXPECT_EQ(mesh.vertexCount(), 0);
+        EXPECT_EQ(mesh.subMeshCount(), 1);
+        EXPECT_TRUE(mesh.triangles().empty());
+        EXPECT_EQ(mesh.bounds().size(), Vector3::zero);
+        EXPECT_NE(mesh.version(), version);
+        EXPECT_EQ(v, quad);
+        EXPECT_EQ(tri, triangles);
+        EXPECT_EQ(n, c.normals ? std::vector<Vector3>(4, Vector3::up) : std::vector<Vector3>{Vector3::one});
+        EXPECT_EQ(col.size(), c.colors ? 4u : 0u);
+        EXPECT_EQ(t.size(), 1u);
+        EXPECT_EQ(uv.size(), 1u);
+
+        Mesh back;
+        back.set_vertices(std::move(v));
+        back.set_triangles(std::move(tri));
+        EXPECT_EQ(back.vertices(), quad);
+        EXPECT_EQ(back.triangles(), triangles);
+        EXPECT_EQ(back.bounds().max(), Vector3(1, 2, 1));
+    }
+}

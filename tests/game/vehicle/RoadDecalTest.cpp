@@ -6,6 +6,8 @@
 #include "tests/game/vehicle/CarTestGround.h"
 
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,59 @@ TEST_F(RoadDecalTest, TrafficShadowIsShownOrHiddenButNeverMoved) {
     StepPhysics(10);
     EXPECT_TRUE(decal->AOShadow->activeSelf());
     EXPECT_EQ(decal->AOShadow->transform().localPosition(), before);
+}
+
+// A car moved onto a kerb or a slope, with its decals shown or hidden on the way: once shown,
+// they lie on the new ground below the rear axle.
+TEST_F(RoadDecalTest, DecalsLandOnTheGroundWhereTheCarMovedShownOrHidden) {
+    engine::GameObject* kerb = engine::GameObject::Create("Kerb");
+    kerb->set_layer(LayerManager::RoadLayer);
+    kerb->transform().set_position(Vector3(0, 0.15f, 600));
+    kerb->AddComponent<engine::BoxCollider>()->set_size(Vector3(10, 0.3f, 20));
+    engine::GameObject* slope = engine::GameObject::Create("Slope");
+    slope->set_layer(LayerManager::RoadLayer);
+    slope->AddComponent<engine::MeshCollider>()->SetMesh(
+        {{-10, 0.5f, 880}, {-10, 2.5f, 920}, {10, 2.5f, 920}, {10, 0.5f, 880}}, {0, 1, 2, 0, 2, 3});
+
+    struct Case {
+        const char* name;
+        float z, baseY; // where the car goes, and the ground's height there (slope: at z = 880)
+        float rise;     // ground rise per metre of z
+        bool hiddenOnTheWay;
+    };
+    for (Case c : {Case{"flat", 300, 0, 0, false}, Case{"flat, hidden", 300, 0, 0, true},
+                   Case{"kerb", 600, 0.3f, 0, false}, Case{"kerb, hidden", 600, 0.3f, 0, true},
+                   Case{"slope", 900, 0.5f, 0.05f, false}, Case{"slope, hidden", 900, 0.5f, 0.05f, true}}) {
+        SCOPED_TRACE(c.name);
+        CarBaseData record = CarResources::StockRecords().front();
+        record.usedUnderLight = 1;
+        Car* car = CreateCar(record, Vector3(0, 0.8f, 0));
+        CarUtility::InitCarEffects(car);
+        RoadDecal* decal = Decal(car);
+        ASSERT_TRUE(decal->AOShadow);
+        ASSERT_TRUE(decal->underLight);
+        SetGap(0);
+        decal->tick();
+        const float onFlat = decal->AOShadow->transform().localPosition().y;
+
+        SetGap(c.hiddenOnTheWay ? 100.0f : 0.0f);
+        decal->tick();
+        const float groundAtCar = c.baseY + c.rise * (c.z - (c.rise > 0 ? 880.0f : c.z));
+        car->transform().set_position(Vector3(0, groundAtCar + 1.2f, c.z));
+        decal->tick();
+        SetGap(0);
+        decal->tick();
+
+        const auto& wheels = car->GetCarWheelMeshs();
+        const Vector3 axle = (wheels[2]->transform().position() + wheels[3]->transform().position()) * 0.5f;
+        const float ground = c.baseY + c.rise * (axle.z - (c.rise > 0 ? 880.0f : axle.z));
+        const float carY = car->transform().position().y;
+        EXPECT_TRUE(decal->AOShadow->activeSelf());
+        EXPECT_NEAR(decal->AOShadow->transform().localPosition().y + carY, ground, 1e-3f);
+        EXPECT_NEAR(decal->underLight->transform().localPosition().y + carY, ground, 1e-3f);
+        EXPECT_NE(decal->AOShadow->transform().localPosition().y, onFlat); // the height was taken again
+        engine::DestroyImmediate(&car->gameObject());
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace DevAroridi;
 using engine::Vector3;
 
@@ -105,6 +107,47 @@ TEST_F(SkidmarksTest, MeshIsRebuiltOnlyAfterNewMarks) {
     Trail(1, 1);
     Frames(1);
     EXPECT_NE(marks->mesh->version(), version);
+}
+
+// Rebuilding after every frame reuses the mesh's arrays: a trail laid one mark a frame, past the
+// ring's end, draws the same mesh as the same trail laid in a single frame.
+TEST_F(SkidmarksTest, ATrailLaidFrameByFrameDrawsAsTheSameTrailLaidAtOnce) {
+    for (int count : {3, 300, 501, 700}) {
+        SCOPED_TRACE(count);
+        auto* byFrame = engine::GameObject::Create("byFrame")->AddComponent<DravelSkidmarks>();
+        auto* atOnce = engine::GameObject::Create("atOnce")->AddComponent<DravelSkidmarks>();
+        Frames(1);
+        int a = -1, b = -1;
+        for (int i = 0; i < count; ++i) {
+            const Vector3 pos(0.01f * static_cast<float>(i % 7), 0, 0.5f * static_cast<float>(i));
+            a = byFrame->AddSkidMark(pos, Vector3::up, 0.1f + 0.001f * static_cast<float>(i % 500), a);
+            Frames(1);
+        }
+        for (int i = 0; i < count; ++i) {
+            const Vector3 pos(0.01f * static_cast<float>(i % 7), 0, 0.5f * static_cast<float>(i));
+            b = atOnce->AddSkidMark(pos, Vector3::up, 0.1f + 0.001f * static_cast<float>(i % 500), b);
+        }
+        Frames(1);
+        const engine::Mesh& x = *byFrame->mesh;
+        const engine::Mesh& y = *atOnce->mesh;
+        EXPECT_EQ(x.vertices(), y.vertices());
+        EXPECT_EQ(x.normals(), y.normals());
+        EXPECT_EQ(x.tangents(), y.tangents());
+        EXPECT_EQ(x.colors(), y.colors());
+        EXPECT_EQ(x.uv(), y.uv());
+        EXPECT_EQ(x.triangles(), y.triangles());
+        EXPECT_EQ(x.bounds().min(), y.bounds().min());
+        EXPECT_EQ(x.bounds().max(), y.bounds().max());
+        // The newest join ends at the newest mark's edges.
+        const int quads = std::min(count - 1, DravelSkidmarks::maxMarks - 2);
+        const auto& newest = byFrame->skidmarks[(count - 1) % DravelSkidmarks::maxMarks];
+        if (count <= DravelSkidmarks::maxMarks) {
+            EXPECT_EQ(x.vertices()[4 * (quads - 1) + 2], newest.posl);
+            EXPECT_EQ(x.vertices()[4 * (quads - 1) + 3], newest.posr);
+        }
+        engine::DestroyImmediate(&byFrame->gameObject());
+        engine::DestroyImmediate(&atOnce->gameObject());
+    }
 }
 
 } // namespace
