@@ -91,8 +91,8 @@ private:
     std::set<size_t> awaitingStart_;
     // Per slot of objects_, what the frame passes may pass by without touching the object: a
     // FrameCall bit once every enabled component on it keeps that call's empty default (cleared
-    // when a component is added or enabled), and kAsleep while it is inactive or gone. A race's thousands of
-    // static scene objects cost the passes a byte each instead of a cache miss each.
+    // when a component is added or enabled), and kAsleep while it is inactive or gone. A race's
+    // thousands of static scene objects cost the passes a byte each instead of a cache miss each.
     static constexpr uint8_t kAsleep = 0x80;
     std::vector<uint8_t> passSkips_;
     int passDepth_ = 0;
