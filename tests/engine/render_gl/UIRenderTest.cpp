@@ -14,10 +14,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 using namespace engine;
 
 namespace {
+
+// A folder of this process's own, so suites run at once from two checkouts don't share one.
+std::filesystem::path TestFolder(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
 
 // A canvas over the 64 × 48 frame (one unit a pixel, its centre at (32, 24)).
 class UIRender : public GLTest {
@@ -151,7 +159,7 @@ TEST_F(UIRender, RadialFillsShowTheirSweep) {
 TEST_F(UIRender, SlicedImageKeepsItsBordersThin) {
     // An 8 × 8 picture: a red border 2 pixels wide round a green middle, with its borders
     // declared beside it.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "streetrace-ui-render-test";
+    const std::filesystem::path root = TestFolder("streetrace-ui-render-test");
     std::filesystem::create_directories(root / "ui");
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 8; ++y)
@@ -185,7 +193,7 @@ TEST_F(UIRender, SlicedImageKeepsItsBordersThin) {
 
 TEST_F(UIRender, TiledImageRepeatsItsPictureAtItsOwnSize) {
     // A 4 × 4 picture: red on its left half, green on its right.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "streetrace-ui-tiled-test";
+    const std::filesystem::path root = TestFolder("streetrace-ui-tiled-test");
     std::filesystem::create_directories(root / "ui");
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 4; ++y)
