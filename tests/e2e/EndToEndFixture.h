@@ -156,6 +156,30 @@ protected:
         stop = false;
         thread = std::thread([this] { host->Run(stop); });
     }
+    // The server gives the logged-in player `car` as their only car and a full tank, and makes
+    // a rival owning `rivalCar` with a run of `rivalTime` s on each of `tracks`; the client then
+    // reads the player back.
+    void GiveCarAndRival(const PlayerCarData& car, const PlayerCarData& rivalCar, const std::vector<int>& tracks,
+                         float rivalTime, uint32_t& rival) {
+        const uint32_t me = NetManager::Instance->loginKey.PlayerID;
+        PauseServer();
+        PlayerData data = *store->LoadPlayerData(me);
+        data.OwnCars = {car};
+        data.LastSelectedCar = 0;
+        data.Fuel = 100;
+        store->SavePlayerData(me, data);
+        rival = store->CreateAccount(true, 0);
+        PlayerData rivalData;
+        rivalData.OwnCars = {rivalCar};
+        store->SavePlayerData(rival, rivalData);
+        for (int track : tracks)
+            store->SaveGhostRecord(track, srv::ServerStore::GhostRecord{rival, 0, rivalTime, rivalCar.playerCarBaseData},
+                                   0);
+        ResumeServer();
+        GameDataManager::Instance().RequestPlayerDataFromServer();
+        ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
+        ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+    }
     // What the server has stored for the player, read while it stands still.
     PlayerData Stored(uint32_t player) {
         PauseServer();

@@ -140,26 +140,12 @@ TEST_F(EndToEnd, ARaceFromTheStartRequestToTheResultScreen) {
     }();
 
     // The server gives the player a car on track 0 and a rival's record there.
-    PauseServer();
-    PlayerData data = *store->LoadPlayerData(me);
     PlayerCarData car;
     car.playerCarBaseData = stock;
     car.OwnedRacingTrack = {0};
-    data.OwnCars = {car};
-    data.LastSelectedCar = 0;
-    data.Fuel = 100;
-    store->SavePlayerData(me, data);
-    const uint32_t rival = store->CreateAccount(true, 0);
-    PlayerData rivalData;
-    rivalData.OwnCars = {car};
-    store->SavePlayerData(rival, rivalData);
     const float rivalTime = 500; // slow: the player can win
-    store->SaveGhostRecord(0, srv::ServerStore::GhostRecord{rival, 0, rivalTime, stock}, 0);
-    stop = false;
-    thread = std::thread([this] { host->Run(stop); });
-    GameDataManager::Instance().RequestPlayerDataFromServer();
-    ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
-    ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+    uint32_t rival = 0;
+    ASSERT_NO_FATAL_FAILURE(GiveCarAndRival(car, car, {0}, rivalTime, rival));
     const uint32_t goldBefore = GameDataManager::Instance().MyPlayer->Gold;
 
     // This player has seen the first race's how-to-play guide (it would pause the race).

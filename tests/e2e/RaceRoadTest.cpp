@@ -76,32 +76,18 @@ protected:
         StartGame();
         ASSERT_TRUE(StepUntil(FrontEndOpen));
         me = NetManager::Instance->loginKey.PlayerID;
-        PauseServer();
-        PlayerData data = *store->LoadPlayerData(me);
         PlayerCarData car;
         car.playerCarBaseData = Stock(garage.ghostLevel);
         car.playerCarBaseData.IsAT = true; // the automatic gearbox
         car.NextGhostLevelEXP = garage.experience;
-        const size_t tracks = ConfigFileManager::Instance().GetStandardLevelConfigs().size();
-        for (size_t i = 0; i < tracks; ++i) car.OwnedRacingTrack.push_back(static_cast<uint8_t>(i));
-        data.OwnCars = {car};
-        data.LastSelectedCar = 0;
-        data.Fuel = 100;
-        store->SavePlayerData(me, data);
-        rival = store->CreateAccount(true, 0);
-        PlayerData rivalData;
+        std::vector<int> tracks;
+        for (size_t i = 0; i < ConfigFileManager::Instance().GetStandardLevelConfigs().size(); ++i) {
+            car.OwnedRacingTrack.push_back(static_cast<uint8_t>(i));
+            tracks.push_back(static_cast<int>(i));
+        }
         PlayerCarData rivalCar;
         rivalCar.playerCarBaseData = Stock(garage.ghostLevel);
-        rivalData.OwnCars = {rivalCar};
-        store->SavePlayerData(rival, rivalData);
-        for (size_t i = 0; i < tracks; ++i)
-            store->SaveGhostRecord(static_cast<int>(i),
-                                   srv::ServerStore::GhostRecord{rival, 0, garage.rivalTime, Stock(garage.ghostLevel)},
-                                   0);
-        ResumeServer();
-        GameDataManager::Instance().RequestPlayerDataFromServer();
-        ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
-        ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(GiveCarAndRival(car, rivalCar, tracks, garage.rivalTime, rival));
     }
     static const PlayerCarData& MyCarData() { return GameDataManager::Instance().MyPlayer->OwnCars.at(0); }
     static CarBaseData RivalCar() { return Stock(MyCarData().playerCarBaseData.GhostLevel); }

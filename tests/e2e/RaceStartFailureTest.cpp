@@ -17,24 +17,10 @@ protected:
     // A player with one stock car that owns track 0, a full tank and a rival's record there.
     void GiveThePlayerACarAndARival() {
         me = NetManager::Instance->loginKey.PlayerID;
-        PauseServer();
-        PlayerData data = *store->LoadPlayerData(me);
         PlayerCarData car;
         car.playerCarBaseData.carIndex = 0;
         car.OwnedRacingTrack = {0};
-        data.OwnCars = {car};
-        data.LastSelectedCar = 0;
-        data.Fuel = 100;
-        store->SavePlayerData(me, data);
-        rival = store->CreateAccount(true, 0);
-        PlayerData rivalData;
-        rivalData.OwnCars = {car};
-        store->SavePlayerData(rival, rivalData);
-        store->SaveGhostRecord(0, srv::ServerStore::GhostRecord{rival, 0, 500, car.playerCarBaseData}, 0);
-        ResumeServer();
-        GameDataManager::Instance().RequestPlayerDataFromServer();
-        ASSERT_TRUE(StepUntil([] { return !NetManager::Instance->isWaitingServerResponse; }));
-        ASSERT_EQ(GameDataManager::Instance().MyPlayer->OwnCars.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(GiveCarAndRival(car, car, {0}, 500, rival));
         engine::StoredSettings::SetInt(PlayGuideUI::HowToPlayGuideKey, 1);
         GameDataManager::Instance().CurrentGhostPlayerCarData = car.playerCarBaseData;
     }
