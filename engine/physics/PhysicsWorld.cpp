@@ -169,6 +169,11 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::CreateWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
+    // A hull on one large triangle gets a single new contact point per step; at speed the older
+    // points leave the manifold, and the body, pressed hard, rocks on that one point and sinks
+    // through the triangle. Perturbed extra points each step keep it supported.
+    config->setConvexConvexMultipointIterations(3, 3);
+    config->setPlaneConvexMultipointIterations(3, 3);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
