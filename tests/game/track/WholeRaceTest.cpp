@@ -94,12 +94,19 @@ TEST_F(WholeRaceTest, TrafficSignsAndFinishOverAWholeRace) {
             NPCCar* car = ref.Get();
             ASSERT_NE(car, nullptr);
             modelsSeen.insert(car->GetNpcCarData().NPCCarModelName);
-            float c = car->TheAI.As<BaseCarAI>()->currentProgressDistance;
+            const BaseCarAI* ai = car->TheAI.As<BaseCarAI>().Get();
+            float c = ai->currentProgressDistance;
             // A car that has just passed the loop's end reads from 0 until it is examined.
             if (p - c > track.Length() / 2) c += track.Length();
+            // A new car starts where its slot stood, moved on past any car in the way there (in
+            // growing leaps: 4.4, 13.2, 26.4, 44 m... for four tries).
+            float clearing = 0;
+            for (const auto& slot : traffic.allNpcCarCreateList)
+                if (slot.theCarCreated.Get() == car) clearing = ai->startDistance - slot.carCurrentProgressDistance;
+            EXPECT_GE(clearing, 0);
             // Within the window, give or take a step's drive since the car was examined, and
-            // ahead also the start clearing and the lateral part of a new car's first progress.
-            EXPECT_LT(c - p, 300 + 35);
+            // ahead also its start clearing and the lateral part of a new car's first progress.
+            EXPECT_LT(c - p - clearing, 300 + 35);
             EXPECT_LT(p - c, 120 + 5);
         }
         // Shadows are shown only near the player.

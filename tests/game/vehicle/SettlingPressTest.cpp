@@ -29,12 +29,12 @@ TEST_F(SettlingPress, ACarPressedByAHardCrashAtSpeedStaysOnTheRoad) {
         body->set_velocity(car->transform().forward() * c.speed);
         car->accumulatedCollsionY = c.impulse;
         float lowest = car->transform().position().y;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 200; ++i) {
             StepPhysics(1);
             lowest = std::min(lowest, car->transform().position().y);
         }
         EXPECT_GT(lowest, -0.5f) << "the car stays on the road";
-        EXPECT_GT(car->transform().position().y, -0.1f) << "and is back on its wheels once the press has faded";
+        EXPECT_GT(car->transform().position().y, -0.05f) << "and is back on its wheels once the press has faded";
         engine::DestroyImmediate(&car->gameObject());
     }
 }
