@@ -196,18 +196,22 @@ bool PhysicsWorld::Impl::PrepareRay(const Vector3& origin, const Vector3& direct
 }
 
 namespace {
-// Calls f(entry, object, shape, world transform) for each collider of the objects: the object's
-// own, or each child of a body's compound.
+// Calls f(entry, object, shape, world transform) for each collider of the objects that the
+// filter accepts: the object's own, or each child of a body's compound (a child's transform is
+// only worked out when it is accepted: a wheel's ray always crosses its own body's box).
 template <class F>
-void ForEachShape(const std::vector<const btCollisionObject*>& objects, F&& f) {
+void ForEachShape(const std::vector<const btCollisionObject*>& objects, const QueryFilter& filter, F&& f) {
     for (const btCollisionObject* o : objects) {
         if (o->getUserIndex() == kColliderObject) {
-            f(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (e && filter.Accepts(*e)) f(e, o, o->getCollisionShape(), o->getWorldTransform());
         } else if (o->getUserIndex() == kBodyObject) {
             const auto* body = static_cast<const BodyEntry*>(o->getUserPointer());
-            for (int i = 0; i < body->compound->getNumChildShapes(); ++i)
-                f(i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr, o,
-                  body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
+            for (int i = 0; i < body->compound->getNumChildShapes(); ++i) {
+                ColliderEntry* e = i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr;
+                if (!e || !filter.Accepts(*e)) continue;
+                f(e, o, body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
+            }
         }
     }
 }
@@ -218,9 +222,8 @@ bool PhysicsWorld::Impl::NearestAmong(const std::vector<const btCollisionObject*
     // Equal distances: the earlier enabled collider, so the answer does not depend on the
     // order the objects come in.
     best = RayFound{};
-    ForEachShape(objects, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
-                              const btTransform& where) {
-        if (!e || !filter.Accepts(*e)) return;
+    ForEachShape(objects, filter, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
+                                      const btTransform& where) {
         RayFound f;
         if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
         f.entry = e;
@@ -251,9 +254,8 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     }
     // The nearest hit of each collider, keyed by enable order.
     std::map<uint64_t, RayFound> nearest;
-    ForEachShape(candidates.objects, [&](ColliderEntry* e, const btCollisionObject* object,
-                                         const btCollisionShape* shape, const btTransform& where) {
-        if (!e || !filter.Accepts(*e)) return;
+    ForEachShape(candidates.objects, filter, [&](ColliderEntry* e, const btCollisionObject* object,
+                                                 const btCollisionShape* shape, const btTransform& where) {
         RayFound f;
         if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
         f.entry = e;

@@ -109,6 +109,7 @@ struct PhysicsWorld::Impl {
         bool grounded = false;
         Vector3 origin; // of the ray, also where the wheel stands for the mass split
         Quaternion rotation; // of the wheel's transform
+        Vector3 direction;   // of the ray
         RaycastHit hit;
         float sprung = 0;
         int groundedOnBody = 0;

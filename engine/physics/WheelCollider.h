@@ -137,7 +137,8 @@ private:
         Quaternion toInertia;  // world to the principal axes of the inertia
         Vector3 inertia;
         float mass = 1;
-        static BodyView Of(Rigidbody& body);
+        // `rotation` is the body's (Rigidbody::rotation(), which the caller has at hand).
+        static BodyView Of(Rigidbody& body, const Quaternion& rotation);
         // 1 / the body's effective mass at `point` along the unit `dir`, as its locks leave it.
         float InverseMass(const Vector3& point, const Vector3& dir) const;
     };
