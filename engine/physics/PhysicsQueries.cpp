@@ -119,6 +119,43 @@ struct ShapeRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// A ray against a BVH triangle mesh: what btCollisionWorld::rayTestSingle does for one (the ray
+// in the mesh's frame, the tree walked, the nearest hit's normal turned back to the world), with
+// the same flags and the same choice among equal hits as ShapeRay, without the probe shape and
+// the dispatch on the shape's type it sets up for every ray (the wheels cast one per step).
+struct MeshRay : btTriangleRaycastCallback {
+    const btMatrix3x3& basis;
+    btScalar fraction = 1;
+    btVector3 normal{0, 1, 0};
+    int triangle = -1;
+    bool hit = false;
+    MeshRay(const btVector3& from, const btVector3& to, const btMatrix3x3& toWorld)
+        : btTriangleRaycastCallback(from, to, btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest),
+          basis(toWorld) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int triangleIndex) override {
+        if (hitFraction > fraction) return fraction;
+        fraction = hitFraction;
+        normal = basis * hitNormalLocal;
+        triangle = triangleIndex;
+        hit = true;
+        return hitFraction;
+    }
+};
+
+bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVector3& from,
+             const btVector3& to, double length, RayFound& out) {
+    const btTransform toLocal = world.inverse();
+    const btVector3 localFrom = toLocal * from;
+    const btVector3 localTo = toLocal * to;
+    MeshRay cb(localFrom, localTo, world.getBasis());
+    mesh.performRaycast(&cb, localFrom, localTo);
+    if (!cb.hit) return false;
+    out.distance = cb.fraction * length;
+    out.normal = cb.normal;
+    out.triangle = cb.triangle;
+    return true;
+}
+
 bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
               const btVector3& from, const btVector3& dir, double length, bool concave, RayFound& out) {
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
@@ -127,9 +164,13 @@ bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, co
     if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
         return RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), world.getOrigin(), from, dir, length,
                          out.distance, out.normal);
+    const btVector3 to = from + dir * static_cast<btScalar>(length);
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return RayMesh(*const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape)), world,
+                       from, to, length, out);
     btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
     a.setOrigin(from);
-    b.setOrigin(from + dir * static_cast<btScalar>(length));
+    b.setOrigin(to);
     ShapeRay cb;
     btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(object), shape, world, cb);
     if (!cb.hasHit()) return false;
