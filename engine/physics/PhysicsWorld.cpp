@@ -495,6 +495,10 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
                 WheelWork& s = wheelWork[groupIndex[k]];
                 s.grounded = true;
                 s.hit = ToHit(s.origin, s.direction, groupFound[k]);
+                // The collider's body as the last sync resolved it (RaycastHit::rigidbody()
+                // would search the collider's parents for it again).
+                const BodyEntry* owner = groupFound[k].entry->owner;
+                s.groundBody = owner ? owner->rb : nullptr;
             }
         }
         first = end;
@@ -543,8 +547,8 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
     for (const WheelWork& s : wheelWork) {
         if (!s.body) continue;
         const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
-        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, wheelViews[s.view], s.origin, s.rotation,
-                          s.groundedOnBody, s.sprung, g);
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, s.groundBody, wheelViews[s.view], s.origin,
+                          s.rotation, s.groundedOnBody, s.sprung, g);
     }
 }
 

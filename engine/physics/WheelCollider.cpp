@@ -86,8 +86,9 @@ void WheelCollider::ClearContact() {
     hit_ = WheelHit{};
 }
 
-void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView& view, const Vector3& origin,
-                             const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity) {
+void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& view,
+                             const Vector3& origin, const Quaternion& rotation, int groundedWheels,
+                             float autoSprungMass, float gravity) {
     Rigidbody& body = *view.body;
     autoSprungMass_ = autoSprungMass;
     const Vector3 up = rotation * Vector3::up;
@@ -114,7 +115,6 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView&
         const float compression = travel + radius - ground->distance;
         extension_ = std::clamp(travel - compression, 0.0f, travel);
 
-        Rigidbody* groundBody = ground->rigidbody();
         if (groundBody == &body) groundBody = nullptr;
         Vector3 velocity = body.GetPointVelocity(point);
         if (groundBody) velocity -= groundBody->GetPointVelocity(point);

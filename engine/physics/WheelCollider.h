@@ -143,9 +143,12 @@ private:
         float InverseMass(const Vector3& point, const Vector3& dir) const;
     };
     // One physics step of this wheel; `ground` is the ray's hit (nullptr: in the air) from
-    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`.
-    void Simulate(float dt, const RaycastHit* ground, const BodyView& body, const Vector3& origin,
-                  const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity);
+    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`, and
+    // `groundBody` the rigid body of the collider hit (ground->rigidbody(), which the physics
+    // world knows already).
+    void Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& body,
+                  const Vector3& origin, const Quaternion& rotation, int groundedWheels, float autoSprungMass,
+                  float gravity);
     void ClearContact();
 
     // Editor fields.
