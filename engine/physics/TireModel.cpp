@@ -38,40 +38,22 @@ struct SlipSolution {
     float force = 0;
 };
 
-// Whether a curve's force is nil at no slip and never pushes the slip on (no negative values).
-bool HoldsAgainstSlip(const WheelFrictionCurve& c) {
-    return c.extremumSlip > 0 && c.extremumValue >= 0 && c.asymptoteValue >= 0;
-}
-
 // Solves x = x0 + k·force(x) for the slip speed x at the end of a step, where force opposes
-// x and is bounded by `bound`: the root lies within x0 ± k·bound, and when `againstSlip` (the
-// force is 0 at x = 0 and never has x's sign) between x0 and 0 too. Newton steps, kept inside
+// x and is bounded by `bound`: the root lies within x0 ± k·bound. Newton steps, kept inside
 // the bracket (bisection when a step would leave it).
 template <class Eval>
-SlipSolution SolveSlipSpeed(float x0, float k, float bound, bool againstSlip, Eval&& eval) {
-    const ForceAt start = eval(x0);
-    if (k <= 0 || bound <= 0) return {x0, start.force};
+SlipSolution SolveSlipSpeed(float x0, float k, float bound, Eval&& eval) {
+    if (k <= 0 || bound <= 0) return {x0, eval(x0).force};
     float lo = x0 - k * bound, hi = x0 + k * bound;
-    if (againstSlip) {
-        lo = std::max(lo, std::min(x0, 0.0f));
-        hi = std::min(hi, std::max(x0, 0.0f));
-    }
-    // The first guess is a Newton step from x0 (the step linearised at its start): on the
-    // straight start of a curve that is the root already, where a plain x0 + k·force(x0)
-    // would overshoot to the bracket's edge.
-    float x = std::clamp(x0 + k * start.force / (1 - k * std::min(start.slope, 0.0f)), lo, hi);
+    float x = std::clamp(x0 + k * eval(x0).force, lo, hi);
     for (int i = 0; i < 40; ++i) {
         const ForceAt at = eval(x);
         const float gx = x - x0 - k * at.force;
-        const float d = 1 - k * std::min(at.slope, 0.0f); // force falls as x rises: d ≥ 1
-        // Close enough: the residual is small, or (a stiff tyre, where the residual carries the
-        // curve's rounding times k·load) the Newton step left is below 1e-7 m/s.
-        if (std::fabs(gx) < 1e-6f || std::fabs(gx) < 1e-7f * d) return {x, at.force};
+        if (std::fabs(gx) < 1e-6f) return {x, at.force};
         if (gx < 0) lo = x;
         else hi = x;
+        const float d = 1 - k * std::min(at.slope, 0.0f); // force falls as x rises: d ≥ 1
         float next = x - gx / d;
-        // A step too small to change x: x is the root as closely as floats tell.
-        if (next == x) return {x, at.force};
         if (!(next > lo && next < hi)) next = 0.5f * (lo + hi);
         if (next == x) return {x, at.force};
         x = next;
@@ -118,7 +100,6 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
         return ForceAt{-SignedValue(forward, x / scale) * load, -forward.Slope(x / scale) * load / scale};
     };
     const float boundX = forward.peak() * load;
-    const bool againstX = HoldsAgainstSlip(forward);
 
     Output out;
     float forceX = 0;
@@ -130,13 +111,13 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     auto roll = [&] {
         const float kWheel = dt * r * r / (inertia * (1 + beta));
         const float x0 = s.forwardSpeed - r * (s.spin + (in.motorTorque + brakeOnWheel) * dt / inertia) / (1 + beta);
-        forceX = SolveSlipSpeed(x0, dt * in.inverseForwardMass + kWheel, boundX, againstX, fx).force;
+        forceX = SolveSlipSpeed(x0, dt * in.inverseForwardMass + kWheel, boundX, fx).force;
         out.spin = spinAfter(forceX);
         if (out.spin * brakeOnWheel > 0) out.spin = 0; // the brake stops it, never turns it back
     };
     if (brake > 0) {
         // Locked: ω' = 0, x' = v + F·dt/m. The brake holds if it can supply what that takes.
-        const float lockedForce = SolveSlipSpeed(s.forwardSpeed, dt * in.inverseForwardMass, boundX, againstX, fx).force;
+        const float lockedForce = SolveSlipSpeed(s.forwardSpeed, dt * in.inverseForwardMass, boundX, fx).force;
         const float needed = -s.spin * inertia / dt - in.motorTorque + lockedForce * r;
         if (std::fabs(needed) <= brake) {
             out.locked = true;
@@ -158,8 +139,7 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
         return ForceAt{-SignedValue(sideways, angle) * load,
                        -sideways.Slope(angle) * load * scale / (scale * scale + y * y)};
     };
-    float forceY = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load,
-                                  HoldsAgainstSlip(sideways), fy).force;
+    float forceY = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load, fy).force;
 
     out.forces.ellipseScale = FitEllipse(forceX, forceY, boundX, sideways.peak() * load);
     if (out.forces.ellipseScale < 1 && !out.locked) {
