@@ -119,6 +119,43 @@ struct ShapeRay : btCollisionWorld::RayResultCallback {
     }
 };
 
+// A ray against a BVH triangle mesh: what btCollisionWorld::rayTestSingle does for one (the ray
+// in the mesh's frame, the tree walked, the nearest hit's normal turned back to the world), with
+// the same flags and the same choice among equal hits as ShapeRay, without the probe shape and
+// the dispatch on the shape's type it sets up for every ray (the wheels cast one per step).
+struct MeshRay : btTriangleRaycastCallback {
+    const btMatrix3x3& basis;
+    btScalar fraction = 1;
+    btVector3 normal{0, 1, 0};
+    int triangle = -1;
+    bool hit = false;
+    MeshRay(const btVector3& from, const btVector3& to, const btMatrix3x3& toWorld)
+        : btTriangleRaycastCallback(from, to, btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest),
+          basis(toWorld) {}
+    btScalar reportHit(const btVector3& hitNormalLocal, btScalar hitFraction, int, int triangleIndex) override {
+        if (hitFraction > fraction) return fraction;
+        fraction = hitFraction;
+        normal = basis * hitNormalLocal;
+        triangle = triangleIndex;
+        hit = true;
+        return hitFraction;
+    }
+};
+
+bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVector3& from,
+             const btVector3& to, double length, RayFound& out) {
+    const btTransform toLocal = world.inverse();
+    const btVector3 localFrom = toLocal * from;
+    const btVector3 localTo = toLocal * to;
+    MeshRay cb(localFrom, localTo, world.getBasis());
+    mesh.performRaycast(&cb, localFrom, localTo);
+    if (!cb.hit) return false;
+    out.distance = cb.fraction * length;
+    out.normal = cb.normal;
+    out.triangle = cb.triangle;
+    return true;
+}
+
 bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
               const btVector3& from, const btVector3& dir, double length, bool concave, RayFound& out) {
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
@@ -127,9 +164,13 @@ bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, co
     if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
         return RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), world.getOrigin(), from, dir, length,
                          out.distance, out.normal);
+    const btVector3 to = from + dir * static_cast<btScalar>(length);
+    if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        return RayMesh(*const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape)), world,
+                       from, to, length, out);
     btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
     a.setOrigin(from);
-    b.setOrigin(from + dir * static_cast<btScalar>(length));
+    b.setOrigin(to);
     ShapeRay cb;
     btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(object), shape, world, cb);
     if (!cb.hasHit()) return false;
@@ -196,18 +237,22 @@ bool PhysicsWorld::Impl::PrepareRay(const Vector3& origin, const Vector3& direct
 }
 
 namespace {
-// Calls f(entry, object, shape, world transform) for each collider of the objects: the object's
-// own, or each child of a body's compound.
+// Calls f(entry, object, shape, world transform) for each collider of the objects that the
+// filter accepts: the object's own, or each child of a body's compound (a child's transform is
+// only worked out when it is accepted: a wheel's ray always crosses its own body's box).
 template <class F>
-void ForEachShape(const std::vector<const btCollisionObject*>& objects, F&& f) {
+void ForEachShape(const std::vector<const btCollisionObject*>& objects, const QueryFilter& filter, F&& f) {
     for (const btCollisionObject* o : objects) {
         if (o->getUserIndex() == kColliderObject) {
-            f(static_cast<ColliderEntry*>(o->getUserPointer()), o, o->getCollisionShape(), o->getWorldTransform());
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (e && filter.Accepts(*e)) f(e, o, o->getCollisionShape(), o->getWorldTransform());
         } else if (o->getUserIndex() == kBodyObject) {
             const auto* body = static_cast<const BodyEntry*>(o->getUserPointer());
-            for (int i = 0; i < body->compound->getNumChildShapes(); ++i)
-                f(i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr, o,
-                  body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
+            for (int i = 0; i < body->compound->getNumChildShapes(); ++i) {
+                ColliderEntry* e = i < static_cast<int>(body->children.size()) ? body->children[i] : nullptr;
+                if (!e || !filter.Accepts(*e)) continue;
+                f(e, o, body->compound->getChildShape(i), o->getWorldTransform() * body->compound->getChildTransform(i));
+            }
         }
     }
 }
@@ -218,9 +263,8 @@ bool PhysicsWorld::Impl::NearestAmong(const std::vector<const btCollisionObject*
     // Equal distances: the earlier enabled collider, so the answer does not depend on the
     // order the objects come in.
     best = RayFound{};
-    ForEachShape(objects, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
-                              const btTransform& where) {
-        if (!e || !filter.Accepts(*e)) return;
+    ForEachShape(objects, filter, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
+                                      const btTransform& where) {
         RayFound f;
         if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
         f.entry = e;
@@ -251,9 +295,8 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     }
     // The nearest hit of each collider, keyed by enable order.
     std::map<uint64_t, RayFound> nearest;
-    ForEachShape(candidates.objects, [&](ColliderEntry* e, const btCollisionObject* object,
-                                         const btCollisionShape* shape, const btTransform& where) {
-        if (!e || !filter.Accepts(*e)) return;
+    ForEachShape(candidates.objects, filter, [&](ColliderEntry* e, const btCollisionObject* object,
+                                                 const btCollisionShape* shape, const btTransform& where) {
         RayFound f;
         if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
         f.entry = e;

@@ -474,9 +474,12 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         filter.skipBody = s.body;
         filter.ignoring = w;
         filter.matrix = &matrix;
-        s.origin = w->rayOrigin();
-        s.rotation = w->transform().rotation();
-        s.cast = PrepareRay(s.origin, w->rayDirection(), w->rayLength(), wheelRays[i]);
+        // rayOrigin() and rayDirection(), with the transform looked up once.
+        const Transform& t = w->transform();
+        s.origin = t.TransformPoint(w->center_);
+        s.rotation = t.rotation();
+        s.direction = s.rotation * Vector3::down;
+        s.cast = PrepareRay(s.origin, s.direction, w->rayLength(), wheelRays[i]);
     }
     // The rays of one body's wheels (enabled one after the other) share a broadphase look.
     for (size_t first = 0; first < wheelWork.size();) {
@@ -496,7 +499,11 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
                 if (!groupHit[k]) continue;
                 WheelWork& s = wheelWork[groupIndex[k]];
                 s.grounded = true;
-                s.hit = ToHit(s.origin, s.wheel->rayDirection(), groupFound[k]);
+                s.hit = ToHit(s.origin, s.direction, groupFound[k]);
+                // The collider's body as the last sync resolved it (RaycastHit::rigidbody()
+                // would search the collider's parents for it again).
+                const BodyEntry* owner = groupFound[k].entry->owner;
+                s.groundBody = owner ? owner->rb : nullptr;
             }
         }
         first = end;
@@ -525,8 +532,8 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
     wheelViews.clear();
     for (size_t b = 0; b < wheelBodies.size(); ++b) {
         BodyEntry* body = wheelBodies[b];
-        wheelViews.push_back(WheelCollider::BodyView::Of(*body->rb));
         const Pose pose = BodyPose(*body);
+        wheelViews.push_back(WheelCollider::BodyView::Of(*body->rb, pose.rotation));
         const Quaternion toLocal = Quaternion::Inverse(pose.rotation);
         wheelPoints.clear();
         int count = 0;
@@ -545,8 +552,8 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
     for (const WheelWork& s : wheelWork) {
         if (!s.body) continue;
         const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
-        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, wheelViews[s.view], s.origin, s.rotation,
-                          s.groundedOnBody, s.sprung, g);
+        s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, s.groundBody, wheelViews[s.view], s.origin,
+                          s.rotation, s.groundedOnBody, s.sprung, g);
     }
 }
 

@@ -109,7 +109,9 @@ struct PhysicsWorld::Impl {
         bool grounded = false;
         Vector3 origin; // of the ray, also where the wheel stands for the mass split
         Quaternion rotation; // of the wheel's transform
+        Vector3 direction;   // of the ray
         RaycastHit hit;
+        Rigidbody* groundBody = nullptr; // hit.rigidbody(), from the hit collider's entry
         float sprung = 0;
         int groundedOnBody = 0;
         size_t view = 0; // its body's entry in wheelBodies and wheelViews

@@ -132,8 +132,10 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     }
 
     // Sideways force against v_lat, which the body alone answers.
+    // scale > 0, so atan(y / scale) is atan2(y, scale) without its quadrant cases (the solve
+    // reads it a few times per step).
     auto fy = [&](float y) {
-        const float angle = std::atan2(y, scale);
+        const float angle = std::atan(y / scale);
         return ForceAt{-SignedValue(sideways, angle) * load,
                        -sideways.Slope(angle) * load * scale / (scale * scale + y * y)};
     };
@@ -151,7 +153,7 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
     const float endForward = s.forwardSpeed + forceX * dt * in.inverseForwardMass;
     const float endSideways = s.sidewaysSpeed + forceY * dt * in.inverseSidewaysMass;
     out.forces.forwardSlip = (endForward - out.spin * r) / scale;
-    out.forces.sidewaysSlip = std::atan2(endSideways, scale);
+    out.forces.sidewaysSlip = std::atan(endSideways / scale);
     return out;
 }
 

@@ -22,7 +22,7 @@ float WheelCollider::BodyView::InverseMass(const Vector3& point, const Vector3& 
     return k;
 }
 
-WheelCollider::BodyView WheelCollider::BodyView::Of(Rigidbody& body) {
+WheelCollider::BodyView WheelCollider::BodyView::Of(Rigidbody& body, const Quaternion& rotation) {
     const RigidbodyConstraints locks = body.constraints();
     auto free = [&](RigidbodyConstraints flag) { return HasFlag(locks, flag) ? 0.0f : 1.0f; };
     BodyView v;
@@ -33,7 +33,7 @@ WheelCollider::BodyView WheelCollider::BodyView::Of(Rigidbody& body) {
                             free(RigidbodyConstraints::FreezeRotationZ));
     v.mass = body.mass();
     v.centerOfMass = body.worldCenterOfMass();
-    v.toInertia = Quaternion::Inverse(body.rotation() * body.inertiaTensorRotation());
+    v.toInertia = Quaternion::Inverse(rotation * body.inertiaTensorRotation());
     v.inertia = body.inertiaTensor();
     return v;
 }
@@ -86,8 +86,9 @@ void WheelCollider::ClearContact() {
     hit_ = WheelHit{};
 }
 
-void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView& view, const Vector3& origin,
-                             const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity) {
+void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& view,
+                             const Vector3& origin, const Quaternion& rotation, int groundedWheels,
+                             float autoSprungMass, float gravity) {
     Rigidbody& body = *view.body;
     autoSprungMass_ = autoSprungMass;
     const Vector3 up = rotation * Vector3::up;
@@ -114,7 +115,6 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, const BodyView&
         const float compression = travel + radius - ground->distance;
         extension_ = std::clamp(travel - compression, 0.0f, travel);
 
-        Rigidbody* groundBody = ground->rigidbody();
         if (groundBody == &body) groundBody = nullptr;
         Vector3 velocity = body.GetPointVelocity(point);
         if (groundBody) velocity -= groundBody->GetPointVelocity(point);
@@ -199,12 +199,19 @@ void WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vec
     };
     if (spreadX > 1e-6) addRow(0, com.x);
     if (spreadZ > 1e-6) addRow(2, com.z);
-    auto row = [&](size_t i, size_t w) -> double { return i == 0 ? 1.0 : static_cast<double>(wheels[w][axes[i]]); };
-    // Gram matrix, solved by Gaussian elimination with partial pivoting.
+    auto row = [&](size_t i, size_t w) -> double {
+        if (i == 0) return 1.0;
+        return axes[i] == 0 ? wheels[w].x : wheels[w].z;
+    };
+    // Gram matrix (symmetric: each sum is worked out once), solved by Gaussian elimination
+    // with partial pivoting.
     std::array<std::array<double, 4>, 3> g{};
     for (size_t i = 0; i < k; ++i) {
-        for (size_t j = 0; j < k; ++j)
-            for (size_t w = 0; w < n; ++w) g[i][j] += row(i, w) * row(j, w);
+        for (size_t j = i; j < k; ++j) {
+            double sum = 0;
+            for (size_t w = 0; w < n; ++w) sum += row(i, w) * row(j, w);
+            g[i][j] = g[j][i] = sum;
+        }
         g[i][k] = b[i];
     }
     for (size_t c = 0; c < k; ++c) {

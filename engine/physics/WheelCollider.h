@@ -137,14 +137,18 @@ private:
         Quaternion toInertia;  // world to the principal axes of the inertia
         Vector3 inertia;
         float mass = 1;
-        static BodyView Of(Rigidbody& body);
+        // `rotation` is the body's (Rigidbody::rotation(), which the caller has at hand).
+        static BodyView Of(Rigidbody& body, const Quaternion& rotation);
         // 1 / the body's effective mass at `point` along the unit `dir`, as its locks leave it.
         float InverseMass(const Vector3& point, const Vector3& dir) const;
     };
     // One physics step of this wheel; `ground` is the ray's hit (nullptr: in the air) from
-    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`.
-    void Simulate(float dt, const RaycastHit* ground, const BodyView& body, const Vector3& origin,
-                  const Quaternion& rotation, int groundedWheels, float autoSprungMass, float gravity);
+    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`, and
+    // `groundBody` the rigid body of the collider hit (ground->rigidbody(), which the physics
+    // world knows already).
+    void Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& body,
+                  const Vector3& origin, const Quaternion& rotation, int groundedWheels, float autoSprungMass,
+                  float gravity);
     void ClearContact();
 
     // Editor fields.

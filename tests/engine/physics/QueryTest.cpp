@@ -5,6 +5,7 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,43 @@ TEST_F(Queries_, RaysHitBodiesAndMeshesAndReportTheTriangle) {
     EXPECT_EQ(hit.rigidbody(), crate);
     EXPECT_EQ(hit.transform(), &crate->transform());
     EXPECT_NEAR(hit.point.y, 3.5f, 1e-3f);
+}
+
+TEST_F(Queries_, RaysIntoATurnedMeshFollowItsPose) {
+    // The square of the test above, turned and moved, then turned and moved again: a ray along
+    // the mesh's down from 5 m above a point of it hits that point, with the mesh's up as the
+    // normal and the triangle the point lies in (0 where x > z in the mesh's frame, else 1).
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<MeshCollider>()->SetMesh({{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}}, {0, 2, 1, 0, 3, 2});
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    const Pose poses[] = {
+        {Vector3(3, 2, -1), Quaternion::Euler(30, 0, 0)},
+        {Vector3(-40, 7, 25), Quaternion::Euler(-15, 70, 20)},
+    };
+    struct Point {
+        float x, z;
+        int triangle;
+    };
+    const Point points[] = {{1, -1.5f, 0}, {-1, 1.5f, 1}, {1.5f, 0.5f, 0}, {-1.8f, -1.2f, 1}};
+    for (size_t i = 0; i < std::size(poses); ++i) {
+        const Pose& pose = poses[i];
+        floor->transform().set_position(pose.position);
+        floor->transform().set_rotation(pose.rotation);
+        const Vector3 up = pose.rotation * Vector3::up;
+        for (const Point& p : points) {
+            SCOPED_TRACE(testing::Message() << "pose " << i << ", point (" << p.x << ", " << p.z << ")");
+            const Vector3 target = pose.position + pose.rotation * Vector3(p.x, 0, p.z);
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(target + up * 5, -up, hit));
+            EXPECT_NEAR(hit.distance, 5, 1e-4f);
+            EXPECT_NEAR(Vector3::Distance(hit.point, target), 0, 1e-4f);
+            EXPECT_NEAR(Vector3::Distance(hit.normal, up), 0, 1e-5f);
+            EXPECT_EQ(hit.triangleIndex, p.triangle);
+        }
+    }
 }
 
 TEST_F(Queries_, OverlapSphereAndSphereCast) {

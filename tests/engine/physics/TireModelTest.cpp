@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -135,6 +136,96 @@ TEST(TireModel_, StepForceIsTheCurveAtTheSlipReachedByTheEndOfTheStep) {
         const float endLateral = c.lateral + f.sidewaysForce * in.dt * c.inverseMass;
         EXPECT_GE(endLateral * startLateral, 0);
         EXPECT_LE(std::hypot(f.forwardForce / 2.0f, f.sidewaysForce / 2.0f), 2500 * 1.0001f);
+    }
+}
+
+TEST(TireModel_, StepLandsOnTheReferenceSolveOverWheelStates) {
+    // Results of the step as solved with plain Newton steps from an explicit first guess down
+    // to a residual of 1e-6 m/s of slip speed. Any faster solve must land on the same root: the
+    // forces within what 1e-6 m/s of slip speed moves them by (1e-6 / k, with k the contact's
+    // give per newton over the step), plus the rounding of the curve itself (a few float steps
+    // of the load), which no float solve gets below.
+    const WheelFrictionCurve curves[] = {
+        {0.4f, 1, 0.8f, 0.5f, 1},  // the game's forward curve
+        {0.2f, 1, 0.5f, 0.75f, 1}, // its sideways curve
+        {0, 1, 0.5f, 0.8f, 1},     // no rise: full grip from the first slip
+    };
+    struct Result {
+        float spin, forwardForce, sidewaysForce, forwardSlip, sidewaysSlip;
+        bool locked;
+    };
+    struct Case {
+        const char* name;
+        int curve;              // forward curve; sideways is curves[1] (curves[2] with a curve 2)
+        TireModel::State state; // load, forward speed, sideways speed, spin
+        float motor, brake, inverseForwardMass, inverseSidewaysMass;
+        Result expected;
+    };
+    const Case cases[] = {
+        {"rolling freely", 0, {4000, 20, 0, 57.142857f}, 0, 0, 1/350.0f, 1/300.0f,
+         {57.08084f, -29.919386f, 0, 0.0009998322f, 0, false}},
+        {"pulling away hard", 0, {4000, 5, 0, 40}, 1500, 0, 1/350.0f, 1/300.0f,
+         {52.84553f, 2000, 0, -2.6763299f, 0, false}},
+        {"spinning far past the peak", 0, {5000, 12, 0.3f, 120}, 800, 0, 1/350.0f, 1/300.0f,
+         {118.29269f, 2500, -1239.196f, -2.4382985f, 0.018113596f, false}},
+        {"standing start", 0, {4000, 0, 0, 0}, 400, 0, 1/350.0f, 1/300.0f,
+         {0.23791155f, 1101.0527f, 0, -0.040703505f, 0, false}},
+        {"braking, not locked", 0, {4000, 15, 0, 40}, 0, 600, 1/350.0f, 1/300.0f,
+         {39.70996f, -1691.8928f, 0, 0.066988945f, 0, false}},
+        {"locked at speed", 0, {4000, 20, 0, 0}, 0, 5000, 1/350.0f, 1/300.0f,
+         {0, -2000, 0, 0.9942857f, 0, true}},
+        {"locked, sliding sideways", 0, {4000, 10, 4, 0}, 0, 5000, 1/350.0f, 1/300.0f,
+         {0, -2000, -3447.396f, 0.98857147f, 0.36053813f, true}},
+        {"sliding sideways", 1, {4000, 10, 6, 28.571428f}, 0, 0, 1/350.0f, 1/300.0f,
+         {28.559685f, -18.34464f, -3000, 0.00030622483f, 0.5255838f, false}},
+        {"sideways past the asymptote", 1, {4000, 3, 8, 8.571428f}, 300, 0, 1/350.0f, 1/300.0f,
+         {8.82694f, 806.1235f, -3000, -0.014454921f, 1.2036226f, false}},
+        {"reversing", 0, {4000, -6, 0.5f, -17}, -300, 0, 1/350.0f, 1/300.0f,
+         {-17.700844f, -721.8518f, -2493.5798f, 0.025674423f, 0.05556962f, false}},
+        {"no load", 0, {0, 10, 2, 20}, 200, 0, 1/350.0f, 1/300.0f,
+         {23.170732f, 0, 0, 0.18902436f, 0.19739556f, false}},
+        {"tiny speeds", 0, {4000, 0.01f, -0.004f, 0.02f}, 0, 0, 1/350.0f, 1/300.0f,
+         {0.028261993f, -1.4660358f, 53.306816f, 4.9058348e-05f, -0.0008924252f, false}},
+        {"light body, stiff tyre", 0, {6000, 2, 1.5f, 8}, 0, 0, 1/40.0f, 1/40.0f,
+         {6.198509f, 310.83334f, -2845.5952f, -0.0070307255f, 0.038582064f, false}},
+        {"heavy body, soft tyre", 1, {1500, 30, 2, 80}, 100, 0, 1/3000.0f, 1/3000.0f,
+         {83.81979f, -442.6201f, -1052.2344f, 0.022004064f, 0.06633537f, false}},
+        {"a curve with no rise", 2, {4000, 8, 1, 20}, 200, 0, 1/350.0f, 1/300.0f,
+         {39.41154f, -2853.7424f, -2802.8833f, -0.74463874f, 0.10129476f, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TireModel::Input in;
+        in.state = c.state;
+        in.state.radius = 0.35f;
+        in.inertia = 1.225f;
+        in.motorTorque = c.motor;
+        in.brakeTorque = c.brake;
+        in.dampingRate = 0.25f;
+        in.inverseForwardMass = c.inverseForwardMass;
+        in.inverseSidewaysMass = c.inverseSidewaysMass;
+        const TireModel::Output out =
+            TireModel::Step(in, curves[c.curve], curves[c.curve == 2 ? 2 : 1]);
+        const Result& want = c.expected;
+        ASSERT_EQ(out.locked, want.locked);
+        const float r = in.state.radius;
+        const float beta = in.dampingRate * in.dt / in.inertia;
+        const float wheelGive = out.locked ? 0 : in.dt * r * r / (in.inertia * (1 + beta));
+        const float kx = in.dt * in.inverseForwardMass + wheelGive;
+        const float ky = in.dt * in.inverseSidewaysMass;
+        const float rounding = 1e-6f * std::max(in.state.load, 1.0f);
+        const float forwardTolerance = 1e-6f / kx + rounding;
+        const float sidewaysTolerance = 1e-6f / ky + rounding;
+        EXPECT_NEAR(out.forces.forwardForce, want.forwardForce, forwardTolerance);
+        EXPECT_NEAR(out.forces.sidewaysForce, want.sidewaysForce, sidewaysTolerance);
+        // The spin answers the forward force; the slips the forces' change of the speeds.
+        const float spinTolerance = forwardTolerance * r * in.dt / in.inertia + 1e-6f * std::fabs(want.spin);
+        EXPECT_NEAR(out.spin, want.spin, spinTolerance);
+        const float scale = std::max(std::fabs(in.state.forwardSpeed), TireModel::kMinSlipSpeed);
+        EXPECT_NEAR(out.forces.forwardSlip, want.forwardSlip,
+                    (forwardTolerance * in.dt * in.inverseForwardMass + r * spinTolerance) / scale + 1e-6f);
+        EXPECT_NEAR(out.forces.sidewaysSlip, want.sidewaysSlip,
+                    sidewaysTolerance * in.dt * in.inverseSidewaysMass / scale + 1e-6f);
     }
 }
 

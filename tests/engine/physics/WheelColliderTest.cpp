@@ -196,6 +196,44 @@ TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     }
 }
 
+TEST_F(Wheels_, WheelsPushTheBodyTheyStandOnWhileItHasOne) {
+    // A cart on a floating 2 t platform pushes it down; with the platform's body switched off
+    // the platform is plain ground and stays put; switched on again, it is pushed again.
+    GameObject* deck = GameObject::Create("Deck");
+    deck->transform().set_position(Vector3(0, -0.1f, 0));
+    deck->AddComponent<BoxCollider>()->set_size(Vector3(20, 0.2f, 20));
+    Rigidbody* platform = deck->AddComponent<Rigidbody>();
+    platform->set_mass(2000);
+    platform->set_useGravity(false);
+    platform->set_constraints(RigidbodyConstraints::FreezeRotation);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    struct Case {
+        const char* name;
+        bool platformBody;
+        bool pushed;
+    };
+    const Case cases[] = {{"with a body", true, true}, {"without", false, false}, {"with it again", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform->set_enabled(c.platformBody);
+        deck->transform().set_position(Vector3(0, -0.1f, 0));
+        if (c.platformBody) platform->set_velocity(Vector3::zero);
+        cart.body->transform().set_position(Vector3(0, 0.6f, 0));
+        cart.body->set_velocity(Vector3::zero);
+        Steps(10);
+        WheelHit hit;
+        ASSERT_TRUE(cart.wheels[0]->GetGroundHit(hit));
+        EXPECT_EQ(hit.collider, deck->GetComponent<Collider>());
+        const float sunk = -0.1f - deck->transform().position().y;
+        if (c.pushed) {
+            EXPECT_LT(platform->velocity().y, -0.1f);
+            EXPECT_GT(sunk, 0.01f);
+        } else {
+            EXPECT_EQ(sunk, 0);
+        }
+    }
+}
+
 TEST_F(Wheels_, SprungMassesStayWithTheirCartWhenTheirWheelsAreEnabledInAnyOrder) {
     // A nose-heavy cart and a balanced one, their wheels enabled interleaved: each cart's mass
     // is split among its own wheels only.
