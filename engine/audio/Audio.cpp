@@ -82,11 +82,13 @@ void Audio::Remove(AudioListener* listener) { Erase(S().listeners, listener); }
 void Audio::Mix() {
     State& s = S();
     AudioBackend& backend = *s.backend;
-    AudioListener* ear = nullptr;
-    for (const auto& r : s.listeners)
-        if ((ear = r.Get())) break;
-    if (ear) backend.SetListener(ear->transform().position(), ear->transform().rotation());
-    else backend.SetListener(Vector3::zero, Quaternion::identity);
+    if (!backend.silent()) {
+        AudioListener* ear = nullptr;
+        for (const auto& r : s.listeners)
+            if ((ear = r.Get())) break;
+        if (ear) backend.SetListener(ear->transform().position(), ear->transform().rotation());
+        else backend.SetListener(Vector3::zero, Quaternion::identity);
+    }
 
     const double delta = Time::unscaledDeltaTime();
     const bool paused = AudioListener::pause();
