@@ -346,7 +346,10 @@ void BaseCar::UpdateWheelTransform() {
 // --- Each physics step ---
 
 void BaseCar::FixedUpdate() {
-    if (!HasChassis()) return;
+    if (HasChassis()) StepChassis();
+}
+
+void BaseCar::StepChassis() {
     UpdateSpeed();
     UpdateSteerCarDirection();
     UpdateStableCar();
