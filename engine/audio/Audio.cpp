@@ -93,9 +93,12 @@ void Audio::Mix() {
     const double delta = Time::unscaledDeltaTime();
     const bool paused = AudioListener::pause();
     const float volume = AudioListener::volume();
-    for (const auto& r : s.sources)
+    bool gone = false;
+    for (const auto& r : s.sources) {
         if (AudioSource* source = r.Get()) source->Mix(delta, paused, volume, backend);
-    std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
+        else gone = true;
+    }
+    if (gone) std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
 }
 
 void RegisterAudioTypes() {
