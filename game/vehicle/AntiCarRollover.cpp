@@ -43,10 +43,6 @@ void AntiCarRollover::UpdateWheelTravels() {
     wheelTravels.resize(carWheels.size());
     for (size_t i = 0; i < carWheels.size(); ++i) {
         engine::WheelCollider* wheel = carWheels[i].Get();
-        wheelTravels[i].hitGround = wheel && wheel->isGrounded();
-    }
-    for (size_t i = 0; i < carWheels.size(); ++i) {
-        engine::WheelCollider* wheel = carWheels[i].Get();
         WheelTravel& t = wheelTravels[i];
         if (!wheel) {
             t = WheelTravel{};
@@ -55,33 +51,21 @@ void AntiCarRollover::UpdateWheelTravels() {
         engine::Transform& frame = wheel->transform();
         t.up = frame.up();
         t.position = frame.position();
-        // A wheel in the air pushes only beside a grounded axle or side partner (AntiRollover
-        // skips a pair with both wheels up): without one, its travel is never read, so it is
-        // not measured, which spares the ground ray below it.
-        if (!t.hitGround && !HasGroundedPartner(i)) {
-            t.travel = 1;
-            continue;
-        }
         engine::WheelHit hit;
         Vector3 p;
         if (wheel->GetGroundHit(hit)) {
             p = hit.point;
+            t.hitGround = true;
         } else {
             p = t.position;
             p.y = Utility::FindCarGroundHeight(p, 0);
+            t.hitGround = false;
         }
         const float distance = wheel->suspensionDistance();
         // A wheel without suspension travel counts as compressed rather than dividing by zero.
         const float c = distance > 0 ? (-LocalHeight(frame, p) - wheel->radius()) / distance : 0;
         t.travel = t.hitGround ? c : c * 0.3f + 0.7f;
     }
-}
-
-bool AntiCarRollover::HasGroundedPartner(size_t wheel) const {
-    // The pairs are (0, 1), (2, 3), (0, 2) and (1, 3): the partners of wheel i are i ^ 1 and
-    // i ^ 2. Wheels past the fourth are in no pair; they are measured all the same.
-    if (wheel >= 4 || wheelTravels.size() < 4) return true;
-    return wheelTravels[wheel ^ 1].hitGround || wheelTravels[wheel ^ 2].hitGround;
 }
 
 void AntiCarRollover::AntiRollover(int a, int b) {

@@ -11,8 +11,7 @@ namespace DevAroridi {
 // One wheel's suspension as the anti-roll sees it.
 struct WheelTravel {
     bool hitGround = false;
-    // Extension as a fraction of the suspension distance: 0 compressed, 1 fully extended (also
-    // what a wheel in the air without a grounded partner is taken to be; it is not measured).
+    // Extension as a fraction of the suspension distance: 0 compressed, 1 fully extended.
     float travel = 0;
     // The wheel frame's world up and position this step, read once for the axle and side pairs.
     engine::Vector3 up;
@@ -40,10 +39,6 @@ public:
     std::vector<engine::Ref<engine::WheelCollider>> carWheels;
     float AntiRoll = 0;
     std::vector<WheelTravel> wheelTravels;
-
-private:
-    // True when wheel (an index) has an axle or side partner on the ground this step.
-    bool HasGroundedPartner(size_t wheel) const;
 };
 
 } // namespace DevAroridi
