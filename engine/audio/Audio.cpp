@@ -82,18 +82,23 @@ void Audio::Remove(AudioListener* listener) { Erase(S().listeners, listener); }
 void Audio::Mix() {
     State& s = S();
     AudioBackend& backend = *s.backend;
-    AudioListener* ear = nullptr;
-    for (const auto& r : s.listeners)
-        if ((ear = r.Get())) break;
-    if (ear) backend.SetListener(ear->transform().position(), ear->transform().rotation());
-    else backend.SetListener(Vector3::zero, Quaternion::identity);
+    if (!backend.silent()) {
+        AudioListener* ear = nullptr;
+        for (const auto& r : s.listeners)
+            if ((ear = r.Get())) break;
+        if (ear) backend.SetListener(ear->transform().position(), ear->transform().rotation());
+        else backend.SetListener(Vector3::zero, Quaternion::identity);
+    }
 
     const double delta = Time::unscaledDeltaTime();
     const bool paused = AudioListener::pause();
     const float volume = AudioListener::volume();
-    for (const auto& r : s.sources)
+    bool gone = false;
+    for (const auto& r : s.sources) {
         if (AudioSource* source = r.Get()) source->Mix(delta, paused, volume, backend);
-    std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
+        else gone = true;
+    }
+    if (gone) std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
 }
 
 void RegisterAudioTypes() {

@@ -38,6 +38,9 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     // The ear, once per frame (the origin when there is no AudioListener).
     virtual void SetListener(const Vector3& position, const Quaternion& rotation) = 0;
+    // True for a backend that plays nothing: the audio system then keeps the sources' clocks
+    // but spares working out what each voice would sound like.
+    virtual bool silent() const { return false; }
 };
 
 // No device (headless runs, tests): the sources' model still runs.
@@ -47,6 +50,7 @@ public:
     void Update(VoiceId, const VoiceParams&) override {}
     void Stop(VoiceId) override {}
     void SetListener(const Vector3&, const Quaternion&) override {}
+    bool silent() const override { return true; }
 };
 
 } // namespace engine

@@ -131,6 +131,12 @@ void AudioSource::Mix(double unscaledDelta, bool listenerPaused, float listenerV
         Advance(main_, unscaledDelta, loop_);
         for (Voice& v : oneShots_) Advance(v, unscaledDelta, false);
     }
+    if (backend.silent()) {
+        // Nothing to tell the device; a voice is played afresh once there is one (SetBackend
+        // forgets what the former device had).
+        std::erase_if(oneShots_, [](const Voice& v) { return !v.playing && !v.onBackend; });
+        return;
+    }
     VoiceParams params;
     params.volume = mute_ ? 0.0f : std::clamp(volume_, 0.0f, 1.0f) * listenerVolume;
     params.pitch = pitch_;

@@ -157,30 +157,64 @@ Minors ComputeMinors(const float (&a)[4][4]) {
 
 float Matrix4x4::determinant() const { return static_cast<float>(ComputeMinors(m).determinant); }
 
-Matrix4x4 Matrix4x4::inverse() const {
-    Minors r = ComputeMinors(m);
-    if (r.determinant == 0.0) return zero;
+namespace {
+
+// One row of the adjugate (the inverse times the determinant), from the minors.
+void AdjugateRow(const float (&a)[4][4], const Minors& r, int row, double (&b)[4]) {
     const double* s = r.s;
     const double* c = r.c;
-    double k = 1.0 / r.determinant;
-    const float(&a)[4][4] = m;
+    switch (row) {
+    case 0:
+        b[0] = a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3];
+        b[1] = -a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3];
+        b[2] = a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3];
+        b[3] = -a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3];
+        break;
+    case 1:
+        b[0] = -a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1];
+        b[1] = a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1];
+        b[2] = -a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1];
+        b[3] = a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1];
+        break;
+    case 2:
+        b[0] = a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0];
+        b[1] = -a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0];
+        b[2] = a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0];
+        b[3] = -a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0];
+        break;
+    default:
+        b[0] = -a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0];
+        b[1] = a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0];
+        b[2] = -a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0];
+        b[3] = a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0];
+        break;
+    }
+}
 
-    double b[4][4] = {
-        {a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3], -a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3],
-         a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3], -a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3]},
-        {-a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1], a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1],
-         -a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1], a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1]},
-        {a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0], -a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0],
-         a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0], -a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0]},
-        {-a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0], a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0],
-         -a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0], a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]},
-    };
+} // namespace
 
+Matrix4x4 Matrix4x4::inverse() const {
+    const Minors r = ComputeMinors(m);
+    if (r.determinant == 0.0) return zero;
+    const double k = 1.0 / r.determinant;
     Matrix4x4 result;
     for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) result.m[row][col] = static_cast<float>(b[row][col] * k);
+        double b[4];
+        AdjugateRow(m, r, row, b);
+        for (int col = 0; col < 4; ++col) result.m[row][col] = static_cast<float>(b[col] * k);
     }
     return result;
+}
+
+Vector4 Matrix4x4::InverseRow(int index) const {
+    CheckIndex(index);
+    const Minors r = ComputeMinors(m);
+    if (r.determinant == 0.0) return {0, 0, 0, 0};
+    const double k = 1.0 / r.determinant;
+    double b[4];
+    AdjugateRow(m, r, index, b);
+    return {static_cast<float>(b[0] * k), static_cast<float>(b[1] * k), static_cast<float>(b[2] * k),
+            static_cast<float>(b[3] * k)};
 }
 
 Vector3 Matrix4x4::MultiplyPoint(const Vector3& p) const {

@@ -47,6 +47,9 @@ struct Matrix4x4 {
 
     // The general inverse; the zero matrix when this one is singular.
     Matrix4x4 inverse() const;
+    // Row 0 to 3 of inverse(), the same figures, for a caller that needs no other row (it
+    // costs about half of the whole inverse). Anything else throws std::out_of_range.
+    Vector4 InverseRow(int index) const;
     Matrix4x4 transpose() const;
     float determinant() const;
 

@@ -28,6 +28,17 @@ void AntiCarRollover::FixedUpdate() {
     checkTurnOver();
 }
 
+namespace {
+
+// frame.InverseTransformPoint(p).y to the bit, from the one row of the inverse it needs: the
+// wheel frame's inverse is wanted by nothing else in the step.
+float LocalHeight(const engine::Transform& frame, const Vector3& p) {
+    const engine::Vector4 row = frame.localToWorldMatrix().InverseRow(1);
+    return row.x * p.x + row.y * p.y + row.z * p.z + row.w;
+}
+
+} // namespace
+
 void AntiCarRollover::UpdateWheelTravels() {
     wheelTravels.resize(carWheels.size());
     for (size_t i = 0; i < carWheels.size(); ++i) {
@@ -52,7 +63,7 @@ void AntiCarRollover::UpdateWheelTravels() {
         }
         const float distance = wheel->suspensionDistance();
         // A wheel without suspension travel counts as compressed rather than dividing by zero.
-        const float c = distance > 0 ? (-frame.InverseTransformPoint(p).y - wheel->radius()) / distance : 0;
+        const float c = distance > 0 ? (-LocalHeight(frame, p) - wheel->radius()) / distance : 0;
         t.travel = t.hitGround ? c : c * 0.3f + 0.7f;
     }
 }

@@ -292,30 +292,64 @@ void BaseCar::OnCollisionHappen(const engine::Collision&) {}
 
 void BaseCar::Update() { UpdateWheelTransform(); }
 
+namespace {
+
+// The turn of a wheel model about its axle (its x axis) by `degrees`.
+Quaternion AxleTurn(float degrees) {
+    const float half = degrees * (engine::Mathf::Deg2Rad * 0.5f);
+    return Quaternion(std::sin(half), 0, 0, std::cos(half));
+}
+
+// A front model turned by `steer` about the car's up axis, with the spin about its axle of
+// `model`, a rotation steer then spin (no roll). The spin's half-angle pair (sin, cos) is read
+// straight from the quaternion, without going through Euler angles: for yaw ψ and spin θ it is
+// (cos ψ/2 sin θ/2, sin ψ/2 cos θ/2, -sin ψ/2 sin θ/2, cos ψ/2 cos θ/2).
+Quaternion SteeredFront(const Quaternion& model, float steer) {
+    float s = model.x, c = model.w;
+    if (model.x * model.x + model.w * model.w < model.y * model.y + model.z * model.z) {
+        s = -model.z; // steered past 90 degrees: the other pair keeps the precision
+        c = model.y;
+    }
+    const float length = std::sqrt(s * s + c * c); // at least 0.7 for a unit quaternion
+    s /= length;
+    c /= length;
+    const float half = steer * (engine::Mathf::Deg2Rad * 0.5f);
+    const float sy = std::sin(half), cy = std::cos(half);
+    return Quaternion(cy * s, sy * c, -sy * s, cy * c);
+}
+
+} // namespace
+
 void BaseCar::UpdateWheelTransform() {
     const float dt = engine::Time::deltaTime();
+    // Both front models take model 0's spin and the steer angle: model 1's own spin is not kept.
+    GameObject* front0 = WheelMesh(0);
+    engine::WheelCollider* collider0 = Wheel(0);
+    const bool steered = front0 && collider0;
     for (int i = 0; i < WheelCount; ++i) {
         engine::WheelCollider* collider = Wheel(i);
         GameObject* model = WheelMesh(i);
         if (!collider || !model) continue;
-        model->transform().set_position(collider->GetWorldPosition());
-        model->transform().Rotate(Vector3(dt * (GetWheelGraphRPM(i) / 60 * 360), 0, 0), engine::Space::Self);
+        engine::Transform& t = model->transform();
+        t.set_position(collider->GetWorldPosition());
+        if (steered && i < 2) continue; // turned below
+        t.set_localRotation(t.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(i) / 60 * 360)));
     }
-    // Both front models take model 0's spin and the steer angle.
-    GameObject* front0 = WheelMesh(0);
-    engine::WheelCollider* collider0 = Wheel(0);
-    if (!front0 || !collider0) return;
-    const Vector3 e = front0->transform().localEulerAngles();
-    const float a = collider0->steerAngle();
-    const Vector3 angles(e.x, a - e.z, e.z);
-    front0->transform().set_localEulerAngles(angles);
-    if (GameObject* front1 = WheelMesh(1)) front1->transform().set_localEulerAngles(angles);
+    if (!steered) return;
+    engine::Transform& t0 = front0->transform();
+    const Quaternion spun = t0.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(0) / 60 * 360));
+    const Quaternion front = SteeredFront(spun, collider0->steerAngle());
+    t0.set_localRotation(front);
+    if (GameObject* front1 = WheelMesh(1)) front1->transform().set_localRotation(front);
 }
 
 // --- Each physics step ---
 
 void BaseCar::FixedUpdate() {
-    if (!HasChassis()) return;
+    if (HasChassis()) StepChassis();
+}
+
+void BaseCar::StepChassis() {
     UpdateSpeed();
     UpdateSteerCarDirection();
     UpdateStableCar();

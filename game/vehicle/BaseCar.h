@@ -162,6 +162,9 @@ protected:
     engine::WheelCollider* Wheel(int i) const;
     engine::GameObject* WheelMesh(int i) const;
     bool HasChassis() const;
+    // The chassis' part of a physics step (speed, steering, settling), for a FixedUpdate that
+    // has checked HasChassis() itself.
+    void StepChassis();
 
     // EnableMove(false) is in force: x and z held as well.
     bool isHeldInPlace = false;

@@ -133,7 +133,7 @@ void Car::pollGears(bool addOrDec) {
 
 void Car::FixedUpdate() {
     if (!HasChassis()) return;
-    BaseCar::FixedUpdate();
+    StepChassis();
     UpdateSlips();
     UpdateMotorWheelRPM();
     UpdateEngineRPM();

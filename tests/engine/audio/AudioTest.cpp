@@ -257,6 +257,39 @@ TEST_F(AudioTest, BackendHearsTheEffectiveVolumeAndEveryVoiceStops) {
     EXPECT_EQ(calls[0].what, "stop");
 }
 
+// With no device the sources keep time and finished one-shots go; a device set later hears
+// what plays then, where and as loud as it is then.
+TEST_F(AudioTest, ADeviceSetLaterHearsWhatPlaysNow) {
+    AudioSource* s = Source();
+    s->set_loop(true);
+    s->PlayOneShot(second, 0.5f);
+    Frames(3, 0.1);
+    s->PlayOneShot(second, 0.25f);
+    Frames(8, 0.1); // the first one-shot has ended; the second plays on
+    EXPECT_NEAR(s->time(), 0.1f, 1e-4);
+    s->transform().set_position({4, 0, 1});
+    s->set_volume(0.8f);
+    GameObject* ear = GameObject::Create("ear");
+    ear->transform().set_position({0, 1, 0});
+    ear->AddComponent<AudioListener>();
+
+    RecordingBackend* backend = Record();
+    Frames(1, 0.1);
+    const auto calls = backend->Take();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].what + calls[1].what, "playplay");
+    EXPECT_NEAR(calls[0].params.time, 0.2f, 1e-4);
+    EXPECT_FLOAT_EQ(calls[0].params.volume, 0.8f);
+    EXPECT_EQ(calls[0].params.position, Vector3(4, 0, 1));
+    EXPECT_NEAR(calls[1].params.time, 0.9f, 1e-4);
+    EXPECT_FLOAT_EQ(calls[1].params.volume, 0.2f); // the second one-shot, at its scale
+    EXPECT_EQ(backend->ear, Vector3(0, 1, 0));
+    Frames(1, 0.1); // the clip plays on, the one-shot has ended
+    const auto next = backend->Take();
+    ASSERT_EQ(next.size(), 2u);
+    EXPECT_EQ(next[0].what + next[1].what, "updatestop");
+}
+
 TEST_F(AudioTest, FilesSetTheEditorFieldsAndCopiesKeepTheClip) {
     ResourceFolder folder;
     WriteWav(folder.root() / "Sounds/Horn.wav", 4410, 1, 44100);

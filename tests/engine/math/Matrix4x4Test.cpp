@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "tests/engine/math/MathTestSupport.h"
 
@@ -60,6 +62,30 @@ TEST(Matrix4x4Test, InverseOfGeneralAndSingularMatrices) {
     Matrix4x4 singular = Matrix4x4::Scale({1, 0, 1});
     EXPECT_EQ(singular.determinant(), 0.0f);
     EXPECT_TRUE(Near(singular.inverse(), Matrix4x4::zero, 0.0f));
+}
+
+// A row on its own is that row of the whole inverse to the bit: callers may mix the two.
+TEST(Matrix4x4Test, InverseRowIsThatRowOfTheInverse) {
+    std::vector<Matrix4x4> matrices;
+    for (const Pose& p : poses) matrices.push_back(Matrix4x4::TRS(p.position, Quaternion::Euler(p.euler), p.scale));
+    matrices.push_back(Matrix4x4::TRS({1e4f, -3, 2e4f}, Quaternion::Euler(1, 37, -2), {1, 1, 1}) *
+                       Matrix4x4::TRS({-0.8f, 0.3f, 1.3f}, Quaternion::identity, {1, 1, 1})); // a wheel far out
+    matrices.push_back({2, 0, 1, 3, 1, 1, 0, -1, 0, 4, 1, 2, 1, 0, 0, 1});
+    matrices.push_back(Matrix4x4::Perspective(60, 16.0f / 9.0f, 0.1f, 1000));
+    matrices.push_back(Matrix4x4::Scale({1, 0, 1})); // singular: zeros
+    for (size_t i = 0; i < matrices.size(); ++i) {
+        const Matrix4x4 inverse = matrices[i].inverse();
+        for (int row = 0; row < 4; ++row) {
+            SCOPED_TRACE(testing::Message() << "matrix " << i << " row " << row);
+            const Vector4 alone = matrices[i].InverseRow(row);
+            const Vector4 whole = inverse.GetRow(row);
+            const float got[4] = {alone.x, alone.y, alone.z, alone.w};
+            const float want[4] = {whole.x, whole.y, whole.z, whole.w};
+            EXPECT_EQ(std::memcmp(got, want, sizeof got), 0);
+        }
+    }
+    EXPECT_THROW(matrices[0].InverseRow(4), std::out_of_range);
+    EXPECT_THROW(matrices[0].InverseRow(-1), std::out_of_range);
 }
 
 TEST(Matrix4x4Test, DeterminantAndTranspose) {

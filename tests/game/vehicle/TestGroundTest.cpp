@@ -395,6 +395,52 @@ TEST_P(CarOnTheGround, RecoversFromARoll) {
     EXPECT_LT(tilted->speedMPS, 0.1f);
 }
 
+// A wheel lifted off the road beside a grounded partner pushes by how far it hangs above the road
+// (its travel is 0.7 + 0.3 x its extension counted down to the road); a car whose wheels are all
+// up, or all down again, keeps the anti-roll going as its wheels land or lift.
+TEST_P(CarOnTheGround, AntiRollMeasuresAWheelInTheAirBesideAGroundedOne) {
+    Car* car = CarAtRest();
+    auto* roll = car->GetComponent<AntiCarRollover>();
+    ASSERT_NE(roll, nullptr);
+    const Vector3 rest = car->transform().position();
+    struct Case {
+        const char* what;
+        float roll;  // degrees about the car's forward axis
+        float lift;  // m, the car raised above its rest height
+        bool someUp; // a wheel in the air beside a grounded one is expected
+    };
+    const Case cases[] = {
+        {"level at rest", 0, 0, false},  {"tipped 20 degrees", 20, 0.15f, true}, {"tipped the other way", -28, 0.2f, true},
+        {"all four up", 0, 3, false},    {"down again", 0, 0, false},            {"tipped once more", 24, 0.18f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car->transform().set_rotation(engine::Quaternion::Euler(0, 0, c.roll));
+        car->transform().set_position(rest + Vector3(0, c.lift, 0));
+        car->GetRigidbody()->set_velocity(Vector3::zero);
+        car->GetRigidbody()->set_angularVelocity(Vector3::zero);
+        StepPhysics(1);
+        roll->UpdateWheelTravels();
+        int measuredUp = 0;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "wheel " << i);
+            const engine::WheelCollider* w = car->carWheelColliders[i].Get();
+            const WheelTravel& t = roll->wheelTravels[i];
+            EXPECT_EQ(t.hitGround, w->isGrounded());
+            EXPECT_LT((t.position - w->transform().position()).magnitude(), 1e-5f) << "where the wheel is now";
+            const bool partnerDown = car->carWheelColliders[i ^ 1]->isGrounded() || car->carWheelColliders[i ^ 2]->isGrounded();
+            if (t.hitGround || !partnerDown) continue;
+            ++measuredUp;
+            // The road is y = 0: the wheel hangs pos.y × up.y above it along its own down axis.
+            const Vector3 p = w->transform().position();
+            const float extension = p.y * w->transform().up().y - w->radius();
+            EXPECT_NEAR(t.travel, 0.7f + 0.3f * extension / w->suspensionDistance(), 2e-3f);
+            EXPECT_GT(t.travel, 1.0f) << "beyond full extension: it is off the road";
+        }
+        EXPECT_EQ(measuredUp > 0, c.someUp);
+    }
+}
+
 TEST_P(CarOnTheGround, HitsTheWallWithoutSpinningAndDrivesOn) {
     Car* car = CarAtRest(90, kWallX - 12); // facing the wall, 12 m away
     car->mAccel = 1;

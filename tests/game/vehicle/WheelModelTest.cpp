@@ -1,0 +1,122 @@
+#include "game/vehicle/BaseCar.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace DevAroridi;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// A chassis whose wheels turn at set speeds.
+class SpinningCar : public BaseCar {
+public:
+    float GetWheelGraphRPM(int wheel) const override { return rpm[wheel]; }
+    std::array<float, 4> rpm{};
+};
+
+// A car with four wheel models, and beside each a plain object that follows its wheel the way
+// the models were first kept: Rotate by the spin, then both front ones set from model 0's Euler
+// angles with the steer in place of y - z.
+class WheelModelTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::PhysicsWorld::Get();
+        engine::GameObject* go = engine::GameObject::Create("Car");
+        car = go->AddComponent<SpinningCar>();
+        go->transform().set_position(Vector3(3, 0.5f, -2));
+        go->transform().set_rotation(Quaternion::Euler(2, 30, -1));
+        for (int i = 0; i < 4; ++i) {
+            auto* wheel = engine::GameObject::Create("Wheel");
+            wheel->transform().SetParent(&go->transform(), false);
+            wheel->transform().set_localPosition(Vector3(i % 2 ? 0.8f : -0.8f, 0.3f, i < 2 ? 1.3f : -1.3f));
+            car->carWheelColliders[i] = wheel->AddComponent<engine::WheelCollider>();
+            for (engine::GameObject*& model : {std::ref(models[i]), std::ref(former[i])}) {
+                model = engine::GameObject::Create("Model");
+                model->transform().SetParent(&go->transform(), false);
+                model->transform().set_localScale(Vector3(i % 2 == 0 ? -0.7f : 0.7f, 0.7f, 0.7f));
+            }
+            car->carWheelMeshs[i] = models[i];
+        }
+    }
+
+    void FormerUpdate(float dt) {
+        for (int i = 0; i < 4; ++i) {
+            engine::Transform& t = former[i]->transform();
+            t.set_position(car->carWheelColliders[i]->GetWorldPosition());
+            t.Rotate(Vector3(dt * (car->rpm[i] / 60 * 360), 0, 0), engine::Space::Self);
+        }
+        const Vector3 e = former[0]->transform().localEulerAngles();
+        const Vector3 angles(e.x, car->carWheelColliders[0]->steerAngle() - e.z, e.z);
+        former[0]->transform().set_localEulerAngles(angles);
+        former[1]->transform().set_localEulerAngles(angles);
+    }
+
+    SpinningCar* car = nullptr;
+    std::array<engine::GameObject*, 4> models{};
+    std::array<engine::GameObject*, 4> former{};
+};
+
+// One frame from a given pose of the models: the spin and steer as before within 1e-4 degrees
+// (a rim point within well under a tenth of a millimetre), through every quarter of a turn,
+// past a whole turn either way and with the wheels steered to and past 90 degrees.
+TEST_F(WheelModelTest, ModelsTurnAsTheyDidThroughEulerAngles) {
+    struct Case {
+        const char* what;
+        float steerBefore, spinBefore; // degrees, the front models' pose before the frame
+        float steer, rpmFront, rpmRear;
+        float dt;
+    };
+    const Case cases[] = {
+        {"standing", 0, 0, 0, 0, 0, 1.0f / 60},
+        {"rolling straight", 0, 10, 0, 600, 600, 1.0f / 60},
+        {"steering in", 0, 40, 15, 600, 640, 1.0f / 60},
+        {"spin just under 90", 10, 88, 12, 300, 300, 1.0f / 60},
+        {"spin just over 90", -10, 92, -12, 300, 300, 1.0f / 60},
+        {"spin at 90", 5, 90, 6, 0, 0, 1.0f / 60},
+        {"backwards under -90", 20, -88, 25, -400, -380, 1.0f / 60},
+        {"backwards over -90", -25, -92, -30, -400, -380, 1.0f / 60},
+        {"half a turn", 3, 180, -3, 60, 60, 1.0f / 60},
+        {"steer near 90", 88, 30, 89.5f, 100, 100, 1.0f / 60},
+        {"steer past 90", 89, 200, 91, 100, 100, 1.0f / 60},
+        {"steer near -90", -88, 120, -90.5f, -100, -100, 1.0f / 60},
+        {"steered past 90 before", 95, 250, 92, 100, 100, 1.0f / 60},
+        {"steered past -90 before", -100, 80, -60, -300, -300, 1.0f / 60},
+        {"past a whole turn", 5, 359.5f, 5, 1200, 1200, 1.0f / 30},
+        {"back past zero", -5, 0.5f, -5, -1200, -1200, 1.0f / 30},
+        {"many turns in a frame", 0, 45, 1, 9000, -9000, 1.0f / 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 4; ++i) {
+            const Quaternion before = i < 2 ? Quaternion::Euler(c.spinBefore, c.steerBefore, 0)
+                                            : Quaternion::Euler(c.spinBefore + 17 * i, 0, 0);
+            models[i]->transform().set_localRotation(before);
+            former[i]->transform().set_localRotation(before);
+            car->rpm[i] = i < 2 ? c.rpmFront : c.rpmRear;
+        }
+        car->rpm[1] *= 1.1f; // model 1 shows model 0's spin whatever its own
+        car->carWheelColliders[0]->set_steerAngle(c.steer);
+        engine::TimeState::Get().deltaTime = c.dt;
+        car->UpdateWheelTransform();
+        FormerUpdate(c.dt);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "wheel " << i);
+            const engine::Transform& now = models[i]->transform();
+            const engine::Transform& then = former[i]->transform();
+            EXPECT_LT((now.position() - then.position()).magnitude(), 1e-5f);
+            EXPECT_LT(Quaternion::Angle(now.localRotation(), then.localRotation()), 1e-4f);
+        }
+    }
+}
+
+} // namespace
