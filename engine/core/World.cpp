@@ -78,6 +78,7 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     passSkips_.push_back(kAsleep);
+    callLists_.emplace_back();
     AwaitStart(go);
     go->RefreshActive();
     return go;
@@ -134,14 +135,31 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
         if (passSkips_[i] & (bit | kAsleep)) continue;
         GameObject* go = objects_[i].get();
         if (!go) continue;
+        const auto listed = static_cast<uint8_t>(bit << kListedShift);
+        if (!(passSkips_[i] & listed)) {
+            std::vector<uint32_t>& list = callLists_[i].of[static_cast<int>(call)];
+            list.clear();
+            for (size_t j = 0; j < go->components_.size(); ++j) {
+                const Component* c = go->components_[j].get();
+                if (c && !c->KeepsDefault(call) && c->enabled_) list.push_back(static_cast<uint32_t>(j));
+            }
+            passSkips_[i] |= listed;
+        }
         bool nothingToCall = true, visitedAll = true;
-        for (size_t j = 0; j < go->components_.size(); ++j) {
+        // By index: a step may add objects, which moves the lists.
+        for (size_t k = 0; k < callLists_[i].of[static_cast<int>(call)].size(); ++k) {
             if (go->destroyed_ || !go->activeInHierarchy_) {
                 visitedAll = false;
                 break;
             }
+            const uint32_t j = callLists_[i].of[static_cast<int>(call)][k];
+            if (j >= go->components_.size()) continue;
             Component* c = go->components_[j].get();
-            if (!c || c->KeepsDefault(call) || !c->enabled_) continue;
+            if (!c || !c->enabled_) continue;
+            if (c->KeepsDefault(call)) {
+                passSkips_[i] &= static_cast<uint8_t>(~listed); // listed again without it next time
+                continue;
+            }
             nothingToCall = false;
             if (!c->awoken_ || c->destroying_) continue;
             if (needStarted && !c->started_) continue;
@@ -307,12 +325,17 @@ void World::CollectGarbage() {
         auto& comps = objects_[r]->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         objects_[r]->worldIndex_ = w;
-        passSkips_[w] = passSkips_[r];
-        if (w != r) objects_[w] = std::move(objects_[r]);
+        // Components may have gone: the call lists are made again.
+        passSkips_[w] = passSkips_[r] & static_cast<uint8_t>(~(0x7u << kListedShift));
+        if (w != r) {
+            objects_[w] = std::move(objects_[r]);
+            callLists_[w] = std::move(callLists_[r]);
+        }
         ++w;
     }
     objects_.resize(w);
     passSkips_.resize(w);
+    callLists_.resize(w);
     // The slots moved: list the waiting objects again under their new ones.
     awaitingStart_.clear();
     for (const auto& go : objects_)
@@ -327,6 +350,7 @@ void World::Reset() {
     CollectGarbage();
     objects_.clear();
     passSkips_.clear();
+    callLists_.clear();
     awaitingStart_.clear();
     scenes_.clear();
     persistent_ = CreateScene("DontDestroyOnLoad", -1);

@@ -95,6 +95,15 @@ private:
     // thousands of static scene objects cost the passes a byte each instead of a cache miss each.
     static constexpr uint8_t kAsleep = 0x80;
     std::vector<uint8_t> passSkips_;
+    // Per slot and FrameCall, the attach-order indices of the components that pass may call
+    // (enabled, not keeping the default), so that it reads only those; valid while the slot's
+    // kListed bit for that call is set. Cleared as the skip bits are (a component added or
+    // enabled) and when the garbage is collected (indices shift).
+    static constexpr int kListedShift = 3; // bits 3..5, one per FrameCall
+    struct CallLists {
+        std::vector<uint32_t> of[3];
+    };
+    std::vector<CallLists> callLists_;
     int passDepth_ = 0;
 };
 
