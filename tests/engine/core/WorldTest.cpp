@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,38 @@ protected:
         TypeRegistry::Get().Register<Tagged>("Test.Tagged");
     }
 };
+
+// Systems that a system's hook adds or removes take part from the next step on; the step in
+// which it happens goes over the systems as they were when it began.
+TEST_F(World_, SystemsAddedOrRemovedByAHookChangeFromTheNextStep) {
+    struct Logged : EngineSystem {
+        std::string name;
+        std::string* log = nullptr;
+        std::function<void()> onBegin;
+        void BeginFrame() override {
+            *log += name;
+            if (onBegin) onBegin();
+        }
+        void Render() override { *log += name; }
+    };
+    std::string log;
+    Logged a, b, c;
+    a.name = "a", b.name = "b", c.name = "c";
+    a.log = b.log = c.log = &log;
+    a.onBegin = [&] {
+        Engine::RemoveSystem(&b);
+        Engine::AddSystem(&c);
+        Engine::AddSystem(&c); // once only
+        a.onBegin = nullptr;
+    };
+    Engine::AddSystem(&a);
+    Engine::AddSystem(&b);
+    Engine::Step(0.02);
+    Engine::Step(0.02);
+    Engine::RemoveSystem(&a);
+    Engine::RemoveSystem(&c);
+    EXPECT_EQ(log, "ab" "ac" "ac" "ac");
+}
 
 TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
     struct Case {
