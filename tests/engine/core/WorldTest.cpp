@@ -269,6 +269,49 @@ TEST_F(World_, OneObjectWithAStepAmongManyPassedByGetsItsSteps) {
     }
 }
 
+// Among hundreds of objects (the passes find theirs 64 slots at a time), objects with a step
+// at the edges of those runs step every frame, and a step that wakes a later object or puts
+// one to sleep, in its own run of slots or a later one, changes that same frame's pass.
+TEST_F(World_, StepsReachObjectsAcrossHundredsOfSlots) {
+    struct Waker : Component {
+        std::function<void()> once;
+        void FixedUpdate() override {
+            if (auto f = std::exchange(once, nullptr)) f();
+        }
+    };
+    constexpr int kCount = 200;
+    const std::vector<int> stepping = {0, 62, 63, 64, 65, 127, 128, 191, 192, 199};
+    std::vector<GameObject*> objects;
+    std::vector<Counter*> counters(kCount, nullptr);
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        objects.push_back(go);
+        if (std::find(stepping.begin(), stepping.end(), i) != stepping.end() || i == 40 || i == 100 || i == 150)
+            counters[i] = go->AddComponent<Counter>();
+        else if (i % 3 == 0) go->SetActive(false);
+        else go->AddComponent<Tagged>();
+    }
+    auto* waker = objects[1]->AddComponent<Waker>();
+    Frames(3, 0.02);
+    for (int i : stepping) EXPECT_EQ(counters[i]->fixedSteps, 3) << i;
+    objects[40]->SetActive(false);  // woken by a step in its own run of 64
+    objects[150]->SetActive(false); // woken by a step two runs on
+    Frames(1, 0.02);
+    EXPECT_EQ(counters[40]->fixedSteps, 3);
+    EXPECT_EQ(counters[100]->fixedSteps, 4);
+
+    waker->once = [&] {
+        objects[40]->SetActive(true);
+        objects[150]->SetActive(true);
+        objects[100]->SetActive(false);
+    };
+    Frames(1, 0.02);
+    EXPECT_EQ(counters[40]->fixedSteps, 4);
+    EXPECT_EQ(counters[150]->fixedSteps, 4);
+    EXPECT_EQ(counters[100]->fixedSteps, 4);
+    for (int i : stepping) EXPECT_EQ(counters[i]->fixedSteps, 5) << i;
+}
+
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {
     GameObject* r1 = GameObject::Create("r1");
     GameObject* r2 = GameObject::Create("r2");
