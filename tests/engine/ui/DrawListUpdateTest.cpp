@@ -157,7 +157,8 @@ TEST_F(DrawListUpdate_, ALabelChangingEveryFrameShowsEachFrame) {
         std::string shown;
         for (const UIDrawCommand* c : UIDrawList::Current().From(&label->gameObject())) shown += c->text.text + "|";
         std::string expected;
-        for (const UIDrawCommand& c : UIDrawList::Build().commands())
+        const UIDrawList fresh = UIDrawList::Build();
+        for (const UIDrawCommand& c : fresh.commands())
             if (&c.source->gameObject() == &label->gameObject()) expected += c.text.text + "|";
         EXPECT_EQ(shown, expected) << "frame " << i;
         EXPECT_EQ(shown.empty(), texts[i].empty()) << "frame " << i;
