@@ -6,13 +6,16 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace engine {
 
 namespace {
 struct EngineState {
     std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
-    std::vector<EngineSystem*> systems;
+    // Replaced, never changed in place: a step goes over the list as it was when the step began
+    // (a hook may add or remove systems) without copying it each time.
+    std::shared_ptr<const std::vector<EngineSystem*>> systems = std::make_shared<std::vector<EngineSystem*>>();
     double lastFrame = -1;
     bool quit = false;
     bool started = false;
@@ -28,8 +31,8 @@ void StartIfNeeded() {
 }
 template <class F>
 void ForSystems(const char* step, F&& f) {
-    auto systems = S().systems; // a hook may add or remove systems
-    for (EngineSystem* s : systems) SafeCall(step, [&] { f(*s); });
+    const std::shared_ptr<const std::vector<EngineSystem*>> systems = S().systems;
+    for (EngineSystem* s : *systems) SafeCall(step, [&] { f(*s); });
 }
 } // namespace
 
@@ -44,12 +47,17 @@ void Engine::SetClock(std::unique_ptr<Clock> clock) {
 VirtualClock* Engine::virtualClock() { return dynamic_cast<VirtualClock*>(S().clock.get()); }
 
 void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(S().systems.begin(), S().systems.end(), system) == S().systems.end()) S().systems.push_back(system);
+    const auto& v = *S().systems;
+    if (std::find(v.begin(), v.end(), system) != v.end()) return;
+    auto next = std::make_shared<std::vector<EngineSystem*>>(v);
+    next->push_back(system);
+    S().systems = std::move(next);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-    auto& v = S().systems;
-    v.erase(std::remove(v.begin(), v.end(), system), v.end());
+    auto next = std::make_shared<std::vector<EngineSystem*>>(*S().systems);
+    next->erase(std::remove(next->begin(), next->end(), system), next->end());
+    S().systems = std::move(next);
 }
 
 bool Engine::quitRequested() { return S().quit; }

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace engine {
@@ -78,6 +79,9 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Scene* scene) {
     go->worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     passSkips_.push_back(kAsleep);
+    callLists_.emplace_back();
+    for (auto& bits : live_)
+        if (bits.size() * 64 < passSkips_.size()) bits.push_back(0); // the new slot sleeps
     AwaitStart(go);
     go->RefreshActive();
     return go;
@@ -92,11 +96,27 @@ void World::AwaitStart(GameObject* object) {
 void World::SetAwake(const GameObject* object, bool awake) {
     uint8_t& skips = passSkips_[object->worldIndex_];
     skips = awake ? (skips & ~kAsleep) : (skips | kAsleep);
+    SyncLive(object->worldIndex_);
 }
 
 void World::Revisit(const GameObject* object) {
     if (object->destroyed_) return; // its slot may be another object's by now
     passSkips_[object->worldIndex_] &= kAsleep;
+    SyncLive(object->worldIndex_);
+}
+
+void World::SyncLive(size_t slot) {
+    const uint8_t skips = passSkips_[slot];
+    const uint64_t mask = uint64_t{1} << (slot % 64);
+    for (int call = 0; call < 3; ++call) {
+        uint64_t& word = live_[call][slot / 64];
+        word = (skips & (kAsleep | (1u << call))) ? (word & ~mask) : (word | mask);
+    }
+}
+
+void World::RebuildLive() {
+    for (auto& bits : live_) bits.assign((passSkips_.size() + 63) / 64, 0);
+    for (size_t slot = 0; slot < passSkips_.size(); ++slot) SyncLive(slot);
 }
 
 GameObject* World::ParentObject(const GameObject* object) {
@@ -111,37 +131,57 @@ void World::MoveToScene(GameObject* root, Scene* scene) {
     root->RefreshActive();
 }
 
+namespace {
+// The first slot at or after `from` whose bit is set in `live`, or `count`.
+size_t NextLive(const std::vector<uint64_t>& live, size_t from, size_t count) {
+    for (size_t w = from / 64; w * 64 < count; ++w) {
+        uint64_t word = live[w];
+        if (w == from / 64) word &= ~uint64_t{0} << (from % 64);
+        if (word != 0) return std::min(count, w * 64 + static_cast<size_t>(std::countr_zero(word)));
+    }
+    return count;
+}
+} // namespace
+
 // Runs `step` on every component that is enabled on an active object, in frame order.
 // Components attached during the pass wait for the next one unless already started.
 template <class F>
 void World::ForEachLiveComponent(const char* stepName, bool needStarted, Component::FrameCall call, F&& step) {
     ++passDepth_;
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(call));
+    const std::vector<uint64_t>& live = live_[static_cast<int>(call)];
     const size_t count = objects_.size();
-    // Eight slots are read as one word and passed over whole when all eight skip this pass:
-    // shifted up by `toTop`, each slot's bit for this pass lands on its kAsleep bit.
-    const int toTop = 7 - static_cast<int>(call);
-    constexpr uint64_t kAllAsleep = 0x8080808080808080ull;
-    for (size_t i = 0; i < count; ++i) {
-        if (i % 8 == 0 && i + 8 <= count) {
-            uint64_t word;
-            std::memcpy(&word, passSkips_.data() + i, sizeof word);
-            if (((word | (word << toTop)) & kAllAsleep) == kAllAsleep) {
-                i += 7;
-                continue;
-            }
-        }
+    // The bits are read afresh after each object: a step may wake a later object (or put one to
+    // sleep), which this pass then visits (or passes by).
+    for (size_t i = NextLive(live, 0, count); i < count; i = NextLive(live, i + 1, count)) {
         if (passSkips_[i] & (bit | kAsleep)) continue;
         GameObject* go = objects_[i].get();
         if (!go) continue;
+        const auto listed = static_cast<uint8_t>(bit << kListedShift);
+        if (!(passSkips_[i] & listed)) {
+            std::vector<uint32_t>& list = callLists_[i].of[static_cast<int>(call)];
+            list.clear();
+            for (size_t j = 0; j < go->components_.size(); ++j) {
+                const Component* c = go->components_[j].get();
+                if (c && !c->KeepsDefault(call) && c->enabled_) list.push_back(static_cast<uint32_t>(j));
+            }
+            passSkips_[i] |= listed;
+        }
         bool nothingToCall = true, visitedAll = true;
-        for (size_t j = 0; j < go->components_.size(); ++j) {
+        // By index: a step may add objects, which moves the lists.
+        for (size_t k = 0; k < callLists_[i].of[static_cast<int>(call)].size(); ++k) {
             if (go->destroyed_ || !go->activeInHierarchy_) {
                 visitedAll = false;
                 break;
             }
+            const uint32_t j = callLists_[i].of[static_cast<int>(call)][k];
+            if (j >= go->components_.size()) continue;
             Component* c = go->components_[j].get();
-            if (!c || c->KeepsDefault(call) || !c->enabled_) continue;
+            if (!c || !c->enabled_) continue;
+            if (c->KeepsDefault(call)) {
+                passSkips_[i] &= static_cast<uint8_t>(~listed); // listed again without it next time
+                continue;
+            }
             nothingToCall = false;
             if (!c->awoken_ || c->destroying_) continue;
             if (needStarted && !c->started_) continue;
@@ -151,7 +191,10 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
                 LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
             }
         }
-        if (visitedAll && nothingToCall) passSkips_[i] |= bit;
+        if (visitedAll && nothingToCall) {
+            passSkips_[i] |= bit;
+            SyncLive(i);
+        }
     }
     --passDepth_;
 }
@@ -307,12 +350,18 @@ void World::CollectGarbage() {
         auto& comps = objects_[r]->components_;
         comps.erase(std::remove(comps.begin(), comps.end(), nullptr), comps.end());
         objects_[r]->worldIndex_ = w;
-        passSkips_[w] = passSkips_[r];
-        if (w != r) objects_[w] = std::move(objects_[r]);
+        // Components may have gone: the call lists are made again.
+        passSkips_[w] = passSkips_[r] & static_cast<uint8_t>(~(0x7u << kListedShift));
+        if (w != r) {
+            objects_[w] = std::move(objects_[r]);
+            callLists_[w] = std::move(callLists_[r]);
+        }
         ++w;
     }
     objects_.resize(w);
     passSkips_.resize(w);
+    callLists_.resize(w);
+    RebuildLive();
     // The slots moved: list the waiting objects again under their new ones.
     awaitingStart_.clear();
     for (const auto& go : objects_)
@@ -327,6 +376,8 @@ void World::Reset() {
     CollectGarbage();
     objects_.clear();
     passSkips_.clear();
+    callLists_.clear();
+    for (auto& bits : live_) bits.clear();
     awaitingStart_.clear();
     scenes_.clear();
     persistent_ = CreateScene("DontDestroyOnLoad", -1);

@@ -91,10 +91,24 @@ private:
     std::set<size_t> awaitingStart_;
     // Per slot of objects_, what the frame passes may pass by without touching the object: a
     // FrameCall bit once every enabled component on it keeps that call's empty default (cleared
-    // when a component is added or enabled), and kAsleep while it is inactive or gone. A race's
-    // thousands of static scene objects cost the passes a byte each instead of a cache miss each.
+    // when a component is added or enabled), and kAsleep while it is inactive or gone.
     static constexpr uint8_t kAsleep = 0x80;
     std::vector<uint8_t> passSkips_;
+    // Per slot and FrameCall, the attach-order indices of the components that pass may call
+    // (enabled, not keeping the default), so that it reads only those; valid while the slot's
+    // kListed bit for that call is set. Cleared as the skip bits are (a component added or
+    // enabled) and when the garbage is collected (indices shift).
+    static constexpr int kListedShift = 3; // bits 3..5, one per FrameCall
+    struct CallLists {
+        std::vector<uint32_t> of[3];
+    };
+    std::vector<CallLists> callLists_;
+    // Per FrameCall, one bit per slot: set while the slot is awake and that pass may not pass it
+    // by (passSkips_ as a bitmap, kept with it by SyncLive), so that a pass finds its few objects
+    // among thousands a word of 64 slots at a time.
+    std::vector<uint64_t> live_[3];
+    void SyncLive(size_t slot);
+    void RebuildLive();
     int passDepth_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -95,15 +96,28 @@ float Camera::aspect() const {
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
     const Transform& t = transform();
-    return Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one).inverse();
+    const std::uint64_t at = t.ChainMovedAt();
+    if (viewOf_ != &t || viewAt_ != at) {
+        view_ = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one).inverse();
+        viewOf_ = &t;
+        viewAt_ = at;
+    }
+    return view_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    if (orthographic_) {
-        float h = orthographicSize_, w = h * aspect();
-        return Matrix4x4::Ortho(-w, w, -h, h, near_, far_);
+    const ProjectionInputs inputs{orthographic_ ? 1 : 0, orthographicSize_, fieldOfView_, aspect(), near_, far_};
+    if (!projectionValid_ || std::memcmp(&projectionFrom_, &inputs, sizeof inputs) != 0) {
+        if (orthographic_) {
+            float h = orthographicSize_, w = h * inputs.aspect;
+            projection_ = Matrix4x4::Ortho(-w, w, -h, h, near_, far_);
+        } else {
+            projection_ = Matrix4x4::Perspective(fieldOfView_, inputs.aspect, near_, far_);
+        }
+        projectionFrom_ = inputs;
+        projectionValid_ = true;
     }
-    return Matrix4x4::Perspective(fieldOfView_, aspect(), near_, far_);
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -112,6 +113,20 @@ private:
     CameraClearFlags clearFlags_ = CameraClearFlags::Skybox;
     Color backgroundColor_{49 / 255.0f, 77 / 255.0f, 121 / 255.0f, 5 / 255.0f};
     std::shared_ptr<RenderTexture> targetTexture_;
+
+    // The view and projection matrices as last worked out, with what they were made from: the
+    // transform and its chain's ChainMovedAt, and the projection's settings and aspect (fields
+    // loaded from files bypass the setters, so the inputs are compared by their bytes).
+    struct ProjectionInputs {
+        std::int32_t orthographic;
+        float orthographicSize, fieldOfView, aspect, near, far;
+    };
+    mutable const Transform* viewOf_ = nullptr;
+    mutable std::uint64_t viewAt_ = 0;
+    mutable Matrix4x4 view_;
+    mutable bool projectionValid_ = false;
+    mutable ProjectionInputs projectionFrom_{};
+    mutable Matrix4x4 projection_;
 };
 
 } // namespace engine

@@ -66,9 +66,11 @@ protected:
 
 private:
     // Where its commands sit in the list UIDrawList::Update made last (list generation, first
-    // command, count) and the inputs they were made from; see UIDrawList::Update.
+    // command, count) and the inputs they were made from, when it could say (known); see
+    // UIDrawList::Update.
     mutable DrawInputs drawnFrom_;
     mutable std::uint64_t drawnIn_ = 0;
+    mutable bool drawnKnown_ = false;
     mutable std::size_t drawnFirst_ = 0;
     mutable std::size_t drawnCount_ = 0;
 };

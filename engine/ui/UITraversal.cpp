@@ -138,6 +138,12 @@ private:
 
 std::vector<UIGraphicEntry> UITraversal::Collect() {
     std::vector<UIGraphicEntry> out;
+    Collect(out);
+    return out;
+}
+
+void UITraversal::Collect(std::vector<UIGraphicEntry>& out) {
+    out.clear();
     for (Canvas* layer : Canvas::SortedLayers()) {
         State state;
         state.ctx.layer = layer->renderOrder();
@@ -148,7 +154,6 @@ std::vector<UIGraphicEntry> UITraversal::Collect() {
         }
         Walker(*layer, NodesOf(*layer), out).Visit(0, state);
     }
-    return out;
 }
 
 } // namespace engine

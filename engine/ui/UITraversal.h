@@ -27,6 +27,8 @@ class UITraversal {
 public:
     // Back to front.
     static std::vector<UIGraphicEntry> Collect();
+    // The same into `out` (emptied first), keeping its storage.
+    static void Collect(std::vector<UIGraphicEntry>& out);
 };
 
 } // namespace engine

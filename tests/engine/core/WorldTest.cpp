@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -56,6 +57,38 @@ protected:
         TypeRegistry::Get().Register<Tagged>("Test.Tagged");
     }
 };
+
+// Systems that a system's hook adds or removes take part from the next step on; the step in
+// which it happens goes over the systems as they were when it began.
+TEST_F(World_, SystemsAddedOrRemovedByAHookChangeFromTheNextStep) {
+    struct Logged : EngineSystem {
+        std::string name;
+        std::string* log = nullptr;
+        std::function<void()> onBegin;
+        void BeginFrame() override {
+            *log += name;
+            if (onBegin) onBegin();
+        }
+        void Render() override { *log += name; }
+    };
+    std::string log;
+    Logged a, b, c;
+    a.name = "a", b.name = "b", c.name = "c";
+    a.log = b.log = c.log = &log;
+    a.onBegin = [&] {
+        Engine::RemoveSystem(&b);
+        Engine::AddSystem(&c);
+        Engine::AddSystem(&c); // once only
+        a.onBegin = nullptr;
+    };
+    Engine::AddSystem(&a);
+    Engine::AddSystem(&b);
+    Engine::Step(0.02);
+    Engine::Step(0.02);
+    Engine::RemoveSystem(&a);
+    Engine::RemoveSystem(&c);
+    EXPECT_EQ(log, "ab" "ac" "ac" "ac");
+}
 
 TEST_F(World_, FixedStepsPerFrameFollowScaledTime) {
     struct Case {
@@ -234,6 +267,49 @@ TEST_F(World_, OneObjectWithAStepAmongManyPassedByGetsItsSteps) {
         Frames(6, 0.02);
         EXPECT_EQ(counter->fixedSteps, 6);
     }
+}
+
+// Among hundreds of objects (the passes find theirs 64 slots at a time), objects with a step
+// at the edges of those runs step every frame, and a step that wakes a later object or puts
+// one to sleep, in its own run of slots or a later one, changes that same frame's pass.
+TEST_F(World_, StepsReachObjectsAcrossHundredsOfSlots) {
+    struct Waker : Component {
+        std::function<void()> once;
+        void FixedUpdate() override {
+            if (auto f = std::exchange(once, nullptr)) f();
+        }
+    };
+    constexpr int kCount = 200;
+    const std::vector<int> stepping = {0, 62, 63, 64, 65, 127, 128, 191, 192, 199};
+    std::vector<GameObject*> objects;
+    std::vector<Counter*> counters(kCount, nullptr);
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* go = GameObject::Create("o" + std::to_string(i));
+        objects.push_back(go);
+        if (std::find(stepping.begin(), stepping.end(), i) != stepping.end() || i == 40 || i == 100 || i == 150)
+            counters[i] = go->AddComponent<Counter>();
+        else if (i % 3 == 0) go->SetActive(false);
+        else go->AddComponent<Tagged>();
+    }
+    auto* waker = objects[1]->AddComponent<Waker>();
+    Frames(3, 0.02);
+    for (int i : stepping) EXPECT_EQ(counters[i]->fixedSteps, 3) << i;
+    objects[40]->SetActive(false);  // woken by a step in its own run of 64
+    objects[150]->SetActive(false); // woken by a step two runs on
+    Frames(1, 0.02);
+    EXPECT_EQ(counters[40]->fixedSteps, 3);
+    EXPECT_EQ(counters[100]->fixedSteps, 4);
+
+    waker->once = [&] {
+        objects[40]->SetActive(true);
+        objects[150]->SetActive(true);
+        objects[100]->SetActive(false);
+    };
+    Frames(1, 0.02);
+    EXPECT_EQ(counters[40]->fixedSteps, 4);
+    EXPECT_EQ(counters[150]->fixedSteps, 4);
+    EXPECT_EQ(counters[100]->fixedSteps, 4);
+    for (int i : stepping) EXPECT_EQ(counters[i]->fixedSteps, 5) << i;
 }
 
 TEST_F(World_, FindsAreDepthFirstInCreationOrder) {

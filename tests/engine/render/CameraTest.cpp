@@ -6,6 +6,8 @@
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -119,3 +121,72 @@ TEST_F(CameraTest, MainIsTheFirstEnabledMainCamera) {
     tagged->gameObject().SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+namespace {
+
+struct CameraChange {
+    const char* name;
+    std::function<void(Camera&, Transform& rig)> apply;
+};
+
+class CameraChange_ : public CameraTest, public ::testing::WithParamInterface<CameraChange> {};
+
+// A camera that has projected once projects after any change to its place or settings as a
+// camera made afresh in that state does: a name tag over a car follows the car and the camera,
+// and the renderer gets the matrices of the camera as it is now.
+TEST_P(CameraChange_, ProjectsAsAFreshCameraAfterTheChange) {
+    GameObject* rig = GameObject::Create("rig");
+    Camera* cam = Make({1, 2, -10}, {5, 10, 0});
+    cam->transform().SetParent(&rig->transform(), true);
+    for (const Vector3& p : kPoints) cam->WorldToViewportPoint(p);
+
+    GetParam().apply(*cam, rig->transform());
+
+    Camera* fresh = Make(cam->transform().position(), cam->transform().eulerAngles());
+    fresh->transform().set_rotation(cam->transform().rotation());
+    fresh->set_fieldOfView(cam->fieldOfView());
+    fresh->set_nearClipPlane(cam->nearClipPlane());
+    fresh->set_farClipPlane(cam->farClipPlane());
+    fresh->set_orthographic(cam->orthographic());
+    fresh->set_orthographicSize(cam->orthographicSize());
+    fresh->set_aspect(cam->aspect());
+    for (const Vector3& p : kPoints) {
+        const Vector3 seen = cam->WorldToViewportPoint(p), expected = fresh->WorldToViewportPoint(p);
+        EXPECT_NEAR(seen.x, expected.x, 1e-5f) << p.x << "," << p.y << "," << p.z;
+        EXPECT_NEAR(seen.y, expected.y, 1e-5f) << p.x << "," << p.y << "," << p.z;
+        EXPECT_NEAR(seen.z, expected.z, 1e-4f) << p.x << "," << p.y << "," << p.z;
+    }
+    // What the renderer draws with.
+    const Matrix4x4 projection = cam->projectionMatrix(), freshProjection = fresh->projectionMatrix();
+    const Matrix4x4 view = cam->worldToCameraMatrix(), freshView = fresh->worldToCameraMatrix();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(projection.m[r][c], freshProjection.m[r][c]) << r << "," << c;
+            EXPECT_NEAR(view.m[r][c], freshView.m[r][c], 1e-4f) << r << "," << c;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CameraChange_,
+    ::testing::Values(CameraChange{"Moved", [](Camera& c, Transform&) { c.transform().set_position({4, 1, -6}); }},
+                      CameraChange{"Turned", [](Camera& c, Transform&) { c.transform().set_eulerAngles({0, 40, 0}); }},
+                      CameraChange{"RigMoved", [](Camera&, Transform& rig) { rig.set_position({0, 0, 5}); }},
+                      CameraChange{"RigTurned", [](Camera&, Transform& rig) { rig.set_eulerAngles({0, -30, 0}); }},
+                      CameraChange{"FieldOfView", [](Camera& c, Transform&) { c.set_fieldOfView(35); }},
+                      CameraChange{"NearPlane", [](Camera& c, Transform&) { c.set_nearClipPlane(1); }},
+                      CameraChange{"FarPlane", [](Camera& c, Transform&) { c.set_farClipPlane(50); }},
+                      CameraChange{"Aspect", [](Camera& c, Transform&) { c.set_aspect(2); }},
+                      CameraChange{"ScreenSize",
+                                   [](Camera&, Transform&) {
+                                       Camera::SetScreenSizeSource([] { return Vector2(600, 600); });
+                                   }},
+                      CameraChange{"Orthographic", [](Camera& c, Transform&) { c.set_orthographic(true); }},
+                      CameraChange{"OrthographicSize",
+                                   [](Camera& c, Transform&) {
+                                       c.set_orthographic(true);
+                                       c.WorldToViewportPoint({1, 1, 1});
+                                       c.set_orthographicSize(12);
+                                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

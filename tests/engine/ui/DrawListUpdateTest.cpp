@@ -140,11 +140,60 @@ TEST_P(DrawListUpdateChange_, AChangeShowsInTheNextFrameAsInAFreshList) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A HUD label that changes every frame (a clock, the speed) is drawn anew each frame, also when
+// its line count changes and when other graphics change or go in the same frame.
+TEST_F(DrawListUpdate_, ALabelChangingEveryFrameShowsEachFrame) {
+    label->set_verticalOverflow(Text::VerticalWrapMode::Overflow);
+    const std::vector<std::string> texts = {"<b>121</b>\nkm/h", "<b>122</b>\nkm/h", "3 lines\nof\ntext", "one",
+                                            "", "<b>125</b>\nkm/h", "<b>126</b>\nkm/h"};
+    for (size_t i = 0; i < texts.size(); ++i) {
+        label->set_text(texts[i]);
+        if (i == 5) dial->set_fillAmount(0.25f);
+        if (i == 6) map->gameObject().SetActive(false);
+        Frames(1);
+        const std::string now = Dump(UIDrawList::Current());
+        Canvas::ForceUpdateCanvases();
+        EXPECT_EQ(now, Dump(UIDrawList::Build())) << "frame " << i;
+        std::string shown;
+        for (const UIDrawCommand* c : UIDrawList::Current().From(&label->gameObject())) shown += c->text.text + "|";
+        std::string expected;
+        const UIDrawList fresh = UIDrawList::Build();
+        for (const UIDrawCommand& c : fresh.commands())
+            if (&c.source->gameObject() == &label->gameObject()) expected += c.text.text + "|";
+        EXPECT_EQ(shown, expected) << "frame " << i;
+        EXPECT_EQ(shown.empty(), texts[i].empty()) << "frame " << i;
+    }
+}
+
 using T = DrawListUpdate_;
 INSTANTIATE_TEST_SUITE_P(
     Inputs, DrawListUpdateChange_,
     ::testing::Values(
         Change{"LabelText", [](T& t) { t.label->set_text("<b>121</b>\nkm/h"); }},
+        Change{"LabelGainsALine",
+               [](T& t) {
+                   t.label->set_verticalOverflow(Text::VerticalWrapMode::Overflow);
+                   T::Frame();
+                   t.label->set_text("<b>120</b>\nkm/h\nmax");
+               }},
+        Change{"LabelLosesALine",
+               [](T& t) {
+                   t.label->set_verticalOverflow(Text::VerticalWrapMode::Overflow);
+                   T::Frame();
+                   t.label->set_text("120 km/h");
+               }},
+        Change{"LabelEmptied", [](T& t) { t.label->set_text(""); }},
+        Change{"LabelAndBadgeChanged",
+               [](T& t) {
+                   t.label->set_text("<b>99</b>\nkm/h");
+                   t.overlay->transform().GetChild(0)->gameObject().GetComponent<Image>()->set_sprite("ui/star");
+               }},
+        Change{"LabelChangedDialHidden",
+               [](T& t) {
+                   t.label->set_text("<b>7</b>\nkm/h");
+                   t.dial->gameObject().SetActive(false);
+               }},
+        Change{"PanelImageGone", [](T& t) { t.panel->gameObject().GetComponent<Image>()->set_enabled(false); }},
         Change{"LabelColour", [](T& t) { t.label->set_color(Color(1, 0, 0, 1)); }},
         Change{"LabelFont", [](T& t) { t.label->set_font("mono"); }},
         Change{"LabelFontSize", [](T& t) { t.label->set_fontSize(20); }},
