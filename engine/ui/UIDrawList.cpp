@@ -103,6 +103,14 @@ void UIDrawList::Update(UIDrawList& list) {
         const bool listed = list.generation_ != 0 && g.drawnIn_ == list.generation_ &&
                             g.drawnFirst_ + g.drawnCount_ <= old.size();
         const bool same = known && listed && g.drawnKnown_ && inputs == g.drawnFrom_;
+        // Where this frame's list holds the graphic's commands, and what they were drawn from.
+        auto remember = [&](size_t first, size_t count) {
+            g.drawnIn_ = generation;
+            g.drawnKnown_ = known;
+            g.drawnFirst_ = first;
+            g.drawnCount_ = count;
+            g.drawnFrom_.swap(inputs);
+        };
         if (inPlace && listed && g.drawnFirst_ == kept) {
             if (!same) {
                 fresh.commands_.clear();
@@ -112,10 +120,8 @@ void UIDrawList::Update(UIDrawList& list) {
                 if (!same)
                     std::move(fresh.commands_.begin(), fresh.commands_.end(),
                               old.begin() + static_cast<std::ptrdiff_t>(kept));
+                remember(kept, g.drawnCount_);
                 kept += g.drawnCount_;
-                g.drawnIn_ = generation;
-                g.drawnKnown_ = known;
-                g.drawnFrom_.swap(inputs);
                 continue;
             }
             // Another count: the new list starts here with what was just drawn.
@@ -124,11 +130,7 @@ void UIDrawList::Update(UIDrawList& list) {
             std::move(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(kept), std::back_inserter(next));
             const size_t first = next.size();
             std::move(fresh.commands_.begin(), fresh.commands_.end(), std::back_inserter(next));
-            g.drawnIn_ = generation;
-            g.drawnKnown_ = known;
-            g.drawnFirst_ = first;
-            g.drawnCount_ = next.size() - first;
-            g.drawnFrom_.swap(inputs);
+            remember(first, next.size() - first);
             continue;
         }
         if (inPlace) {
@@ -147,11 +149,7 @@ void UIDrawList::Update(UIDrawList& list) {
             g.Populate(fresh, e.context);
             std::move(fresh.commands_.begin(), fresh.commands_.end(), std::back_inserter(next));
         }
-        g.drawnIn_ = generation;
-        g.drawnKnown_ = known;
-        g.drawnFirst_ = first;
-        g.drawnCount_ = next.size() - first;
-        g.drawnFrom_.swap(inputs);
+        remember(first, next.size() - first);
     }
     if (inPlace) old.erase(old.begin() + static_cast<std::ptrdiff_t>(kept), old.end());
     else old = std::move(next);
