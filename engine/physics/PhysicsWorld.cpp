@@ -169,12 +169,20 @@ PhysicsWorld::Impl::~Impl() {
 
 void PhysicsWorld::Impl::CreateWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    // A hull on one large triangle gets a single new contact point per step; at speed the older
-    // points leave the manifold, and the body, pressed hard, rocks on that one point and sinks
-    // through the triangle. Perturbed extra points each step keep it supported.
-    config->setConvexConvexMultipointIterations(3, 3);
-    config->setPlaneConvexMultipointIterations(3, 3);
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    // A hull on one large road triangle gets a single new contact point per step; at speed the
+    // older points leave the manifold, and the body, pressed hard, rocks on that one point and
+    // sinks through the triangle. Perturbed extra points each step keep it supported. Only
+    // against triangles: elsewhere (car against car, triggers) they would cost three more
+    // distance queries per nearby pair and step for nothing.
+    onTrianglePenetration = std::make_unique<btGjkEpaPenetrationDepthSolver>();
+    onTriangle = std::make_unique<btConvexConvexAlgorithm::CreateFunc>(onTrianglePenetration.get());
+    onTriangle->m_numPerturbationIterations = 3;
+    onTriangle->m_minimumPointsPerturbationThreshold = 3;
+    for (const int convex : {BOX_SHAPE_PROXYTYPE, CONVEX_HULL_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}) {
+        dispatcher->registerCollisionCreateFunc(convex, TRIANGLE_SHAPE_PROXYTYPE, onTriangle.get());
+        dispatcher->registerCollisionCreateFunc(TRIANGLE_SHAPE_PROXYTYPE, convex, onTriangle.get());
+    }
     broadphase = std::make_unique<btDbvtBroadphase>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();

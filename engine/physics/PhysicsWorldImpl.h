@@ -9,6 +9,8 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WheelCollider.h"
 
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -79,6 +81,9 @@ struct PhysicsWorld::Impl {
 
     // Bullet, in construction order.
     std::unique_ptr<btDefaultCollisionConfiguration> config;
+    // Convex shapes on mesh triangles: several contact points per step (see CreateWorld).
+    std::unique_ptr<btGjkEpaPenetrationDepthSolver> onTrianglePenetration;
+    std::unique_ptr<btConvexConvexAlgorithm::CreateFunc> onTriangle;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
