@@ -170,10 +170,10 @@ PhysicsWorld::Impl::~Impl() {
 void PhysicsWorld::Impl::CreateWorld() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-    // A hull on one large road triangle gets a single new contact point per step; at speed the
-    // older points leave the manifold, and the body, pressed hard, rocks on that one point and
-    // sinks through the triangle. Perturbed extra points each step keep it supported. Only
-    // against triangles: elsewhere (car against car, triggers) they would cost three more
+    // A hull on one large mesh triangle gets a single new contact point per step; moving fast,
+    // the older points leave the manifold, and the body, pressed hard, rocks on that one point
+    // and sinks through the triangle. Perturbed extra points each step keep it supported. Only
+    // against triangles: elsewhere (body against body, triggers) they would cost three more
     // distance queries per nearby pair and step for nothing.
     onTrianglePenetration = std::make_unique<btGjkEpaPenetrationDepthSolver>();
     onTriangle = std::make_unique<btConvexConvexAlgorithm::CreateFunc>(onTrianglePenetration.get());
@@ -221,6 +221,8 @@ void PhysicsWorld::Impl::Reset() {
     solver.reset();
     broadphase.reset();
     dispatcher.reset();
+    onTriangle.reset();
+    onTrianglePenetration.reset();
     config.reset();
     gravity = Vector3(0, -9.81f, 0);
     queriesHitTriggers = true;
