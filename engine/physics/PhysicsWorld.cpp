@@ -559,11 +559,13 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             s.groundedOnBody = count;
         }
     }
+    const float gravityMagnitude = gravity.magnitude();
+    WheelCollider::Frame frame; // handed from wheel to wheel (a body's wheels come one after another)
     for (const WheelWork& s : wheelWork) {
         if (!s.body) continue;
-        const float g = s.body->rb->useGravity_ ? gravity.magnitude() : 0;
+        const float g = s.body->rb->useGravity_ ? gravityMagnitude : 0;
         s.wheel->Simulate(dt, s.grounded ? &s.hit : nullptr, s.groundBody, wheelViews[s.view], s.origin,
-                          s.rotation, s.groundedOnBody, s.sprung, g);
+                          s.rotation, frame, s.groundedOnBody, s.sprung, g);
     }
 }
 

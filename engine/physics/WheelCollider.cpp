@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -36,6 +37,31 @@ WheelCollider::BodyView WheelCollider::BodyView::Of(Rigidbody& body, const Quate
     v.toInertia = Quaternion::Inverse(rotation * body.inertiaTensorRotation());
     v.inertia = body.inertiaTensor();
     return v;
+}
+
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+} // namespace
+
+void WheelCollider::Frame::Turn(const Quaternion& to) {
+    if (turned && SameBits(rotation, to)) return;
+    rotation = to;
+    up = to * Vector3::up;
+    ahead = to * Vector3::forward;
+    turned = true;
+    steered = false;
+}
+
+const Vector3& WheelCollider::Frame::Heading(float degrees) {
+    if (!steered || !SameBits(steer, degrees)) {
+        steer = degrees;
+        heading = Quaternion::AngleAxis(degrees, up) * ahead;
+        steered = true;
+    }
+    return heading;
 }
 
 WheelCollider::WheelCollider() = default;
@@ -87,11 +113,12 @@ void WheelCollider::ClearContact() {
 }
 
 void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& view,
-                             const Vector3& origin, const Quaternion& rotation, int groundedWheels,
+                             const Vector3& origin, const Quaternion& rotation, Frame& frame, int groundedWheels,
                              float autoSprungMass, float gravity) {
     Rigidbody& body = *view.body;
     autoSprungMass_ = autoSprungMass;
-    const Vector3 up = rotation * Vector3::up;
+    frame.Turn(rotation);
+    const Vector3 up = frame.up;
     const float travel = std::max(suspensionDistance_, 0.0f);
     const float radius = std::max(radius_, 1e-3f);
     const float restExtension = travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
@@ -126,7 +153,7 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody* grou
                                               suspensionSpring_.damper * compressionSpeed);
 
         // Tyre directions on the ground plane.
-        const Vector3 heading = Quaternion::AngleAxis(steerAngle_, up) * (rotation * Vector3::forward);
+        const Vector3 heading = frame.Heading(steerAngle_);
         Vector3 forward = Vector3::ProjectOnPlane(heading, normal).normalized();
         if (forward == Vector3::zero) forward = Vector3::Cross(rotation * Vector3::right, normal).normalized();
         const Vector3 sideways = Vector3::Cross(normal, forward).normalized();

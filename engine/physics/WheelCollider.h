@@ -142,13 +142,28 @@ private:
         // 1 / the body's effective mass at `point` along the unit `dir`, as its locks leave it.
         float InverseMass(const Vector3& point, const Vector3& dir) const;
     };
+    // A wheel transform's up and forward in world space, and its heading turned by the steer.
+    // A body's wheels mostly share their transforms' rotation, and in pairs their steer, so the
+    // physics step hands one frame from wheel to wheel: what it holds is worked out again only
+    // when the rotation or the steer differs bitwise from the last wheel's (the same inputs
+    // give the same bits).
+    struct Frame {
+        Quaternion rotation;
+        Vector3 up;    // rotation * up
+        Vector3 ahead; // rotation * forward
+        float steer = 0;
+        Vector3 heading; // ahead turned by steer degrees about up
+        bool turned = false, steered = false;
+        void Turn(const Quaternion& to);
+        const Vector3& Heading(float degrees);
+    };
     // One physics step of this wheel; `ground` is the ray's hit (nullptr: in the air) from
-    // `origin`, the ray's origin, with the wheel's transform turned by `rotation`, and
-    // `groundBody` the rigid body of the collider hit (ground->rigidbody(), which the physics
-    // world knows already).
+    // `origin`, the ray's origin, with the wheel's transform turned by `rotation` (`frame` is
+    // turned to it here), and `groundBody` the rigid body of the collider hit
+    // (ground->rigidbody(), which the physics world knows already).
     void Simulate(float dt, const RaycastHit* ground, Rigidbody* groundBody, const BodyView& body,
-                  const Vector3& origin, const Quaternion& rotation, int groundedWheels, float autoSprungMass,
-                  float gravity);
+                  const Vector3& origin, const Quaternion& rotation, Frame& frame, int groundedWheels,
+                  float autoSprungMass, float gravity);
     void ClearContact();
 
     // Editor fields.

@@ -344,6 +344,46 @@ TEST_F(Wheels_, SteeredWheelsTurnTheCart) {
     EXPECT_NEAR(Vector3::SignedAngle(car.right(), q * Vector3::right, car.up()), 15, 0.1f);
 }
 
+TEST_F(Wheels_, EachWheelRollsAlongItsOwnSteerAndTurn) {
+    // Wheels of one body that share their rotation and steer share that arithmetic in the step;
+    // each wheel must still roll along its own steer and its own transform's turn when they differ,
+    // and follow them when they change.
+    Ground(0);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    cart.body->set_isKinematic(true);
+    cart.body->transform().set_rotation(Quaternion::AngleAxis(30, Vector3::up));
+    struct Case {
+        const char* what;
+        std::array<float, 4> steer; // front-left, front-right, rear-left, rear-right
+        std::array<float, 4> yaw;   // each wheel object's own turn about the body's up
+    };
+    const Case cases[] = {
+        {"straight", {0, 0, 0, 0}, {0, 0, 0, 0}},
+        {"front pair steered", {20, 20, 0, 0}, {0, 0, 0, 0}},
+        {"front wheels steered apart", {20, -10, 0, 0}, {0, 0, 0, 0}},
+        {"rear-right turned on its own", {20, -10, 0, 0}, {0, 0, 0, 90}},
+        {"negative zero steer", {-0.0f, 0, -0.0f, 0}, {0, 0, 0, 90}},
+        {"rear-left turned and steered", {0, 0, 5, 0}, {0, 0, -45, 90}},
+        {"straight again", {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < 4; ++i) {
+            cart.wheels[i]->set_steerAngle(c.steer[i]);
+            cart.wheels[i]->transform().set_localRotation(Quaternion::AngleAxis(c.yaw[i], Vector3::up));
+        }
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            WheelHit hit;
+            ASSERT_TRUE(cart.wheels[i]->GetGroundHit(hit)) << c.what << ", wheel " << i;
+            const Vector3 expected =
+                Quaternion::AngleAxis(30 + c.yaw[i] + c.steer[i], Vector3::up) * Vector3::forward;
+            EXPECT_NEAR(Vector3::Distance(hit.forwardDir, expected), 0, 1e-4f) << c.what << ", wheel " << i;
+            EXPECT_NEAR(Vector3::Distance(hit.sidewaysDir, Vector3::Cross(Vector3::up, expected)), 0, 1e-4f)
+                << c.what << ", wheel " << i;
+        }
+    }
+}
+
 TEST_F(Wheels_, UnsimulatedPoseIsTheRestPoint) {
     Cart cart = MakeCart(Vector3(0, 2, 0));
     EXPECT_NEAR(Compression(*cart.wheels[0]), 0.15f, 1e-5f);
