@@ -191,6 +191,69 @@ void WheelCollider::Simulate(float dt, const RaycastHit* ground, Rigidbody* grou
     simulated_ = true;
 }
 
+namespace {
+// Row i of A at a wheel: 1 for row 0, else the wheel's coordinate on axes[i] (0: x, 2: z).
+template <size_t K>
+std::array<double, K> RowsAt(const Vector3& w, const std::array<int, 3>& axes) {
+    std::array<double, K> r;
+    r[0] = 1.0;
+    for (size_t i = 1; i < K; ++i) r[i] = axes[i] == 0 ? w.x : w.z;
+    return r;
+}
+
+// The rest of DistributeMass for K rows of A. A template, its loops over the rows unrolled: it
+// runs for every car every step, and those loops' upkeep cost more than their arithmetic.
+// Leaves the equal shares in place when A Aᵀ is singular.
+template <size_t K>
+void SolveShares(const std::vector<Vector3>& wheels, const std::array<int, 3>& axes, const std::array<double, 3>& b,
+                 float mass, std::vector<float>& shares) {
+    // Gram matrix (symmetric: each sum is worked out once, all in one pass over the wheels),
+    // solved by Gaussian elimination with partial pivoting.
+    std::array<std::array<double, K + 1>, K> g{};
+    for (const Vector3& w : wheels) {
+        const std::array<double, K> r = RowsAt<K>(w, axes);
+#pragma GCC unroll 3
+        for (size_t i = 0; i < K; ++i)
+#pragma GCC unroll 3
+            for (size_t j = i; j < K; ++j) g[i][j] += r[i] * r[j];
+    }
+    for (size_t i = 0; i < K; ++i) {
+        for (size_t j = i + 1; j < K; ++j) g[j][i] = g[i][j];
+        g[i][K] = b[i];
+    }
+#pragma GCC unroll 3
+    for (size_t c = 0; c < K; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < K; ++r)
+            if (std::fabs(g[r][c]) > std::fabs(g[pivot][c])) pivot = r;
+        if (std::fabs(g[pivot][c]) < 1e-9) return; // e.g. all wheels in a line: equal shares
+        std::swap(g[c], g[pivot]);
+#pragma GCC unroll 3
+        for (size_t r = 0; r < K; ++r) {
+            if (r == c) continue;
+            const double f = g[r][c] / g[c][c];
+#pragma GCC unroll 4
+            for (size_t j = c; j <= K; ++j) g[r][j] -= f * g[c][j];
+        }
+    }
+    const size_t n = wheels.size();
+    double total = 0;
+    for (size_t w = 0; w < n; ++w) {
+        const std::array<double, K> r = RowsAt<K>(wheels[w], axes);
+        double m = 0;
+#pragma GCC unroll 3
+        for (size_t i = 0; i < K; ++i) m += r[i] * g[i][K] / g[i][i];
+        shares[w] = static_cast<float>(std::max(m, 0.0));
+        total += shares[w];
+    }
+    if (total <= 0) {
+        shares.assign(n, mass / static_cast<float>(n));
+        return;
+    }
+    for (float& s : shares) s = static_cast<float>(s * mass / total);
+}
+} // namespace
+
 std::vector<float> WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vector3& com, float mass) {
     std::vector<float> shares;
     DistributeMass(wheels, com, mass, shares);
@@ -226,45 +289,11 @@ void WheelCollider::DistributeMass(const std::vector<Vector3>& wheels, const Vec
     };
     if (spreadX > 1e-6) addRow(0, com.x);
     if (spreadZ > 1e-6) addRow(2, com.z);
-    auto row = [&](size_t i, size_t w) -> double {
-        if (i == 0) return 1.0;
-        return axes[i] == 0 ? wheels[w].x : wheels[w].z;
-    };
-    // Gram matrix (symmetric: each sum is worked out once), solved by Gaussian elimination
-    // with partial pivoting.
-    std::array<std::array<double, 4>, 3> g{};
-    for (size_t i = 0; i < k; ++i) {
-        for (size_t j = i; j < k; ++j) {
-            double sum = 0;
-            for (size_t w = 0; w < n; ++w) sum += row(i, w) * row(j, w);
-            g[i][j] = g[j][i] = sum;
-        }
-        g[i][k] = b[i];
+    switch (k) {
+    case 1: SolveShares<1>(wheels, axes, b, mass, shares); break;
+    case 2: SolveShares<2>(wheels, axes, b, mass, shares); break;
+    default: SolveShares<3>(wheels, axes, b, mass, shares); break;
     }
-    for (size_t c = 0; c < k; ++c) {
-        size_t pivot = c;
-        for (size_t r = c + 1; r < k; ++r)
-            if (std::fabs(g[r][c]) > std::fabs(g[pivot][c])) pivot = r;
-        if (std::fabs(g[pivot][c]) < 1e-9) return; // e.g. all wheels in a line: equal shares
-        std::swap(g[c], g[pivot]);
-        for (size_t r = 0; r < k; ++r) {
-            if (r == c) continue;
-            const double f = g[r][c] / g[c][c];
-            for (size_t j = c; j <= k; ++j) g[r][j] -= f * g[c][j];
-        }
-    }
-    double total = 0;
-    for (size_t w = 0; w < n; ++w) {
-        double m = 0;
-        for (size_t i = 0; i < k; ++i) m += row(i, w) * g[i][k] / g[i][i];
-        shares[w] = static_cast<float>(std::max(m, 0.0));
-        total += shares[w];
-    }
-    if (total <= 0) {
-        shares.assign(n, mass / static_cast<float>(n));
-        return;
-    }
-    for (float& s : shares) s = static_cast<float>(s * mass / total);
 }
 
 } // namespace engine

@@ -274,4 +274,38 @@ TEST(WheelCollider_, SprungMassesBalanceAboutTheCentreOfMass) {
     }
 }
 
+TEST(WheelCollider_, SprungMassesBalanceOnEveryLayout) {
+    // However many wheels, and whichever coordinates spread them, the shares add up to the mass
+    // and balance about the centre of mass along each spread axis.
+    struct Case {
+        const char* name;
+        std::vector<Vector3> wheels;
+        Vector3 com;
+    };
+    const Case cases[] = {
+        {"six-wheeled truck", {{-1, 0, 3}, {1, 0, 3}, {-1, 0, 0}, {1, 0, 0}, {-1, 0, -1.5f}, {1, 0, -1.5f}},
+         Vector3(0.1f, 0.8f, 0.7f)},
+        {"three-wheeler", {{0, 0, 1.2f}, {-0.7f, 0, -1}, {0.7f, 0, -1}}, Vector3(0, 0, 0.2f)},
+        {"side by side", {{-1, 0, 0}, {0, 0, 0}, {2, 0, 0}}, Vector3(0.4f, 0, 0)},
+        {"one spot", {{0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}}, Vector3(0.5f, 0, 0.5f)},
+        {"uneven car", {{-0.9f, 0.1f, 1.4f}, {0.7f, 0, 1.2f}, {-0.8f, 0, -1.3f}, {0.85f, -0.1f, -1.25f}},
+         Vector3(-0.05f, 0.4f, 0.1f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto m = WheelCollider::DistributeMass(c.wheels, c.com, 1000);
+        ASSERT_EQ(m.size(), c.wheels.size());
+        double total = 0, momentX = 0, momentZ = 0;
+        for (size_t i = 0; i < m.size(); ++i) {
+            EXPECT_GE(m[i], 0) << i;
+            total += m[i];
+            momentX += m[i] * c.wheels[i].x;
+            momentZ += m[i] * c.wheels[i].z;
+        }
+        EXPECT_NEAR(total, 1000, 0.01);
+        EXPECT_NEAR(momentX, 1000 * c.com.x, 0.05);
+        EXPECT_NEAR(momentZ, 1000 * c.com.z, 0.05);
+    }
+}
+
 } // namespace
