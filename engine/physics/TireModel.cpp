@@ -13,8 +13,9 @@ float SignedValue(const WheelFrictionCurve& curve, float slip) {
 
 float SpeedScale(float forwardSpeed) { return std::max(std::fabs(forwardSpeed), TireModel::kMinSlipSpeed); }
 
-// Scales the two forces onto the friction ellipse; returns the factor.
-float FitEllipse(float& fx, float& fy, float budgetX, float budgetY) {
+// Scales the two forces onto the friction ellipse; returns the factor. Inlined: it runs for
+// every wheel every step.
+[[gnu::always_inline]] inline float FitEllipse(float& fx, float& fy, float budgetX, float budgetY) {
     float demand = 0;
     if (budgetX > 0) demand += (fx / budgetX) * (fx / budgetX);
     if (budgetY > 0) demand += (fy / budgetY) * (fy / budgetY);
@@ -40,9 +41,10 @@ struct SlipSolution {
 
 // Solves x = x0 + k·force(x) for the slip speed x at the end of a step, where force opposes
 // x and is bounded by `bound`: the root lies within x0 ± k·bound. Newton steps, kept inside
-// the bracket (bisection when a step would leave it).
+// the bracket (bisection when a step would leave it). Kept out of line: inlined into
+// TireModel::Step, its loop saved and restored Step's values around every atan call.
 template <class Eval>
-SlipSolution SolveSlipSpeed(float x0, float k, float bound, Eval&& eval) {
+[[gnu::noinline]] SlipSolution SolveSlipSpeed(float x0, float k, float bound, Eval&& eval) {
     if (k <= 0 || bound <= 0) return {x0, eval(x0).force};
     float lo = x0 - k * bound, hi = x0 + k * bound;
     float x = std::clamp(x0 + k * eval(x0).force, lo, hi);
@@ -133,15 +135,16 @@ TireModel::Output TireModel::Step(const Input& in, const WheelFrictionCurve& for
 
     // Sideways force against v_lat, which the body alone answers.
     // scale > 0, so atan(y / scale) is atan2(y, scale) without its quadrant cases (the solve
-    // reads it a few times per step).
-    auto fy = [&](float y) {
+    // reads it a few times per step). Inlined into the solve's loop, which called it otherwise.
+    auto fy = [&](float y) __attribute__((always_inline)) {
         const float angle = std::atan(y / scale);
         return ForceAt{-SignedValue(sideways, angle) * load,
                        -sideways.Slope(angle) * load * scale / (scale * scale + y * y)};
     };
-    float forceY = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, sideways.peak() * load, fy).force;
+    const float boundY = sideways.peak() * load;
+    float forceY = SolveSlipSpeed(s.sidewaysSpeed, dt * in.inverseSidewaysMass, boundY, fy).force;
 
-    out.forces.ellipseScale = FitEllipse(forceX, forceY, boundX, sideways.peak() * load);
+    out.forces.ellipseScale = FitEllipse(forceX, forceY, boundX, boundY);
     if (out.forces.ellipseScale < 1 && !out.locked) {
         // Less grip: the wheel spins more freely (but the brake still never reverses it).
         out.spin = spinAfter(forceX);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -49,7 +50,7 @@ struct WheelFrictionCurve {
         return slope * stiffness;
     }
     // The largest value the curve reaches: the friction budget per newton of load.
-    float peak() const;
+    float peak() const { return std::max({extremumValue, asymptoteValue, 0.0f}) * stiffness; }
 };
 
 } // namespace engine
