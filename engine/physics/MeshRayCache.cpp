@@ -1,0 +1,127 @@
+#include "engine/physics/MeshRayCache.h"
+
+#include <LinearMath/btAabbUtil2.h>
+
+#include <cmath>
+
+namespace engine::detail {
+
+namespace {
+
+int gNextTag = 0;
+
+bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+
+// The triangle of a leaf as the walk's node call-back reads it from the mesh.
+void ReadTriangle(const btStridingMeshInterface& mesh, int part, int triangle, btVector3 corners[3]) {
+    const unsigned char* vertices = nullptr;
+    const unsigned char* indices = nullptr;
+    int vertexCount = 0, stride = 0, indexStride = 0, faces = 0;
+    PHY_ScalarType type = PHY_FLOAT, indexType = PHY_INTEGER;
+    mesh.getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, type, stride, &indices, indexStride, faces,
+                                          indexType, part);
+    const auto* index = reinterpret_cast<const unsigned int*>(indices + triangle * indexStride);
+    const btVector3& scale = mesh.getScaling();
+    for (int j = 2; j >= 0; --j) {
+        const int i = indexType == PHY_SHORT ? reinterpret_cast<const unsigned short*>(index)[j]
+                                             : static_cast<int>(index[j]);
+        if (type == PHY_FLOAT) {
+            const auto* v = reinterpret_cast<const float*>(vertices + i * stride);
+            corners[j] = btVector3(v[0] * scale.getX(), v[1] * scale.getY(), v[2] * scale.getZ());
+        } else {
+            const auto* v = reinterpret_cast<const double*>(vertices + i * stride);
+            corners[j] = btVector3(btScalar(v[0]) * scale.getX(), btScalar(v[1]) * scale.getY(),
+                                   btScalar(v[2]) * scale.getZ());
+        }
+    }
+    mesh.unLockReadOnlyVertexBase(part);
+}
+
+} // namespace
+
+int MeshRayCache::TagOf(btCollisionShape& shape) {
+    if (shape.getUserIndex() <= 0) shape.setUserIndex(++gNextTag);
+    return shape.getUserIndex();
+}
+
+bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
+    tag_ = 0;
+    leaves_.clear();
+    btOptimizedBvh* bvh = mesh.getOptimizedBvh();
+    if (!bvh || !bvh->isQuantized() || !mesh.getMeshInterface()) return false;
+    const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    if (nodes.size() == 0) return false;
+    unsigned short qlo[3], qhi[3];
+    bvh->quantizeWithClamp(qlo, lo, 0);
+    bvh->quantizeWithClamp(qhi, hi, 1);
+    // The tree's own order: a stackless walk over the node array, by the quantized boxes.
+    const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
+    for (int i = 0; i < end;) {
+        const btQuantizedBvhNode& n = nodes[i];
+        const bool meets = testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, n.m_quantizedAabbMin, n.m_quantizedAabbMax);
+        if (!n.isLeafNode()) {
+            i += meets ? 1 : n.getEscapeIndex();
+            continue;
+        }
+        ++i;
+        if (!meets) continue;
+        Leaf& leaf = leaves_.emplace_back();
+        for (int k = 0; k < 3; ++k) {
+            leaf.lo[k] = n.m_quantizedAabbMin[k];
+            leaf.hi[k] = n.m_quantizedAabbMax[k];
+        }
+        leaf.bounds[0] = bvh->unQuantize(leaf.lo);
+        leaf.bounds[1] = bvh->unQuantize(leaf.hi);
+        leaf.part = n.getPartId();
+        leaf.triangle = n.getTriangleIndex();
+        ReadTriangle(*mesh.getMeshInterface(), leaf.part, leaf.triangle, leaf.corners);
+    }
+    lo_ = lo;
+    hi_ = hi;
+    tag_ = TagOf(mesh);
+    return true;
+}
+
+void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
+                        const btVector3& to) {
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
+    const bool inside = tag_ != 0 && tag_ == TagOf(mesh) && lo_.x() <= rayLo.x() && lo_.y() <= rayLo.y() &&
+                        lo_.z() <= rayLo.z() && rayHi.x() <= hi_.x() && rayHi.y() <= hi_.y() && rayHi.z() <= hi_.z();
+    // Bullet's own walk for what the copy of its set-up below does not cover: a ray too short to
+    // have a direction, one that is not finite, a tree that is not quantized.
+    btVector3 dir = to - from;
+    if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12) ||
+        (!inside && !Fill(mesh, rayLo - btVector3(kRoom, kRoom, kRoom), rayHi + btVector3(kRoom, kRoom, kRoom)))) {
+        mesh.performRaycast(&callback, from, to);
+        return;
+    }
+    // The walk's set-up for this ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay).
+    dir.normalize();
+    const btScalar lambdaMax = dir.dot(to - from);
+    for (int i = 0; i < 3; ++i) dir[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+    const unsigned int sign[3] = {dir[0] < 0, dir[1] < 0, dir[2] < 0};
+    unsigned short qlo[3], qhi[3];
+    const btOptimizedBvh& bvh = *mesh.getOptimizedBvh();
+    bvh.quantizeWithClamp(qlo, rayLo, 0);
+    bvh.quantizeWithClamp(qhi, rayHi, 1);
+    for (Leaf& leaf : leaves_) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.lo, leaf.hi)) continue;
+        btScalar param = 1;
+        if (!btRayAabb2(from, dir, sign, leaf.bounds, param, 0, lambdaMax)) continue;
+        callback.processTriangle(leaf.corners, leaf.part, leaf.triangle);
+    }
+}
+
+MeshRayCache& MeshRayCaches::For(btCollisionShape& mesh) {
+    const int tag = MeshRayCache::TagOf(mesh);
+    for (MeshRayCache& c : caches_)
+        if (c.tag() == tag) return c;
+    if (caches_.size() < kMeshes) return caches_.emplace_back();
+    MeshRayCache& given = caches_[next_];
+    next_ = (next_ + 1) % kMeshes;
+    return given;
+}
+
+} // namespace engine::detail
