@@ -44,6 +44,31 @@ int MeshRayCache::TagOf(btCollisionShape& shape) {
     return shape.getUserIndex();
 }
 
+// btTriangleRaycastCallback::processTriangle on a kept triangle.
+void MeshRayCache::Hit(const Leaf& leaf, btTriangleRaycastCallback& callback) {
+    const btVector3& from = callback.m_from;
+    const btVector3& to = callback.m_to;
+    btScalar distA = leaf.normal.dot(from);
+    distA -= leaf.offset;
+    btScalar distB = leaf.normal.dot(to);
+    distB -= leaf.offset;
+    if (distA * distB >= btScalar(0)) return; // both ends on one side
+    if ((callback.m_flags & btTriangleRaycastCallback::kF_FilterBackfaces) != 0 && distA <= btScalar(0)) return;
+    const btScalar projected = distA - distB;
+    const btScalar distance = distA / projected;
+    if (!(distance < callback.m_hitFraction)) return;
+    btVector3 point;
+    point.setInterpolate3(from, to, distance);
+    const btVector3 v0p = leaf.corners[0] - point;
+    const btVector3 v1p = leaf.corners[1] - point;
+    if (!(btScalar(v0p.cross(v1p).dot(leaf.normal)) >= leaf.tolerance)) return;
+    const btVector3 v2p = leaf.corners[2] - point;
+    if (!(btScalar(v1p.cross(v2p).dot(leaf.normal)) >= leaf.tolerance)) return;
+    if (!(btScalar(v2p.cross(v0p).dot(leaf.normal)) >= leaf.tolerance)) return;
+    const bool flip = (callback.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0);
+    callback.m_hitFraction = callback.reportHit(flip ? -leaf.unit : leaf.unit, distance, leaf.part, leaf.triangle);
+}
+
 bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
     tag_ = 0;
     leaves_.clear();
@@ -75,6 +100,14 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         leaf.part = n.getPartId();
         leaf.triangle = n.getTriangleIndex();
         ReadTriangle(*mesh.getMeshInterface(), leaf.part, leaf.triangle, leaf.corners);
+        const btVector3 v10 = leaf.corners[1] - leaf.corners[0];
+        const btVector3 v20 = leaf.corners[2] - leaf.corners[0];
+        leaf.normal = v10.cross(v20);
+        leaf.offset = leaf.corners[0].dot(leaf.normal);
+        leaf.tolerance = leaf.normal.length2();
+        leaf.tolerance *= btScalar(-0.0001);
+        leaf.unit = leaf.normal;
+        if (leaf.normal.length2() > 0) leaf.unit.normalize();
     }
     lo_ = lo;
     hi_ = hi;
@@ -82,8 +115,8 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
     return true;
 }
 
-void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from,
-                        const btVector3& to) {
+void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
+    const btVector3 from = callback.m_from, to = callback.m_to;
     btVector3 rayLo = from, rayHi = from;
     rayLo.setMin(to);
     rayHi.setMax(to);
@@ -110,7 +143,7 @@ void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callba
         if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.lo, leaf.hi)) continue;
         btScalar param = 1;
         if (!btRayAabb2(from, dir, sign, leaf.bounds, param, 0, lambdaMax)) continue;
-        callback.processTriangle(leaf.corners, leaf.part, leaf.triangle);
+        Hit(leaf, callback);
     }
 }
 

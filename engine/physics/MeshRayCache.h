@@ -3,7 +3,7 @@
 // the next (a wheel's, once a step).
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
-#include <BulletCollision/CollisionShapes/btTriangleCallback.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cstddef>
 #include <vector>
@@ -17,11 +17,13 @@ namespace engine::detail {
 // passes only where all its parents do (their boxes hold its box), so the walk reaches exactly
 // these, in the order of the node array. The list belongs to one shape (its tag) and to the
 // box, in the mesh's frame: a moved or turned mesh moves the ray out of the box, a rebuilt one
-// carries a new tag.
+// carries a new tag. Each triangle gets btTriangleRaycastCallback::processTriangle's own
+// arithmetic, with what depends only on the triangle worked out once (a subclass's
+// processTriangle is not called; its reportHit is).
 class MeshRayCache {
 public:
-    // The ray from `from` to `to` in the mesh's frame.
-    void Cast(btBvhTriangleMeshShape& mesh, btTriangleCallback& callback, const btVector3& from, const btVector3& to);
+    // The callback's ray (m_from to m_to, in the mesh's frame).
+    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
 
     // A shape's tag for the caches (set on first sight in its user index).
     static int TagOf(btCollisionShape& shape);
@@ -36,8 +38,13 @@ private:
         btVector3 bounds[2];         // the box as the walk unquantizes it
         int part = 0, triangle = 0;
         btVector3 corners[3];        // scaled, as the walk hands them on
+        // Of processTriangle: the unnormalized normal, the plane's offset along it, the edge
+        // tolerance, and the unit normal.
+        btVector3 normal, unit;
+        btScalar offset = 0, tolerance = 0;
     };
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
+    static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
 
     int tag_ = 0; // none
     btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};

@@ -148,7 +148,7 @@ bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVec
     const btVector3 localFrom = toLocal * from;
     const btVector3 localTo = toLocal * to;
     MeshRay cb(localFrom, localTo, world.getBasis());
-    if (caches) caches->For(mesh).Cast(mesh, cb, localFrom, localTo);
+    if (caches) caches->For(mesh).Cast(mesh, cb);
     else mesh.performRaycast(&cb, localFrom, localTo);
     if (!cb.hit) return false;
     out.distance = cb.fraction * length;

@@ -23,25 +23,17 @@ namespace {
 
 // ---- The cache against Bullet's own walk, ray by ray ----------------------------------------
 
-// Everything Bullet's ray callback sees: each triangle handed to it, each hit it reports, and
-// the nearest hit it ends with.
+// Every hit a ray callback is told of (normal, fraction, triangle, in order), and the nearest
+// one it ends with.
 struct Recorder : btTriangleRaycastCallback {
     std::vector<float> seen;
     btScalar fraction = 1;
     btVector3 normal{0, 0, 0};
     int triangle = -1;
-    Recorder(const btVector3& from, const btVector3& to)
-        : btTriangleRaycastCallback(from, to, btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest) {}
-    void processTriangle(btVector3* corners, int part, int index) override {
-        seen.push_back(static_cast<float>(part));
-        seen.push_back(static_cast<float>(index));
-        for (int i = 0; i < 3; ++i)
-            for (int k = 0; k < 3; ++k) seen.push_back(corners[i][k]);
-        btTriangleRaycastCallback::processTriangle(corners, part, index);
-    }
-    btScalar reportHit(const btVector3& n, btScalar f, int, int index) override {
-        seen.push_back(-1);
-        seen.push_back(f);
+    Recorder(const btVector3& from, const btVector3& to, unsigned int flags)
+        : btTriangleRaycastCallback(from, to, flags) {}
+    btScalar reportHit(const btVector3& n, btScalar f, int part, int index) override {
+        seen.insert(seen.end(), {n.x(), n.y(), n.z(), f, static_cast<float>(part), static_cast<float>(index)});
         if (f > fraction) return fraction;
         fraction = f;
         normal = n;
@@ -96,11 +88,12 @@ Mesh BumpyGrid() {
     return m;
 }
 
-// One ray from the cache and one from Bullet's walk: the same triangles in the same order, the
-// same hits, the same nearest one, to the bit.
-::testing::AssertionResult SameAsBullet(Mesh& mesh, MeshRayCache& cache, const btVector3& from, const btVector3& to) {
-    Recorder mine(from, to), bullet(from, to);
-    cache.Cast(*mesh.shape, mine, from, to);
+// One ray from the cache and one from Bullet's walk: the same hits in the same order and the
+// same nearest one, to the bit.
+::testing::AssertionResult SameAsBullet(Mesh& mesh, MeshRayCache& cache, const btVector3& from, const btVector3& to,
+                                        unsigned int flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest) {
+    Recorder mine(from, to, flags), bullet(from, to, flags);
+    cache.Cast(*mesh.shape, mine);
     mesh.shape->performRaycast(&bullet, from, to);
     if (SameBits(mine.seen, bullet.seen) && std::memcmp(&mine.fraction, &bullet.fraction, sizeof(btScalar)) == 0 &&
         std::memcmp(&mine.normal, &bullet.normal, sizeof(btVector3)) == 0 && mine.triangle == bullet.triangle)
@@ -166,7 +159,11 @@ TEST(MeshRayCache_, MatchesBulletsWalkToTheBit) {
                     btVector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).normalized() * uniform(0.01f, 60);
                 to = from + dir;
             }
-            ASSERT_TRUE(SameAsBullet(mesh, cache, from, to)) << c.mesh << ", ray " << n;
+            // The wheels' flags, and the others a triangle ray can carry.
+            const unsigned int flags[] = {btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest,
+                                          btTriangleRaycastCallback::kF_FilterBackfaces,
+                                          btTriangleRaycastCallback::kF_KeepUnflippedNormal, 0};
+            ASSERT_TRUE(SameAsBullet(mesh, cache, from, to, flags[n / 8 % 4])) << c.mesh << ", ray " << n;
         }
     }
 }
@@ -209,8 +206,8 @@ TEST(MeshRayCache_, AReplacedMeshIsReadAgain) {
         Mesh mesh = FlatRoad();
         for (size_t i = 1; i < mesh.vertices.size(); i += 3) mesh.vertices[i] = height;
         mesh.Build();
-        Recorder mine(from, to);
-        cache.Cast(*mesh.shape, mine, from, to);
+        Recorder mine(from, to, 0);
+        cache.Cast(*mesh.shape, mine);
         EXPECT_FLOAT_EQ(mine.fraction, (2 - height) / 4) << height;
         EXPECT_TRUE(SameAsBullet(mesh, cache, from, to)) << height;
     }
