@@ -90,6 +90,10 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         }
         ++i;
         if (!meets) continue;
+        if (leaves_.size() == kMostLeaves) {
+            leaves_.clear();
+            return false;
+        }
         Leaf& leaf = leaves_.emplace_back();
         for (int k = 0; k < 3; ++k) {
             leaf.lo[k] = n.m_quantizedAabbMin[k];
@@ -116,17 +120,24 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
 }
 
 void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
-    const btVector3 from = callback.m_from, to = callback.m_to;
-    btVector3 rayLo = from, rayHi = from;
-    rayLo.setMin(to);
-    rayHi.setMax(to);
-    const bool inside = tag_ != 0 && tag_ == TagOf(mesh) && lo_.x() <= rayLo.x() && lo_.y() <= rayLo.y() &&
-                        lo_.z() <= rayLo.z() && rayHi.x() <= hi_.x() && rayHi.y() <= hi_.y() && rayHi.z() <= hi_.z();
+    btVector3 rayLo = callback.m_from, rayHi = callback.m_from;
+    rayLo.setMin(callback.m_to);
+    rayHi.setMax(callback.m_to);
+    Cast(mesh, callback, rayLo, rayHi, Holds(TagOf(mesh), rayLo, rayHi));
+}
+
+void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback, const btVector3& rayLo,
+                        const btVector3& rayHi, bool held) {
+    const btVector3& from = callback.m_from;
+    const btVector3& to = callback.m_to;
+    const btVector3 across = rayHi - rayLo;
+    const int longSides = (across.x() > 2 * kRoom) + (across.y() > 2 * kRoom) + (across.z() > 2 * kRoom);
+    const btVector3 room(kRoom, kRoom, kRoom);
     // Bullet's own walk for what the copy of its set-up below does not cover: a ray too short to
     // have a direction, one that is not finite, a tree that is not quantized.
     btVector3 dir = to - from;
-    if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12) ||
-        (!inside && !Fill(mesh, rayLo - btVector3(kRoom, kRoom, kRoom), rayHi + btVector3(kRoom, kRoom, kRoom)))) {
+    if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12) || longSides > 1 ||
+        (!held && !Fill(mesh, rayLo - room, rayHi + room))) {
         mesh.performRaycast(&callback, from, to);
         return;
     }
@@ -147,14 +158,28 @@ void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback&
     }
 }
 
-MeshRayCache& MeshRayCaches::For(btCollisionShape& mesh) {
+void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
+    btVector3 lo = callback.m_from, hi = callback.m_from;
+    lo.setMin(callback.m_to);
+    hi.setMax(callback.m_to);
     const int tag = MeshRayCache::TagOf(mesh);
-    for (MeshRayCache& c : caches_)
-        if (c.tag() == tag) return c;
-    if (caches_.size() < kMeshes) return caches_.emplace_back();
-    MeshRayCache& given = caches_[next_];
-    next_ = (next_ + 1) % kMeshes;
-    return given;
+    // The last one used first: a wheel's next ray is mostly in it.
+    size_t use = last_;
+    bool held = use < caches_.size() && caches_[use].Holds(tag, lo, hi);
+    for (size_t i = 0; i < caches_.size() && !held; ++i)
+        if (caches_[i].Holds(tag, lo, hi)) {
+            use = i;
+            held = true;
+        }
+    if (!held && caches_.size() < size_) {
+        use = caches_.size();
+        caches_.emplace_back();
+    } else if (!held) {
+        use = next_;
+        next_ = (next_ + 1) % size_;
+    }
+    last_ = use;
+    caches_[use].Cast(mesh, callback, lo, hi, held);
 }
 
 } // namespace engine::detail

@@ -6,6 +6,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail {
@@ -22,15 +23,23 @@ namespace engine::detail {
 // processTriangle is not called; its reportHit is).
 class MeshRayCache {
 public:
-    // The callback's ray (m_from to m_to, in the mesh's frame).
+    // The callback's ray (m_from to m_to, in the mesh's frame). A ray too long across for a
+    // small list (more than one side of its box past twice the room), or one whose box holds
+    // too many leaves, takes Bullet's walk instead.
     void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
+    // Whether the list is this shape's and its box holds the box from lo to hi.
+    bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
+        return tag_ != 0 && tag_ == tag && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
+               hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+    }
 
     // A shape's tag for the caches (set on first sight in its user index).
     static int TagOf(btCollisionShape& shape);
-    int tag() const { return tag_; }
 
     // How far the box reaches past the ray that filled it, in the mesh's units.
     static constexpr btScalar kRoom = 2;
+    static constexpr size_t kMostLeaves = 512;
+
 
 private:
     struct Leaf {
@@ -43,6 +52,10 @@ private:
         btVector3 normal, unit;
         btScalar offset = 0, tolerance = 0;
     };
+    friend class MeshRayCaches;
+    // Cast for a ray whose box is rayLo to rayHi, `held` when Holds it.
+    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback, const btVector3& rayLo,
+              const btVector3& rayHi, bool held);
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
     static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
 
@@ -51,15 +64,19 @@ private:
     std::vector<Leaf> leaves_;
 };
 
-// One ray's caches (a wheel's), one per mesh it meets, the oldest given up past a few.
+// A few caches for the rays of one caster (a wheel's, or the queries'): a ray goes through the
+// cache that holds it, else through the next one in turn, filled anew.
 class MeshRayCaches {
 public:
-    MeshRayCache& For(btCollisionShape& mesh);
+    explicit MeshRayCaches(size_t size = 4) : size_(size) {}
+    // The callback's ray (in the mesh's frame), as MeshRayCache::Cast.
+    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
 
 private:
-    static constexpr size_t kMeshes = 4;
+    size_t size_;
     std::vector<MeshRayCache> caches_;
-    size_t next_ = 0; // the one to give up next
+    size_t last_ = 0; // the one used last
+    size_t next_ = 0; // the one to fill anew next, once all are in use
 };
 
 } // namespace engine::detail

@@ -148,7 +148,7 @@ bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVec
     const btVector3 localFrom = toLocal * from;
     const btVector3 localTo = toLocal * to;
     MeshRay cb(localFrom, localTo, world.getBasis());
-    if (caches) caches->For(mesh).Cast(mesh, cb);
+    if (caches) caches->Cast(mesh, cb);
     else mesh.performRaycast(&cb, localFrom, localTo);
     if (!cb.hit) return false;
     out.distance = cb.fraction * length;
@@ -292,7 +292,7 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
 
     if (!all) {
         RayFound best;
-        if (NearestAmong(candidates.objects, ray, filter, best)) out.push_back(best);
+        if (NearestAmong(candidates.objects, ray, filter, best, &queryMeshRays)) out.push_back(best);
         return out;
     }
     // The nearest hit of each collider, keyed by enable order.
@@ -300,7 +300,7 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     ForEachShape(candidates.objects, filter, [&](ColliderEntry* e, const btCollisionObject* object,
                                                  const btCollisionShape* shape, const btTransform& where) {
         RayFound f;
-        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, nullptr, f)) return;
+        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, &queryMeshRays, f)) return;
         f.entry = e;
         auto it = nearest.find(e->order);
         if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;

@@ -223,6 +223,9 @@ struct PhysicsWorld::Impl {
     // ray i's mesh caches.
     void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters,
                        detail::MeshRayCaches* const* caches, size_t count, detail::RayFound* found, bool* hit);
+    // The mesh caches of Raycast and RaycastAll (their rays are many callers', so several; a
+    // cache only speeds a ray up, hence mutable in the const queries).
+    mutable detail::MeshRayCaches queryMeshRays{32};
     // Scratch of NearestOfRays, kept between calls.
     std::vector<const btCollisionObject*> rayGroup, rayCrossed;
     static RaycastHit ToHit(const Vector3& origin, const Vector3& direction, const detail::RayFound& found);

@@ -1,5 +1,6 @@
 #include "engine/physics/MeshRayCache.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/WheelCollider.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -18,6 +19,7 @@
 
 using namespace engine;
 using engine::detail::MeshRayCache;
+using engine::detail::MeshRayCaches;
 
 namespace {
 
@@ -90,7 +92,8 @@ Mesh BumpyGrid() {
 
 // One ray from the cache and one from Bullet's walk: the same hits in the same order and the
 // same nearest one, to the bit.
-::testing::AssertionResult SameAsBullet(Mesh& mesh, MeshRayCache& cache, const btVector3& from, const btVector3& to,
+template <class Cache>
+::testing::AssertionResult SameAsBullet(Mesh& mesh, Cache& cache, const btVector3& from, const btVector3& to,
                                         unsigned int flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest) {
     Recorder mine(from, to, flags), bullet(from, to, flags);
     cache.Cast(*mesh.shape, mine);
@@ -144,7 +147,7 @@ TEST(MeshRayCache_, MatchesBulletsWalkToTheBit) {
     const Case cases[] = {{"flat road", FlatRoad, 60}, {"bumpy grid", BumpyGrid, kCells * kCell / 2 + 3}};
     for (const Case& c : cases) {
         Mesh mesh = c.make();
-        MeshRayCache cache;
+        MeshRayCaches cache;
         Drive drive(11);
         std::mt19937 rng(23);
         auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
@@ -156,7 +159,7 @@ TEST(MeshRayCache_, MatchesBulletsWalkToTheBit) {
             } else {
                 from = btVector3(uniform(-c.reach, c.reach), uniform(-5, 5), uniform(-c.reach, c.reach));
                 const btVector3 dir =
-                    btVector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).normalized() * uniform(0.01f, 60);
+                    btVector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).normalized() * uniform(0.01f, n % 16 == 7 ? 60.f : 5.f); // mostly short enough to be kept
                 to = from + dir;
             }
             // The wheels' flags, and the others a triangle ray can carry.
@@ -165,6 +168,25 @@ TEST(MeshRayCache_, MatchesBulletsWalkToTheBit) {
                                           btTriangleRaycastCallback::kF_KeepUnflippedNormal, 0};
             ASSERT_TRUE(SameAsBullet(mesh, cache, from, to, flags[n / 8 % 4])) << c.mesh << ", ray " << n;
         }
+    }
+}
+
+TEST(MeshRayCache_, RaysOfManyCallersThroughOneSetMatchBullet) {
+    // The queries' set: the rays of several cars, taken in turn, and each car's long ray down
+    // from high above (a ground look-up), as on a race.
+    Mesh mesh = BumpyGrid();
+    MeshRayCaches queries(16);
+    std::vector<Drive> cars;
+    for (unsigned i = 0; i < 6; ++i) cars.emplace_back(100 + i);
+    btVector3 from, to;
+    for (int n = 0; n < 100000; ++n) {
+        Drive& car = cars[n % cars.size()];
+        car.Next(from, to, kCells * kCell / 2 + 3);
+        if (n / cars.size() % 2) {
+            from.setY(from.y() + 200);
+            to = from - btVector3(0, 400, 0);
+        }
+        ASSERT_TRUE(SameAsBullet(mesh, queries, from, to)) << "ray " << n;
     }
 }
 
@@ -243,7 +265,7 @@ protected:
     }
 };
 
-TEST_F(MeshRoadWheel_, TheWheelFindsTheRoadAgainAfterEachChange) {
+TEST_F(MeshRoadWheel_, TheWheelAndARayFindTheRoadAgainAfterEachChange) {
     WheelCollider* wheel = Cart();
     GameObject* road = Road("Road", 0);
     GameObject* spare = nullptr;
@@ -275,6 +297,11 @@ TEST_F(MeshRoadWheel_, TheWheelFindsTheRoadAgainAfterEachChange) {
         const bool grounded = wheel->GetGroundHit(hit);
         EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", c.under) << c.change;
         if (grounded) EXPECT_NEAR(hit.point.y, c.height, 1e-4f) << c.change;
+        // A query from far above, in front of the cart where the ground is as high, sees it too.
+        RaycastHit down;
+        const bool found = Physics::Raycast(Vector3(0.8f, 50, 5), Vector3::down, down);
+        EXPECT_EQ(found ? down.collider->gameObject().name() : "", c.under) << c.change;
+        if (found) EXPECT_NEAR(down.point.y, c.height, 1e-4f) << c.change;
     }
 }
 
