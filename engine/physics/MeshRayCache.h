@@ -1,6 +1,6 @@
 #pragma once
 // Internal to engine/physics: rays into BVH triangle meshes that move little from one cast to
-// the next (a wheel's, once a step).
+// the next (a wheel's, once a step; a ground look-up's under a car).
 #include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -18,7 +18,8 @@ namespace engine::detail {
 // passes only where all its parents do (their boxes hold its box), so the walk reaches exactly
 // these, in the order of the node array. The list belongs to one shape (its tag) and to the
 // box, in the mesh's frame: a moved or turned mesh moves the ray out of the box, a rebuilt one
-// carries a new tag. Each triangle gets btTriangleRaycastCallback::processTriangle's own
+// carries a new tag (the world never changes a mesh shape in place: any edit, scale included,
+// builds a new one). Each triangle gets btTriangleRaycastCallback::processTriangle's own
 // arithmetic, with what depends only on the triangle worked out once (a subclass's
 // processTriangle is not called; its reportHit is).
 class MeshRayCache {
@@ -36,10 +37,10 @@ public:
     // A shape's tag for the caches (set on first sight in its user index).
     static int TagOf(btCollisionShape& shape);
 
-    // How far the box reaches past the ray that filled it, in the mesh's units.
+    // How far the box reaches past the ray that filled it, in the mesh's units, and the most
+    // leaves a list keeps.
     static constexpr btScalar kRoom = 2;
     static constexpr size_t kMostLeaves = 512;
-
 
 private:
     struct Leaf {
