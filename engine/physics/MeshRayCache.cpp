@@ -119,28 +119,49 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
     return true;
 }
 
-void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
-    btVector3 rayLo = callback.m_from, rayHi = callback.m_from;
-    rayLo.setMin(callback.m_to);
-    rayHi.setMax(callback.m_to);
-    Cast(mesh, callback, rayLo, rayHi, Holds(TagOf(mesh), rayLo, rayHi));
-}
-
-void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback, const btVector3& rayLo,
-                        const btVector3& rayHi, bool held) {
+void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
     const btVector3& from = callback.m_from;
     const btVector3& to = callback.m_to;
-    const btVector3 across = rayHi - rayLo;
-    const int longSides = (across.x() > 2 * kRoom) + (across.y() > 2 * kRoom) + (across.z() > 2 * kRoom);
-    const btVector3 room(kRoom, kRoom, kRoom);
+    btVector3 rayLo = from, rayHi = from;
+    rayLo.setMin(to);
+    rayHi.setMax(to);
+    const int tag = MeshRayCache::TagOf(mesh);
+    // The last one used first: a wheel's next ray is mostly in it.
+    size_t use = last_;
+    bool held = use < caches_.size() && caches_[use].Holds(tag, rayLo, rayHi);
+    for (size_t i = 0; i < caches_.size() && !held; ++i)
+        if (caches_[i].Holds(tag, rayLo, rayHi)) {
+            use = i;
+            held = true;
+        }
     // Bullet's own walk for what the copy of its set-up below does not cover: a ray too short to
     // have a direction, one that is not finite, a tree that is not quantized.
     btVector3 dir = to - from;
-    if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12) || longSides > 1 ||
-        (!held && !Fill(mesh, rayLo - room, rayHi + room))) {
+    if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12)) {
         mesh.performRaycast(&callback, from, to);
         return;
     }
+    if (!held) {
+        const btVector3 across = rayHi - rayLo;
+        const btScalar wide = 2 * MeshRayCache::kRoom;
+        if ((across.x() > wide) + (across.y() > wide) + (across.z() > wide) > 1) {
+            mesh.performRaycast(&callback, from, to);
+            return;
+        }
+        if (caches_.size() < size_) {
+            use = caches_.size();
+            caches_.emplace_back();
+        } else {
+            use = next_;
+            next_ = (next_ + 1) % size_;
+        }
+        const btVector3 room(MeshRayCache::kRoom, MeshRayCache::kRoom, MeshRayCache::kRoom);
+        if (!caches_[use].Fill(mesh, rayLo - room, rayHi + room)) {
+            mesh.performRaycast(&callback, from, to);
+            return;
+        }
+    }
+    last_ = use;
     // The walk's set-up for this ray (btQuantizedBvh::walkStacklessQuantizedTreeAgainstRay).
     dir.normalize();
     const btScalar lambdaMax = dir.dot(to - from);
@@ -150,36 +171,12 @@ void MeshRayCache::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback&
     const btOptimizedBvh& bvh = *mesh.getOptimizedBvh();
     bvh.quantizeWithClamp(qlo, rayLo, 0);
     bvh.quantizeWithClamp(qhi, rayHi, 1);
-    for (Leaf& leaf : leaves_) {
+    for (const MeshRayCache::Leaf& leaf : caches_[use].leaves_) {
         if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.lo, leaf.hi)) continue;
         btScalar param = 1;
         if (!btRayAabb2(from, dir, sign, leaf.bounds, param, 0, lambdaMax)) continue;
-        Hit(leaf, callback);
+        MeshRayCache::Hit(leaf, callback);
     }
-}
-
-void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback) {
-    btVector3 lo = callback.m_from, hi = callback.m_from;
-    lo.setMin(callback.m_to);
-    hi.setMax(callback.m_to);
-    const int tag = MeshRayCache::TagOf(mesh);
-    // The last one used first: a wheel's next ray is mostly in it.
-    size_t use = last_;
-    bool held = use < caches_.size() && caches_[use].Holds(tag, lo, hi);
-    for (size_t i = 0; i < caches_.size() && !held; ++i)
-        if (caches_[i].Holds(tag, lo, hi)) {
-            use = i;
-            held = true;
-        }
-    if (!held && caches_.size() < size_) {
-        use = caches_.size();
-        caches_.emplace_back();
-    } else if (!held) {
-        use = next_;
-        next_ = (next_ + 1) % size_;
-    }
-    last_ = use;
-    caches_[use].Cast(mesh, callback, lo, hi, held);
 }
 
 } // namespace engine::detail

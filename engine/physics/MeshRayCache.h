@@ -12,22 +12,18 @@
 namespace engine::detail {
 
 // The leaves of one mesh's tree that meet a box around the last ray, kept so the next rays
-// inside that box skip the walk down the tree. Cast hands the callback the same triangles, in
-// the same order, as btBvhTriangleMeshShape::performRaycast: of the kept leaves, those whose
-// boxes pass the walk's own two tests (quantized boxes, then the ray through the box). A leaf
-// passes only where all its parents do (their boxes hold its box), so the walk reaches exactly
-// these, in the order of the node array. The list belongs to one shape (its tag) and to the
-// box, in the mesh's frame: a moved or turned mesh moves the ray out of the box, a rebuilt one
-// carries a new tag (the world never changes a mesh shape in place: any edit, scale included,
-// builds a new one). Each triangle gets btTriangleRaycastCallback::processTriangle's own
-// arithmetic, with what depends only on the triangle worked out once (a subclass's
-// processTriangle is not called; its reportHit is).
+// inside that box skip the walk down the tree. A ray through it (MeshRayCaches::Cast) hands
+// the callback the same triangles, in the same order, as btBvhTriangleMeshShape::performRaycast:
+// of the kept leaves, those whose boxes pass the walk's own two tests (quantized boxes, then the
+// ray through the box). A leaf passes only where all its parents do (their boxes hold its box),
+// so the walk reaches exactly these, in the order of the node array. The list belongs to one
+// shape (its tag) and to the box, in the mesh's frame: a moved or turned mesh moves the ray out
+// of the box, a rebuilt one carries a new tag (the world never changes a mesh shape in place:
+// any edit, scale included, builds a new one). Each triangle gets
+// btTriangleRaycastCallback::processTriangle's own arithmetic, with what depends only on the
+// triangle worked out once (a subclass's processTriangle is not called; its reportHit is).
 class MeshRayCache {
 public:
-    // The callback's ray (m_from to m_to, in the mesh's frame). A ray too long across for a
-    // small list (more than one side of its box past twice the room), or one whose box holds
-    // too many leaves, takes Bullet's walk instead.
-    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
     // Whether the list is this shape's and its box holds the box from lo to hi.
     bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
         return tag_ != 0 && tag_ == tag && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
@@ -54,9 +50,6 @@ private:
         btScalar offset = 0, tolerance = 0;
     };
     friend class MeshRayCaches;
-    // Cast for a ray whose box is rayLo to rayHi, `held` when Holds it.
-    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback, const btVector3& rayLo,
-              const btVector3& rayHi, bool held);
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
     static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
 
@@ -70,7 +63,9 @@ private:
 class MeshRayCaches {
 public:
     explicit MeshRayCaches(size_t size = 4) : size_(size) {}
-    // The callback's ray (in the mesh's frame), as MeshRayCache::Cast.
+    // The callback's ray (m_from to m_to, in the mesh's frame). A ray too long across for a
+    // small list (more than one side of its box past twice the room), or one whose box holds
+    // too many leaves, takes Bullet's walk instead.
     void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
 
 private:

@@ -92,8 +92,7 @@ Mesh BumpyGrid() {
 
 // One ray from the cache and one from Bullet's walk: the same hits in the same order and the
 // same nearest one, to the bit.
-template <class Cache>
-::testing::AssertionResult SameAsBullet(Mesh& mesh, Cache& cache, const btVector3& from, const btVector3& to,
+::testing::AssertionResult SameAsBullet(Mesh& mesh, MeshRayCaches& cache, const btVector3& from, const btVector3& to,
                                         unsigned int flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest) {
     Recorder mine(from, to, flags), bullet(from, to, flags);
     cache.Cast(*mesh.shape, mine);
@@ -195,7 +194,7 @@ TEST(MeshRayCache_, MatchesBulletOnSharedEdgesAndCornersAndAtTheBoxEdge) {
     // or more triangles claim the hit and the later one must win a tie), and rays that end
     // exactly on the kept box's faces or a float step past them.
     Mesh mesh = BumpyGrid();
-    MeshRayCache cache;
+    MeshRayCaches cache(1);
     const float room = MeshRayCache::kRoom;
     for (int j = 0; j < kCells; ++j)
         for (int i = 0; i < kCells; ++i)
@@ -222,7 +221,7 @@ TEST(MeshRayCache_, MatchesBulletOnSharedEdgesAndCornersAndAtTheBoxEdge) {
 TEST(MeshRayCache_, AReplacedMeshIsReadAgain) {
     // A mesh built anew (whatever address it lands at) is not answered from the old one's
     // triangles, and a cache follows each mesh of a ray.
-    MeshRayCache cache;
+    MeshRayCaches cache(1);
     const btVector3 from(1, 2, 1), to(1, -2, 1);
     for (float height : {0.f, 0.5f, -0.25f}) {
         Mesh mesh = FlatRoad();
