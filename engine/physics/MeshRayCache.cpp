@@ -3,6 +3,7 @@
 #include <LinearMath/btAabbUtil2.h>
 
 #include <cmath>
+#include <limits>
 
 namespace engine::detail {
 
@@ -40,7 +41,10 @@ void ReadTriangle(const btStridingMeshInterface& mesh, int part, int triangle, b
 } // namespace
 
 int MeshRayCache::TagOf(btCollisionShape& shape) {
-    if (shape.getUserIndex() <= 0) shape.setUserIndex(++gNextTag);
+    if (shape.getUserIndex() <= 0) {
+        gNextTag = gNextTag == std::numeric_limits<int>::max() ? 1 : gNextTag + 1;
+        shape.setUserIndex(gNextTag);
+    }
     return shape.getUserIndex();
 }
 
