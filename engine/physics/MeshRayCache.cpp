@@ -138,8 +138,9 @@ void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback
             use = i;
             held = true;
         }
-    // Bullet's own walk for what the copy of its set-up below does not cover: a ray too short to
-    // have a direction, one that is not finite, a tree that is not quantized.
+    // Bullet's own walk for what the copy of its set-up below does not cover (a ray too short to
+    // have a direction, or not finite), and for what is not worth keeping or cannot be kept (a
+    // ray long on two sides, a tree that is not quantized or has too many leaves near the ray).
     btVector3 dir = to - from;
     if (!Finite(from) || !Finite(to) || dir.length2() < btScalar(1e-12)) {
         mesh.performRaycast(&callback, from, to);
