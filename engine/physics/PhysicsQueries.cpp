@@ -143,12 +143,13 @@ struct MeshRay : btTriangleRaycastCallback {
 };
 
 bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVector3& from,
-             const btVector3& to, double length, RayFound& out) {
+             const btVector3& to, double length, MeshRayCaches* caches, RayFound& out) {
     const btTransform toLocal = world.inverse();
     const btVector3 localFrom = toLocal * from;
     const btVector3 localTo = toLocal * to;
     MeshRay cb(localFrom, localTo, world.getBasis());
-    mesh.performRaycast(&cb, localFrom, localTo);
+    if (caches) caches->Cast(mesh, cb);
+    else mesh.performRaycast(&cb, localFrom, localTo);
     if (!cb.hit) return false;
     out.distance = cb.fraction * length;
     out.normal = cb.normal;
@@ -157,7 +158,8 @@ bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVec
 }
 
 bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
-              const btVector3& from, const btVector3& dir, double length, bool concave, RayFound& out) {
+              const btVector3& from, const btVector3& dir, double length, bool concave, MeshRayCaches* caches,
+              RayFound& out) {
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
         return RayBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), world, from, dir, length,
                       out.distance, out.normal);
@@ -167,7 +169,7 @@ bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, co
     const btVector3 to = from + dir * static_cast<btScalar>(length);
     if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         return RayMesh(*const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape)), world,
-                       from, to, length, out);
+                       from, to, length, caches, out);
     btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
     a.setOrigin(from);
     b.setOrigin(to);
@@ -259,14 +261,14 @@ void ForEachShape(const std::vector<const btCollisionObject*>& objects, const Qu
 } // namespace
 
 bool PhysicsWorld::Impl::NearestAmong(const std::vector<const btCollisionObject*>& objects, const RaySpan& ray,
-                                      const QueryFilter& filter, RayFound& best) const {
+                                      const QueryFilter& filter, RayFound& best, MeshRayCaches* caches) const {
     // Equal distances: the earlier enabled collider, so the answer does not depend on the
     // order the objects come in.
     best = RayFound{};
     ForEachShape(objects, filter, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
                                       const btTransform& where) {
         RayFound f;
-        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
+        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, caches, f)) return;
         f.entry = e;
         if (!best.entry || f.distance < best.distance || (f.distance == best.distance && e->order < best.entry->order))
             best = f;
@@ -290,7 +292,7 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
 
     if (!all) {
         RayFound best;
-        if (NearestAmong(candidates.objects, ray, filter, best)) out.push_back(best);
+        if (NearestAmong(candidates.objects, ray, filter, best, &queryMeshRays)) out.push_back(best);
         return out;
     }
     // The nearest hit of each collider, keyed by enable order.
@@ -298,7 +300,7 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     ForEachShape(candidates.objects, filter, [&](ColliderEntry* e, const btCollisionObject* object,
                                                  const btCollisionShape* shape, const btTransform& where) {
         RayFound f;
-        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, f)) return;
+        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, &queryMeshRays, f)) return;
         f.entry = e;
         auto it = nearest.find(e->order);
         if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;
@@ -321,8 +323,8 @@ struct BoxCandidates : btBroadphaseAabbCallback {
 };
 } // namespace
 
-void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* filters, size_t count,
-                                       RayFound* found, bool* hit) {
+void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* filters, MeshRayCaches* const* caches,
+                                       size_t count, RayFound* found, bool* hit) {
     // One look into the broadphase for the box around all the rays (with a little room, so
     // rounding at the ends loses nothing), then each ray keeps the objects whose broadphase
     // boxes it crosses, by the test the broadphase's own ray walk makes.
@@ -348,7 +350,7 @@ void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* f
             if (btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, tmin, 0, static_cast<btScalar>(ray.length)))
                 rayCrossed.push_back(o);
         }
-        hit[i] = NearestAmong(rayCrossed, ray, filters[i], found[i]);
+        hit[i] = NearestAmong(rayCrossed, ray, filters[i], found[i], caches ? caches[i] : nullptr);
     }
 }
 

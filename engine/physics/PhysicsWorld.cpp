@@ -467,6 +467,7 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
     wheelWork.assign(wheels.size(), WheelWork{});
     wheelRays.resize(wheels.size());
     wheelFilters.resize(wheels.size());
+    wheelMeshRays.resize(wheels.size());
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i].wheel;
         WheelWork& s = wheelWork[i];
@@ -499,12 +500,14 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
             if (wheelWork[end].cast) {
                 groupRays[cast] = wheelRays[end];
                 groupFilters[cast] = wheelFilters[end];
+                groupCaches[cast] = &wheelMeshRays[end];
                 groupIndex[cast++] = end;
             }
             if (++end - first == groupRays.size()) break;
         }
         if (wheelWork[first].body && cast > 0) {
-            NearestOfRays(groupRays.data(), groupFilters.data(), cast, groupFound.data(), groupHit.data());
+            NearestOfRays(groupRays.data(), groupFilters.data(), groupCaches.data(), cast, groupFound.data(),
+                          groupHit.data());
             for (size_t k = 0; k < cast; ++k) {
                 if (!groupHit[k]) continue;
                 WheelWork& s = wheelWork[groupIndex[k]];

@@ -4,6 +4,7 @@
 // components and transforms) and PhysicsQueries.cpp (rays, sweeps, overlaps).
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/ContactTracker.h"
+#include "engine/physics/MeshRayCache.h"
 #include "engine/physics/PhysicsEntries.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"
@@ -132,6 +133,10 @@ struct PhysicsWorld::Impl {
     std::array<detail::RayFound, kRayGroup> groupFound;
     std::array<bool, kRayGroup> groupHit{};
     std::array<size_t, kRayGroup> groupIndex{};
+    std::array<detail::MeshRayCaches*, kRayGroup> groupCaches{};
+    // Each wheel's mesh caches, by its place in `wheels` (a cache checks its own validity, so a
+    // wheel taking another's place only costs a refill).
+    std::vector<detail::MeshRayCaches> wheelMeshRays;
     std::vector<BodyEntry*> wheelBodies;
     // The wheels of wheelBodies[b] are wheelWork[wheelsOfBody[k]] for k in [wheelsFrom[b], wheelsFrom[b + 1]).
     std::vector<size_t> wheelsFrom, wheelsOfBody, wheelsFill;
@@ -208,13 +213,19 @@ struct PhysicsWorld::Impl {
                                       const detail::QueryFilter& filter, bool all) const;
     // The ray from `origin` along `direction` (any length), or false when there is none to cast.
     bool PrepareRay(const Vector3& origin, const Vector3& direction, float length, detail::RaySpan& ray) const;
-    // The nearest accepted hit among these objects' colliders.
+    // The nearest accepted hit among these objects' colliders (meshes through the ray's caches,
+    // when it has them).
     bool NearestAmong(const std::vector<const btCollisionObject*>& objects, const detail::RaySpan& ray,
-                      const detail::QueryFilter& filter, detail::RayFound& found) const;
+                      const detail::QueryFilter& filter, detail::RayFound& found,
+                      detail::MeshRayCaches* caches = nullptr) const;
     // The nearest hits of several short rays that lie close together (a body's wheels), found
-    // with one broadphase look; hit[i] says whether ray i found one.
-    void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters, size_t count,
-                       detail::RayFound* found, bool* hit);
+    // with one broadphase look; hit[i] says whether ray i found one. caches[i], when given, are
+    // ray i's mesh caches.
+    void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters,
+                       detail::MeshRayCaches* const* caches, size_t count, detail::RayFound* found, bool* hit);
+    // The mesh caches of Raycast and RaycastAll (their rays are many callers', so several; a
+    // cache only speeds a ray up, hence mutable in the const queries).
+    mutable detail::MeshRayCaches queryMeshRays{32};
     // Scratch of NearestOfRays, kept between calls.
     std::vector<const btCollisionObject*> rayGroup, rayCrossed;
     static RaycastHit ToHit(const Vector3& origin, const Vector3& direction, const detail::RayFound& found);

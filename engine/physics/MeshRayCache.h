@@ -1,0 +1,78 @@
+#pragma once
+// Internal to engine/physics: rays into BVH triangle meshes that move little from one cast to
+// the next (a wheel's, once a step; a ground look-up's under a car).
+#include <BulletCollision/BroadphaseCollision/btQuantizedBvh.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine::detail {
+
+// The leaves of one mesh's tree that meet a box around the last ray, kept so the next rays
+// inside that box skip the walk down the tree. A ray through it (MeshRayCaches::Cast) hands
+// the callback the same triangles, in the same order, as btBvhTriangleMeshShape::performRaycast:
+// of the kept leaves, those whose boxes pass the walk's own two tests (quantized boxes, then the
+// ray through the box). A leaf passes only where all its parents do (their boxes hold its box),
+// so the walk reaches exactly these, in the order of the node array. The list belongs to one
+// shape (its tag) and to the box, in the mesh's frame: a moved or turned mesh moves the ray out
+// of the box, a rebuilt one carries a new tag (the world never changes a mesh shape in place:
+// any edit, scale included, builds a new one). Each triangle gets
+// btTriangleRaycastCallback::processTriangle's own arithmetic, with what depends only on the
+// triangle worked out once (a subclass's processTriangle is not called; its reportHit is).
+class MeshRayCache {
+public:
+    // Whether the list is this shape's and its box holds the box from lo to hi.
+    bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
+        return tag_ != 0 && tag_ == tag && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
+               hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+    }
+
+    // A shape's tag for the caches (set on first sight in its user index).
+    static int TagOf(btCollisionShape& shape);
+
+    // How far the box reaches past the ray that filled it, in the mesh's units, and the most
+    // leaves a list keeps.
+    static constexpr btScalar kRoom = 2;
+    static constexpr size_t kMostLeaves = 512;
+
+private:
+    struct Leaf {
+        unsigned short lo[3], hi[3]; // quantized box
+        btVector3 bounds[2];         // the box as the walk unquantizes it
+        int part = 0, triangle = 0;
+        btVector3 corners[3];        // scaled, as the walk hands them on
+        // Of processTriangle: the unnormalized normal, the plane's offset along it, the edge
+        // tolerance, and the unit normal.
+        btVector3 normal, unit;
+        btScalar offset = 0, tolerance = 0;
+    };
+    friend class MeshRayCaches;
+    bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
+    static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
+
+    int tag_ = 0; // none
+    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
+    std::vector<Leaf> leaves_;
+};
+
+// A few caches for the rays of one caster (a wheel's, or the queries'): a ray goes through the
+// cache that holds it, else through the next one in turn, filled anew.
+class MeshRayCaches {
+public:
+    explicit MeshRayCaches(size_t size = 4) : size_(size) {}
+    // The callback's ray (m_from to m_to, in the mesh's frame). A ray too long across for a
+    // small list (more than one side of its box past twice the room), or one whose box holds
+    // too many leaves, takes Bullet's walk instead.
+    void Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback& callback);
+
+private:
+    size_t size_;
+    std::vector<MeshRayCache> caches_;
+    size_t last_ = 0; // the one used last
+    size_t next_ = 0; // the one to fill anew next, once all are in use
+};
+
+} // namespace engine::detail
