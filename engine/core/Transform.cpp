@@ -113,17 +113,24 @@ std::uint64_t Transform::ChainMovedAt() const {
     return at;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+const Matrix4x4& Transform::localToWorldMatrix() const {
     const std::uint64_t at = ChainMovedAt();
     if (worldMatrixAt_ != at) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        if (!parent_) {
+            worldMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        } else {
+            if (localMatrixAt_ != movedAt_) {
+                localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+                localMatrixAt_ = movedAt_;
+            }
+            worldMatrix_ = parent_->localToWorldMatrix() * localMatrix_;
+        }
         worldMatrixAt_ = at;
     }
     return worldMatrix_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+const Matrix4x4& Transform::worldToLocalMatrix() const {
     const std::uint64_t at = ChainMovedAt();
     if (inverseMatrixAt_ != at) {
         inverseMatrix_ = localToWorldMatrix().inverse();

@@ -71,8 +71,9 @@ public:
     void set_forward(const Vector3& f) { set_rotation(Quaternion::LookRotation(f)); }
     void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const;
+    // Valid until this transform or an ancestor changes.
+    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& worldToLocalMatrix() const;
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -118,6 +119,10 @@ private:
     mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
     mutable Quaternion worldRotation_; // of a child, likewise
     mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
+    // A child's own TRS matrix as of its movedAt_: a parent's move leaves it as it was (a wheel
+    // on a driving car), so only the product with the parent's matrix is made again.
+    mutable Matrix4x4 localMatrix_;
+    mutable std::uint64_t localMatrixAt_ = ~std::uint64_t{0};
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
