@@ -40,16 +40,8 @@ float LocalHeight(const engine::Transform& frame, const Vector3& p) {
 } // namespace
 
 void AntiCarRollover::UpdateWheelTravels() {
-    const size_t count = carWheels.size();
-    wheelTravels.resize(count);
-    // A wheel in the air whose axle and side partners are in the air too takes part in no push
-    // (each pair needs a wheel on the ground): the ray down to the ground under it is not cast.
-    auto grounded = [&](size_t i) {
-        engine::WheelCollider* w = i < count ? carWheels[i].Get() : nullptr;
-        return w && w->isGrounded();
-    };
-    auto pushesNothing = [&](size_t i) { return count >= 4 && i < 4 && !grounded(i ^ 1) && !grounded(i ^ 2); };
-    for (size_t i = 0; i < count; ++i) {
+    wheelTravels.resize(carWheels.size());
+    for (size_t i = 0; i < carWheels.size(); ++i) {
         engine::WheelCollider* wheel = carWheels[i].Get();
         WheelTravel& t = wheelTravels[i];
         if (!wheel) {
@@ -64,10 +56,6 @@ void AntiCarRollover::UpdateWheelTravels() {
         if (wheel->GetGroundHit(hit)) {
             p = hit.point;
             t.hitGround = true;
-        } else if (pushesNothing(i)) {
-            t.hitGround = false;
-            t.travel = 1;
-            continue;
         } else {
             p = t.position;
             p.y = Utility::FindCarGroundHeight(p, 0);

@@ -11,8 +11,7 @@ namespace DevAroridi {
 // One wheel's suspension as the anti-roll sees it.
 struct WheelTravel {
     bool hitGround = false;
-    // Extension as a fraction of the suspension distance: 0 compressed, 1 fully extended (and
-    // 1, unmeasured, for a wheel in the air whose axle and side partners are in the air too).
+    // Extension as a fraction of the suspension distance: 0 compressed, 1 fully extended.
     float travel = 0;
     // The wheel frame's world up and position this step, read once for the axle and side pairs.
     engine::Vector3 up;
