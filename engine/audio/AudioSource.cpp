@@ -125,7 +125,7 @@ void AudioSource::Sync(Voice& v, const VoiceParams& params, AudioBackend& backen
     }
 }
 
-void AudioSource::Mix(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend) {
+void AudioSource::MixBusy(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend) {
     const bool paused = paused_ || listenerPaused;
     if (!paused) {
         Advance(main_, unscaledDelta, loop_);

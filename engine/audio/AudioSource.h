@@ -75,7 +75,13 @@ private:
     };
 
     // One frame of the model, then the backend calls. Called by the audio system after Update.
-    void Mix(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend);
+    // Inline for the common case, idle on a silent device (most of a car's sources between
+    // their sounds): nothing to advance, tell or drop. Play or PlayOneShot makes it busy.
+    void Mix(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend) {
+        if (!main_.playing && oneShots_.empty() && backend.silent()) return;
+        MixBusy(unscaledDelta, listenerPaused, listenerVolume, backend);
+    }
+    void MixBusy(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend);
     void Advance(Voice& v, double delta, bool loop) const;
     static void Sync(Voice& v, const VoiceParams& params, AudioBackend& backend);
     // The backend changed: every playing voice starts again on the new one.

@@ -16,8 +16,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 void Component::set_enabled(bool on) {
     if (enabled_ == on) return;
     GameObject::TreeChanged();

@@ -21,7 +21,7 @@ struct Collision;
 class Component : public Object {
 public:
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
 
     bool enabled() const { return enabled_; }
     void set_enabled(bool on);
@@ -97,6 +97,7 @@ private:
     friend class World;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the owner's, which it keeps for life
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

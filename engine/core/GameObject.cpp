@@ -21,6 +21,7 @@ GameObject* GameObject::Create(std::string name, std::unique_ptr<Transform> t) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     if (!t) t = std::make_unique<Transform>();
     t->gameObject_ = go.get();
+    t->transform_ = t.get();
     t->awoken_ = true;
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
@@ -97,6 +98,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
     if (!component || destroyed_) return nullptr;
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_;
     c->enabled_ = enabled;
     World::Get().Revisit(this);
     TreeChanged();

@@ -4,23 +4,18 @@
 
 namespace engine {
 
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 // All objects live on the main thread, so the slot table needs no lock.
-struct SlotTable {
+struct Object::SlotTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 is never handed out
     std::vector<uint32_t> free;
 };
+
 // Never destroyed: objects owned by other statics (the World) are freed at exit after
 // function-local statics made later, and they still need their slots.
-SlotTable& Table() {
+Object::SlotTable& Object::Table() {
     static SlotTable* t = new SlotTable;
     return *t;
 }
-} // namespace
 
 Object::Object() {
     SlotTable& t = Table();
@@ -31,6 +26,8 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        slots_ = t.slots.data();
+        slotCount_ = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
@@ -48,14 +45,6 @@ void Object::Invalidate() {
         t.free.push_back(id_.index);
     }
     id_.generation = 0;
-}
-
-Object* Object::Resolve(ObjectId id) {
-    if (!id) return nullptr;
-    SlotTable& t = Table();
-    if (id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 } // namespace engine

@@ -27,8 +27,13 @@ public:
     const std::string& name() const { return name_; }
     void set_name(std::string name) { name_ = std::move(name); }
 
-    // The live object for `id`, or nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    // The live object for `id`, or nullptr once it has been destroyed. Inline: every handle
+    // dereference comes here. An empty id never matches, as no slot has generation 0.
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= slotCount_) return nullptr;
+        const Slot& s = slots_[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
 protected:
     friend class World;
@@ -37,6 +42,17 @@ protected:
     void Invalidate();
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    // The slot table's storage as Object.cpp last grew it (plain values, so they outlive
+    // every static that owns objects).
+    static inline const Slot* slots_ = nullptr;
+    static inline uint32_t slotCount_ = 0;
+    struct SlotTable;
+    static SlotTable& Table();
+
     ObjectId id_;
     std::string name_;
 };

@@ -107,23 +107,21 @@ void Transform::RemoveChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
-std::uint64_t Transform::ChainMovedAt() const {
-    std::uint64_t at = movedAt_;
-    for (const Transform* t = parent_; t; t = t->parent_) at = std::max(at, t->movedAt_);
-    return at;
-}
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    const std::uint64_t at = ChainMovedAt();
-    if (worldMatrixAt_ != at) {
-        const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        worldMatrix_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldMatrixAt_ = at;
+const Matrix4x4& Transform::WorldMatrixAsOf(std::uint64_t at) const {
+    if (!parent_) {
+        worldMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    } else {
+        if (localMatrixAt_ != movedAt_) {
+            localMatrix_ = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+            localMatrixAt_ = movedAt_;
+        }
+        worldMatrix_ = parent_->localToWorldMatrix() * localMatrix_;
     }
+    worldMatrixAt_ = at;
     return worldMatrix_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const {
+const Matrix4x4& Transform::worldToLocalMatrix() const {
     const std::uint64_t at = ChainMovedAt();
     if (inverseMatrixAt_ != at) {
         inverseMatrix_ = localToWorldMatrix().inverse();
@@ -140,13 +138,9 @@ void Transform::set_position(const Vector3& p) {
     OnLocalPositionSet();
 }
 
-Quaternion Transform::rotation() const {
-    if (!parent_) return localRotation_;
-    const std::uint64_t at = ChainMovedAt();
-    if (worldRotationAt_ != at) {
-        worldRotation_ = parent_->rotation() * localRotation_;
-        worldRotationAt_ = at;
-    }
+Quaternion Transform::RotationAsOf(std::uint64_t at) const {
+    worldRotation_ = parent_->rotation() * localRotation_;
+    worldRotationAt_ = at;
     return worldRotation_;
 }
 

@@ -58,7 +58,12 @@ public:
 
     Vector3 position() const;
     void set_position(const Vector3& p);
-    Quaternion rotation() const;
+    // Inline while nothing in the chain has moved since the last read (most reads in a step).
+    Quaternion rotation() const {
+        if (!parent_) return localRotation_;
+        const std::uint64_t at = ChainMovedAt();
+        return worldRotationAt_ == at ? worldRotation_ : RotationAsOf(at);
+    }
     void set_rotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
@@ -71,8 +76,12 @@ public:
     void set_forward(const Vector3& f) { set_rotation(Quaternion::LookRotation(f)); }
     void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u)); }
 
-    Matrix4x4 localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const;
+    // Valid until this transform or an ancestor changes.
+    const Matrix4x4& localToWorldMatrix() const {
+        const std::uint64_t at = ChainMovedAt();
+        return worldMatrixAt_ == at ? worldMatrix_ : WorldMatrixAsOf(at);
+    }
+    const Matrix4x4& worldToLocalMatrix() const;
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
@@ -93,7 +102,11 @@ public:
     static std::uint64_t changeCount() { return moves_; }
     // The changeCount() of the latest change of this transform or an ancestor: while no change
     // came after a moment, this world pose is what it was then.
-    std::uint64_t ChainMovedAt() const;
+    std::uint64_t ChainMovedAt() const {
+        std::uint64_t at = movedAt_;
+        for (const Transform* t = parent_; t; t = t->parent_) at = at < t->movedAt_ ? t->movedAt_ : at;
+        return at;
+    }
 
 protected:
     // Hooks for transforms that keep more state than the pose (a RectTransform derives its
@@ -107,6 +120,9 @@ private:
     void RemoveChild(Transform* child);
     // This transform's pose or parent changed: it and its descendants need new world matrices.
     void Moved() { movedAt_ = ++moves_; }
+    // The world rotation and matrix made again for a chain last changed at `at`.
+    Quaternion RotationAsOf(std::uint64_t at) const;
+    const Matrix4x4& WorldMatrixAsOf(std::uint64_t at) const;
 
     // World matrix and its inverse as of a ChainMovedAt value: reads between changes (a
     // physics step's many queries of the same wheels) reuse them instead of recomputing.
@@ -118,6 +134,10 @@ private:
     mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
     mutable Quaternion worldRotation_; // of a child, likewise
     mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
+    // A child's own TRS matrix as of its movedAt_: a parent's move leaves it as it was (a wheel
+    // on a driving car), so only the product with the parent's matrix is made again.
+    mutable Matrix4x4 localMatrix_;
+    mutable std::uint64_t localMatrixAt_ = ~std::uint64_t{0};
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

@@ -18,13 +18,23 @@ void AntiCarRollover::Init(const std::vector<engine::Ref<engine::WheelCollider>>
 void AntiCarRollover::Start() { mRigidbody = GetComponent<engine::Rigidbody>(); }
 
 void AntiCarRollover::FixedUpdate() {
-    if (!mRigidbody) mRigidbody = GetComponent<engine::Rigidbody>();
-    if (!mRigidbody || carWheels.size() < 4) return;
+    engine::Rigidbody* body = mRigidbody.Get();
+    if (!body) {
+        mRigidbody = GetComponent<engine::Rigidbody>();
+        body = mRigidbody.Get();
+    }
+    if (!body || carWheels.size() < 4) return;
     UpdateWheelTravels();
-    AntiRollover(0, 1);
-    AntiRollover(2, 3);
-    AntiRollover(0, 2);
-    AntiRollover(1, 3);
+    // The wheels looked up once for the four pairs.
+    engine::WheelCollider* wheels[4];
+    for (int i = 0; i < 4; ++i) wheels[i] = carWheels[i].Get();
+    auto pair = [&](int a, int b) {
+        if (wheels[a] && wheels[b]) Push(*body, wheelTravels[a], wheelTravels[b]);
+    };
+    pair(0, 1);
+    pair(2, 3);
+    pair(0, 2);
+    pair(1, 3);
     checkTurnOver();
 }
 
@@ -73,12 +83,14 @@ void AntiCarRollover::AntiRollover(int a, int b) {
     engine::WheelCollider* wb = carWheels[b].Get();
     engine::Rigidbody* body = mRigidbody.Get();
     if (!wa || !wb || !body) return;
-    if (!wheelTravels[a].hitGround && !wheelTravels[b].hitGround) return;
-    const float force = (wheelTravels[a].travel - wheelTravels[b].travel) * AntiRoll;
-    const WheelTravel& ta = wheelTravels[a];
-    const WheelTravel& tb = wheelTravels[b];
-    if (force > 0) body->AddForceAtPosition(ta.up * -force, ta.position);
-    body->AddForceAtPosition(tb.up * force, tb.position);
+    Push(*body, wheelTravels[a], wheelTravels[b]);
+}
+
+void AntiCarRollover::Push(engine::Rigidbody& body, const WheelTravel& ta, const WheelTravel& tb) const {
+    if (!ta.hitGround && !tb.hitGround) return;
+    const float force = (ta.travel - tb.travel) * AntiRoll;
+    if (force > 0) body.AddForceAtPosition(ta.up * -force, ta.position);
+    body.AddForceAtPosition(tb.up * force, tb.position);
 }
 
 void AntiCarRollover::checkTurnOver() {

@@ -39,6 +39,10 @@ public:
     std::vector<engine::Ref<engine::WheelCollider>> carWheels;
     float AntiRoll = 0;
     std::vector<WheelTravel> wheelTravels;
+
+private:
+    // The pushes of one pair, from its wheels' travels.
+    void Push(engine::Rigidbody& body, const WheelTravel& ta, const WheelTravel& tb) const;
 };
 
 } // namespace DevAroridi

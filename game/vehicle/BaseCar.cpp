@@ -29,21 +29,6 @@ BaseCar::BaseCar() {
     carWheelMeshs.resize(WheelCount);
 }
 
-engine::WheelCollider* BaseCar::Wheel(int i) const {
-    return i >= 0 && i < static_cast<int>(carWheelColliders.size()) ? carWheelColliders[i].Get() : nullptr;
-}
-
-GameObject* BaseCar::WheelMesh(int i) const {
-    return i >= 0 && i < static_cast<int>(carWheelMeshs.size()) ? carWheelMeshs[i].Get() : nullptr;
-}
-
-bool BaseCar::HasChassis() const {
-    if (!mRigidbody) return false;
-    for (int i = 0; i < WheelCount; ++i)
-        if (!Wheel(i)) return false;
-    return true;
-}
-
 // --- Assembly ---
 
 void BaseCar::InitCar(CarType type, const CarData& carConfig, const CarBaseData& playerCarData) {
@@ -322,13 +307,19 @@ Quaternion SteeredFront(const Quaternion& model, float steer) {
 
 void BaseCar::UpdateWheelTransform() {
     const float dt = engine::Time::deltaTime();
+    engine::WheelCollider* colliders[WheelCount];
+    GameObject* models[WheelCount];
+    for (int i = 0; i < WheelCount; ++i) {
+        colliders[i] = Wheel(i);
+        models[i] = WheelMesh(i);
+    }
     // Both front models take model 0's spin and the steer angle: model 1's own spin is not kept.
-    GameObject* front0 = WheelMesh(0);
-    engine::WheelCollider* collider0 = Wheel(0);
+    GameObject* front0 = models[0];
+    engine::WheelCollider* collider0 = colliders[0];
     const bool steered = front0 && collider0;
     for (int i = 0; i < WheelCount; ++i) {
-        engine::WheelCollider* collider = Wheel(i);
-        GameObject* model = WheelMesh(i);
+        engine::WheelCollider* collider = colliders[i];
+        GameObject* model = models[i];
         if (!collider || !model) continue;
         engine::Transform& t = model->transform();
         t.set_position(collider->GetWorldPosition());
@@ -340,7 +331,7 @@ void BaseCar::UpdateWheelTransform() {
     const Quaternion spun = t0.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(0) / 60 * 360));
     const Quaternion front = SteeredFront(spun, collider0->steerAngle());
     t0.set_localRotation(front);
-    if (GameObject* front1 = WheelMesh(1)) front1->transform().set_localRotation(front);
+    if (GameObject* front1 = models[1]) front1->transform().set_localRotation(front);
 }
 
 // --- Each physics step ---

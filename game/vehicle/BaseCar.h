@@ -159,9 +159,19 @@ protected:
     void FreezeRotation(const engine::Collision& collision);
     // The body's constraints from the drive constraints, the start hold and the freeze.
     void ApplyConstraints();
-    engine::WheelCollider* Wheel(int i) const;
-    engine::GameObject* WheelMesh(int i) const;
-    bool HasChassis() const;
+    // Inline: the chassis and drivetrain steps ask for each wheel several times a step.
+    engine::WheelCollider* Wheel(int i) const {
+        return i >= 0 && i < static_cast<int>(carWheelColliders.size()) ? carWheelColliders[i].Get() : nullptr;
+    }
+    engine::GameObject* WheelMesh(int i) const {
+        return i >= 0 && i < static_cast<int>(carWheelMeshs.size()) ? carWheelMeshs[i].Get() : nullptr;
+    }
+    bool HasChassis() const {
+        if (!mRigidbody) return false;
+        for (int i = 0; i < WheelCount; ++i)
+            if (!Wheel(i)) return false;
+        return true;
+    }
     // The chassis' part of a physics step (speed, steering, settling), for a FixedUpdate that
     // has checked HasChassis() itself.
     void StepChassis();

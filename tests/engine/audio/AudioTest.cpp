@@ -14,6 +14,7 @@
 
 #include <sndfile.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,46 @@ TEST_F(AudioTest, ADeviceSetLaterHearsWhatPlaysNow) {
     const auto next = backend->Take();
     ASSERT_EQ(next.size(), 2u);
     EXPECT_EQ(next[0].what + next[1].what, "updatestop");
+}
+
+// An idle source is passed over while there is no device; starting it, by its clip or by a
+// one-shot alone, sets it going from the next frame, and a device set later hears it only
+// while it plays.
+TEST_F(AudioTest, AnIdleSourceGoesAgainWhenStarted) {
+    struct Case {
+        const char* what;
+        std::function<void(AudioSource&)> start;
+        float clipTime; // after half a second
+    };
+    const Case cases[] = {
+        {"the clip", [](AudioSource& s) { s.Play(); }, 0.5f},
+        {"a one-shot", [this](AudioSource& s) { s.PlayOneShot(second, 0.5f); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* s = GameObject::Create("idle")->AddComponent<AudioSource>();
+        s->set_clip(second);
+        Frames(3, 0.1);
+        EXPECT_FALSE(s->isPlaying());
+        c.start(*s);
+        Frames(5, 0.1);
+        EXPECT_TRUE(s->isPlaying());
+        EXPECT_NEAR(s->time(), c.clipTime, 1e-4);
+        Frames(6, 0.1); // past the end of the one-second clip
+        EXPECT_FALSE(s->isPlaying());
+        EXPECT_EQ(s->time(), 0.0f);
+
+        RecordingBackend* backend = Record();
+        Frames(2, 0.1);
+        EXPECT_TRUE(backend->Take().empty()) << "an idle source tells the device nothing";
+        c.start(*s);
+        Frames(1, 0.1);
+        const auto calls = backend->Take();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].what, "play");
+        Audio::SetBackend(nullptr);
+        DestroyImmediate(&s->gameObject());
+    }
 }
 
 TEST_F(AudioTest, FilesSetTheEditorFieldsAndCopiesKeepTheClip) {

@@ -5,6 +5,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -88,6 +89,21 @@ TEST_F(RefTest, InADebugBuildUsingAnEmptyHandleStopsWithTheTypesName) {
     SetEmptyRefAction(EmptyRefAction::Assert);
     Ref<GameObject> empty;
     EXPECT_DEATH((void)empty->name(), "Ref<engine::GameObject> used while empty or destroyed");
+}
+
+TEST_F(RefTest, HandlesFollowTheirObjectsWhileTheTableGrowsAndSlotsAreReused) {
+    GameObject* first = GameObject::Create("first");
+    Ref<GameObject> firstRef(first);
+    GameObject* doomed = GameObject::Create("doomed");
+    Ref<GameObject> doomedRef(doomed);
+    DestroyImmediate(doomed);
+    // Enough new objects to reuse the freed slot and move the table to new storage.
+    std::vector<Ref<GameObject>> made;
+    for (int i = 0; i < 3000; ++i) made.emplace_back(GameObject::Create("made" + std::to_string(i)));
+    EXPECT_EQ(firstRef.Get(), first);
+    EXPECT_EQ(doomedRef.Get(), nullptr); // its slot's new owner does not answer for it
+    for (int i : {0, 1499, 2999}) EXPECT_EQ(made[i]->name(), "made" + std::to_string(i));
+    EXPECT_EQ(Ref<GameObject>().Get(), nullptr);
 }
 
 } // namespace
