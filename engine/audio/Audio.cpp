@@ -27,9 +27,18 @@ public:
     }
 };
 
+// An enabled source with something to mix; `order` is when it was last enabled.
+struct BusySource {
+    uint64_t order;
+    Ref<AudioSource> source;
+};
+
 struct State {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
-    std::vector<Ref<AudioSource>> sources;     // enabled, in enable order
+    // Only the busy sources are visited: nearly all of a car's sources sit idle between their
+    // sounds. Kept in enable order, the order every enabled source used to be mixed in.
+    std::vector<BusySource> busy;
+    uint64_t nextOrder = 1;
     std::vector<Ref<AudioListener>> listeners; // enabled, in enable order
     VoiceId nextVoice = 1;
     AudioSystem system;
@@ -57,8 +66,9 @@ void Erase(std::vector<Ref<T>>& list, T* item) {
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
     EnsureSystem();
     S().backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
-    for (const auto& r : S().sources)
-        if (AudioSource* s = r.Get()) s->ForgetBackend();
+    // Only a busy source can have a voice on the backend.
+    for (const BusySource& b : S().busy)
+        if (AudioSource* s = b.source.Get()) s->ForgetBackend();
 }
 
 AudioBackend& Audio::backend() { return *S().backend; }
@@ -67,10 +77,26 @@ VoiceId Audio::NewVoiceId() { return S().nextVoice++; }
 
 void Audio::Add(AudioSource* source) {
     EnsureSystem();
-    Erase(S().sources, source);
-    S().sources.emplace_back(source);
+    Remove(source);
+    source->enabledOrder_ = S().nextOrder++;
+    if (source->HasWork()) Wake(source);
 }
-void Audio::Remove(AudioSource* source) { Erase(S().sources, source); }
+
+void Audio::Remove(AudioSource* source) {
+    if (source->busy_) std::erase_if(S().busy, [&](const BusySource& b) { return b.source.Get() == source || !b.source; });
+    source->busy_ = false;
+    source->enabledOrder_ = 0;
+}
+
+void Audio::Wake(AudioSource* source) {
+    if (source->busy_ || source->enabledOrder_ == 0) return;
+    source->busy_ = true;
+    std::vector<BusySource>& busy = S().busy;
+    const uint64_t order = source->enabledOrder_;
+    auto at = std::upper_bound(busy.begin(), busy.end(), order,
+                               [](uint64_t o, const BusySource& b) { return o < b.order; });
+    busy.insert(at, BusySource{order, Ref<AudioSource>(source)});
+}
 
 void Audio::Add(AudioListener* listener) {
     EnsureSystem();
@@ -93,12 +119,18 @@ void Audio::Mix() {
     const double delta = Time::unscaledDeltaTime();
     const bool paused = AudioListener::pause();
     const float volume = AudioListener::volume();
-    bool gone = false;
-    for (const auto& r : s.sources) {
-        if (AudioSource* source = r.Get()) source->Mix(delta, paused, volume, backend);
-        else gone = true;
+    bool idle = false;
+    for (const BusySource& b : s.busy) {
+        AudioSource* source = b.source.Get();
+        if (source) source->Mix(delta, paused, volume, backend);
+        if (!source || !source->HasWork()) idle = true;
     }
-    if (gone) std::erase_if(s.sources, [](const Ref<AudioSource>& r) { return !r; });
+    if (idle) std::erase_if(s.busy, [](const BusySource& b) {
+        AudioSource* source = b.source.Get();
+        if (source && source->HasWork()) return false;
+        if (source) source->busy_ = false;
+        return true;
+    });
 }
 
 void RegisterAudioTypes() {

@@ -8,8 +8,8 @@ namespace engine {
 class AudioListener;
 class AudioSource;
 
-// The audio system: after Update each frame it advances every enabled AudioSource and tells
-// the backend what plays. Without a device the NullAudioBackend is used.
+// The audio system: after Update each frame it advances every enabled AudioSource that has
+// something to do and tells the backend what plays. Without a device the NullAudioBackend is used.
 class Audio {
 public:
     // Replaces the backend (nullptr: the null backend); what plays starts again on the new one.
@@ -22,6 +22,8 @@ public:
     // Kept by the components while they are enabled.
     static void Add(AudioSource* source);
     static void Remove(AudioSource* source);
+    // An enabled source started a voice: mixed from now on, in enable order, until it is idle.
+    static void Wake(AudioSource* source);
     static void Add(AudioListener* listener);
     static void Remove(AudioListener* listener);
     static VoiceId NewVoiceId();

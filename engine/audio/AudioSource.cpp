@@ -49,6 +49,7 @@ void AudioSource::Play() {
     main_.playing = true;
     main_.restart = true;
     main_.startFrame = Time::frameCount();
+    Audio::Wake(this);
 }
 
 void AudioSource::Stop() {
@@ -75,6 +76,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     v.restart = true;
     v.startFrame = Time::frameCount();
     oneShots_.push_back(std::move(v));
+    Audio::Wake(this);
 }
 
 void AudioSource::Awake() {

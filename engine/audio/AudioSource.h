@@ -74,9 +74,10 @@ private:
         int64_t startFrame = -1;
     };
 
+    // A voice to advance, tell the backend about or drop: the audio system visits the source.
+    bool HasWork() const { return main_.playing || main_.onBackend || !oneShots_.empty(); }
     // One frame of the model, then the backend calls. Called by the audio system after Update.
-    // Inline for the common case, idle on a silent device (most of a car's sources between
-    // their sounds): nothing to advance, tell or drop. Play or PlayOneShot makes it busy.
+    // Inline for the common case, idle on a silent device: nothing to advance, tell or drop.
     void Mix(double unscaledDelta, bool listenerPaused, float listenerVolume, AudioBackend& backend) {
         if (!main_.playing && oneShots_.empty() && backend.silent()) return;
         MixBusy(unscaledDelta, listenerPaused, listenerVolume, backend);
@@ -100,6 +101,10 @@ private:
     Voice main_;
     std::vector<Voice> oneShots_;
     bool paused_ = false;
+    // Kept by the audio system: when the source was last enabled (0 while it is not) and
+    // whether it is on the list of sources it mixes.
+    uint64_t enabledOrder_ = 0;
+    bool busy_ = false;
 };
 
 } // namespace engine

@@ -15,6 +15,7 @@
 #include <sndfile.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,84 @@ TEST_F(AudioTest, AnIdleSourceGoesAgainWhenStarted) {
         Audio::SetBackend(nullptr);
         DestroyImmediate(&s->gameObject());
     }
+}
+
+// Several sources through a session of play, pause, stop, one-shots, a device set later, a
+// source disabled while playing and one destroyed mid-sound: each frame the device is told about
+// every voice that needs it, source by source in the order the sources were last enabled (not
+// the order they started in), and nothing about the idle ones.
+TEST_F(AudioTest, TheDeviceHearsEveryBusySourceInEnableOrder) {
+    auto shot = AudioClip::Create("shot", 45, 1, 100); // 0.45 s
+    std::vector<AudioSource*> sources;
+    for (int i = 0; i < 5; ++i) {
+        auto* s = GameObject::Create(std::string(1, static_cast<char>('A' + i)))->AddComponent<AudioSource>();
+        s->set_clip(second);
+        s->transform().set_position({static_cast<float>(i), 0, 0}); // tells the sources apart on the device
+        sources.push_back(s);
+    }
+    AudioSource *a = sources[0], *b = sources[1], *c = sources[2], *d = sources[3], *e = sources[4];
+    b->set_loop(true);
+
+    // Each call as "<what> <source><* for a one-shot>", a frame's calls after "|".
+    std::vector<std::string> heard;
+    std::map<VoiceId, std::string> names;
+    class Device : public AudioBackend {
+    public:
+        Device(std::vector<std::string>& out, std::map<VoiceId, std::string>& names) : out_(out), names_(names) {}
+        void Play(VoiceId v, const std::shared_ptr<AudioClip>& clip, const VoiceParams& p) override {
+            names_[v] = std::string(1, static_cast<char>('A' + static_cast<int>(p.position.x))) +
+                        (clip->name() == "shot" ? "*" : "");
+            out_.push_back("play " + names_[v] + (p.paused ? " paused" : ""));
+        }
+        void Update(VoiceId v, const VoiceParams& p) override {
+            out_.push_back("update " + names_.at(v) + (p.paused ? " paused" : ""));
+        }
+        void Stop(VoiceId v) override { out_.push_back("stop " + names_.at(v)); }
+        void SetListener(const Vector3&, const Quaternion&) override { out_.push_back("|"); }
+
+    private:
+        std::vector<std::string>& out_;
+        std::map<VoiceId, std::string>& names_;
+    };
+
+    struct Step {
+        std::function<void()> act; // before the frame
+        const char* heard;         // from the act on, to the end of the frame
+    };
+    const std::vector<Step> steps = {
+        {[&] { c->Play(); a->PlayOneShot(shot); }, ""}, // no device yet
+        {[&] { b->Play(); d->Play(); }, ""},
+        {[&] { d->Pause(); }, ""},
+        {[&] { Audio::SetBackend(std::make_unique<Device>(heard, names)); }, "play A*, play B, play C, play D paused"},
+        // Enabled again (it plays on awake), A now mixes after E, which starts later.
+        {[&] { a->set_enabled(false); a->set_enabled(true); a->Play(); },
+         "stop A*, update B, update C, update D paused, play A"},
+        {[&] { e->PlayOneShot(shot); c->Stop(); }, "update B, stop C, update D paused, play E*, update A"},
+        {[&] { DestroyImmediate(&b->gameObject()); d->UnPause(); }, "stop B, update D, update E*, update A"},
+        {[&] { c->set_enabled(false); c->set_enabled(true); c->PlayOneShot(shot); },
+         "update D, update E*, update A, play C, play C*"},
+        {[] {}, "update D, update E*, update A, update C, update C*"},
+        {[] {}, "update D, stop E*, update A, update C, update C*"},
+        {[] {}, "update D, update A, update C, update C*"},
+        {[] {}, "update D, update A, update C, stop C*"},
+        {[] {}, "update D, update A, update C"},
+        {[] {}, "update D, stop A, update C"},
+        {[] {}, "stop D, update C"},
+        {[] {}, "update C"},
+        {[] {}, "stop C"},
+        {[] {}, ""}, // all idle: the device hears of nothing
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "step " << i);
+        heard.clear();
+        steps[i].act();
+        Frames(1, 0.1);
+        std::string calls;
+        for (const std::string& call : heard)
+            if (call != "|") calls += (calls.empty() ? "" : ", ") + call;
+        EXPECT_EQ(calls, steps[i].heard);
+    }
+    Audio::SetBackend(nullptr); // the device writes into this test's locals
 }
 
 TEST_F(AudioTest, FilesSetTheEditorFieldsAndCopiesKeepTheClip) {
