@@ -195,7 +195,7 @@ void CarSound::UpdateTurboLeak(float dt) {
     } else if (turboTime > 0) {
         if (!TurboLeakAudioSource->isPlaying()) {
             TurboLeakAudioSource->set_volume(turboTime * 0.25f);
-            TurboLeakAudioSource->Play();
+            PlayUnlessShutDown(*TurboLeakAudioSource);
         }
         turboTime = 0;
     }
@@ -209,15 +209,15 @@ void CarSound::OnCollisionEnter(const engine::Collision& collision) {
     const float mass = body ? body->mass() : 0.0f;
     if (mass <= 0) return; // no mass to scale by: no crash to hear
     crash->set_volume(collision.impulse.magnitude() / mass * crashSoundFactor);
-    crash->Play();
+    PlayUnlessShutDown(*crash);
 }
 
 void CarSound::PlayShiftGearSound() {
-    if (engine::AudioSource* s = shiftGearAudioSource.Get()) s->Play();
+    if (engine::AudioSource* s = shiftGearAudioSource.Get()) PlayUnlessShutDown(*s);
 }
 
 void CarSound::PlayAfterBurnerSound() {
-    if (engine::AudioSource* s = AfterBurnerSound.Get()) s->Play();
+    if (engine::AudioSource* s = AfterBurnerSound.Get()) PlayUnlessShutDown(*s);
 }
 
 void CarSound::NotifyWooshSound(float speedDelta, float squaredDistance) {
@@ -228,7 +228,12 @@ void CarSound::NotifyWooshSound(float speedDelta, float squaredDistance) {
     const float near = squaredDistance > 0 ? engine::Mathf::Clamp01(15.0f / squaredDistance) : 1.0f;
     s->set_volume(std::min(speed * 0.02f * near, 1.0f));
     s->set_pitch(std::min(speed * 0.015f + 0.3f, 1.0f));
-    s->Play();
+    PlayUnlessShutDown(*s);
+}
+
+void CarSound::PlayUnlessShutDown(engine::AudioSource& source) {
+    // A shut-down car's sources stay disabled: asking one to play would only log a warning.
+    if (!shutDown) source.Play();
 }
 
 void CarSound::ShutDownSound() {

@@ -78,13 +78,14 @@ private:
     void UpdateEngine(float rpm, float dt);
     void UpdateSkid(float dt);
     void UpdateTurboLeak(float dt);
+    void PlayUnlessShutDown(engine::AudioSource& source);
 
     // The records' arrays are read by position; a short one reads as `fallback`.
     static float At(const std::vector<float>& values, size_t i, float fallback = 0) {
         return i < values.size() ? values[i] : fallback;
     }
     bool sourcesMade = false;
-    // Stopped before its first frame: the sources made then start disabled.
+    // Shut down: no sound plays again; sources made later (on the first frame) start disabled.
     bool shutDown = false;
     // The player's pass-by detector; one per car however often the car is set up.
     engine::Ref<WhooshSoundDecter> whooshDecter;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -377,6 +378,41 @@ TEST_F(CarSoundTest, ShutDownDisablesEverySource) {
     for (const auto& source : s->allAudioSource) EXPECT_FALSE(source->enabled());
     s->PlayShiftGearSound();
     EXPECT_FALSE(s->shiftGearAudioSource->isPlaying());
+}
+
+// After the race the car's sound is shut down while the car still shifts down, lifts off and
+// may be hit or passed: none of that is heard, and none of it fills the log with warnings.
+TEST_F(CarSoundTest, AShutDownCarAsksNoSourceToPlay) {
+    Car* car = MakeCar();
+    CarSound* s = car->GetCarSound();
+    for (const auto& source : s->allAudioSource) source->set_clip(Clip(0.5f));
+    car->mAccel = 1;
+    Frames(30, 1.0 / 30); // the turbo builds up
+    s->ShutDownSound();
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        engine::AudioSource* source;
+    };
+    const std::vector<Case> cases = {
+        {"a gear change", [&] { car->CurrentGear = 2; car->pollGears(false); }, s->shiftGearAudioSource.Get()},
+        {"the afterburner", [&] { s->PlayAfterBurnerSound(); }, s->AfterBurnerSound.Get()},
+        {"a throttle lift", [&] { car->mAccel = 0; Frames(1, 1.0 / 30); }, s->TurboLeakAudioSource.Get()},
+        {"a pass-by", [&] { s->NotifyWooshSound(30, 4); }, s->WhooshSound.Get()},
+        {"a crash", [&] {
+             engine::Collision hit;
+             hit.impulse = Vector3(0, 0, 1e5f);
+             s->OnCollisionEnter(hit);
+         }, s->crashAudioSource.Get()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        c.ask();
+        Frames(1, 1.0 / 30);
+        EXPECT_FALSE(c.source->isPlaying());
+        EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "Can't play"));
+    }
 }
 
 TEST_F(CarSoundTest, MissingClipsAndShortRecordsAreSilence) {
