@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -111,7 +112,30 @@ struct BodyEntry {
     bool writeTransform = false; // moved by a Move*: its transform follows after the step
 
     btVector3 stepStartVelocity{0, 0, 0};
+
+    // BodyPose's last answer and what it came from: the game reads a body's pose many times
+    // between two moves. Valid while the Bullet transform (moved by the step, a teleport, a
+    // set) and comOffset are bitwise those it was made from; `comInverse` likewise for comOffset.
+    mutable btTransform poseOf, poseOffset, comInverse, comInverseOf;
+    mutable Vector3 posePosition;
+    mutable Quaternion poseRotation;
+    mutable bool poseKept = false, comInverseKept = false;
+    // inertiaTensorRotation() as of comOffset `inertiaOf`, likewise.
+    mutable btTransform inertiaOf;
+    mutable Quaternion inertiaRotation;
+    mutable bool inertiaKept = false;
 };
+
+// Whether two transforms hold the same bits (their unused fourth lanes left out).
+inline bool SameBits(const btTransform& a, const btTransform& b) {
+    auto same = [](const btVector3& u, const btVector3& v) {
+        return std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(btScalar)) == 0;
+    };
+    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
+           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+}
+// comOffset.inverse(), kept until comOffset changes.
+const btTransform& ComInverse(const BodyEntry& body);
 
 // The pose of the body's object as Bullet has it.
 Pose BodyPose(const BodyEntry& body);

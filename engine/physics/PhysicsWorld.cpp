@@ -88,13 +88,26 @@ Pose detail::WorldPose(const Transform& t) {
     return parent ? Compose(WorldPose(*parent), LocalPose(t)) : LocalPose(t);
 }
 
+const btTransform& detail::ComInverse(const BodyEntry& b) {
+    if (!b.comInverseKept || !SameBits(b.comInverseOf, b.comOffset)) {
+        b.comInverse = b.comOffset.inverse();
+        b.comInverseOf = b.comOffset;
+        b.comInverseKept = true;
+    }
+    return b.comInverse;
+}
+
 Pose detail::BodyPose(const BodyEntry& b) {
-    const btTransform object = b.body->getWorldTransform() * b.comOffset.inverse();
-    Pose p;
-    p.position = FromBt(object.getOrigin());
-    p.rotation = FromBt(object.getRotation()).normalized();
-    p.scale = b.lastPose.scale;
-    return p;
+    const btTransform& world = b.body->getWorldTransform();
+    if (!b.poseKept || !SameBits(b.poseOf, world) || !SameBits(b.poseOffset, b.comOffset)) {
+        const btTransform object = world * ComInverse(b);
+        b.posePosition = FromBt(object.getOrigin());
+        b.poseRotation = FromBt(object.getRotation()).normalized();
+        b.poseOf = world;
+        b.poseOffset = b.comOffset;
+        b.poseKept = true;
+    }
+    return Pose{b.posePosition, b.poseRotation, b.lastPose.scale};
 }
 
 ColliderEntry* detail::EntryOfShape(const btCollisionShape* shape) {

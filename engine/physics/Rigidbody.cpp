@@ -66,7 +66,13 @@ Vector3 Rigidbody::inertiaTensor() const {
 Quaternion Rigidbody::inertiaTensorRotation() const {
     if (!entry_) return Quaternion::identity;
     detail::SyncIfDirty(*entry_);
-    return FromBt(entry_->comOffset.getRotation()).normalized();
+    const detail::BodyEntry& b = *entry_;
+    if (!b.inertiaKept || !detail::SameBits(b.inertiaOf, b.comOffset)) {
+        b.inertiaRotation = FromBt(b.comOffset.getRotation()).normalized();
+        b.inertiaOf = b.comOffset;
+        b.inertiaKept = true;
+    }
+    return b.inertiaRotation;
 }
 
 Vector3 Rigidbody::velocity() const { return entry_ ? FromBt(entry_->body->getLinearVelocity()) : velocity_; }

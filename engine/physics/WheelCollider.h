@@ -99,6 +99,9 @@ public:
     bool isGrounded() const { return grounded_; }
     // Fills `hit` with the ground contact (all zeros in the air) and says whether there is one.
     bool GetGroundHit(WheelHit& hit) const;
+    // The slips of GetGroundHit alone (0 in the air), for readers that need no more of it.
+    float forwardSlip() const { return grounded_ ? hit_.forwardSlip : 0.0f; }
+    float sidewaysSlip() const { return grounded_ ? hit_.sidewaysSlip : 0.0f; }
     // Where the wheel is now (centre) and how it is turned (steer, then spin about its axle).
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     // The position of GetWorldPose alone.

@@ -146,10 +146,9 @@ void Car::FixedUpdate() {
 
 void Car::UpdateSlips() {
     for (int i = 0; i < WheelCount; ++i) {
-        engine::WheelHit hit; // all zeros in the air
-        if (engine::WheelCollider* w = Wheel(i)) w->GetGroundHit(hit);
-        (*CurForwardSlips)[i] = hit.forwardSlip;
-        (*CurSidewaySlips)[i] = hit.sidewaysSlip;
+        const engine::WheelCollider* w = Wheel(i);
+        (*CurForwardSlips)[i] = w ? w->forwardSlip() : 0.0f; // 0 in the air
+        (*CurSidewaySlips)[i] = w ? w->sidewaysSlip() : 0.0f;
     }
 }
 
