@@ -53,6 +53,7 @@ struct ColliderEntry {
     // repeated only when the chain of parents or the set of bodies changed.
     BodyEntry* owner = nullptr;
     std::vector<const Transform*> chain; // the collider's transform and its ancestors
+    uint64_t chainAt = 0; // changeCount() when `chain` was last found to be the collider's
     uint64_t bodiesVersion = 0;
 
     // What the Bullet side was built from. `pose` is the world pose of a static collider, or

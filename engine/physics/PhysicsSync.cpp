@@ -130,16 +130,15 @@ void PhysicsWorld::Impl::Snapshot(ColliderEntry& e) {
     e.trigger = e.collider->isTrigger();
 }
 
-bool PhysicsWorld::Impl::FieldsChanged(const ColliderEntry& e) const {
+bool PhysicsWorld::Impl::FieldsChanged(const ColliderEntry& e, bool edited) const {
+    // Every sync leaves each collider built from its fields as they were then, and the setters
+    // count their writes; the layer, a GameObject field, is not counted.
+    if (!edited) return e.layer != e.collider->gameObject().layer();
     return !(e.collider->geometry() == e.geometry) || e.layer != e.collider->gameObject().layer() ||
            e.trigger != e.collider->isTrigger();
 }
 
-void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e) {
-    const bool rebuild = !e.built || FieldsChanged(e);
-    // The pose read after the latest change of the transform's chain still stands: most static
-    // colliders never move while the cars do.
-    if (!rebuild && e.poseAt != ~uint64_t{0} && e.collider->transform().ChainMovedAt() <= e.poseAt) return;
+void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e, bool rebuild) {
     const Pose pose = WorldPose(e.collider->transform());
     e.poseAt = Transform::changeCount();
     const bool rescaled =
@@ -167,6 +166,7 @@ PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::ResolveOwner(ColliderEntry& e
     size_t i = 0;
     for (const Transform* t = &e.collider->transform(); same && t; t = t->parent(), ++i)
         same = i < e.chain.size() && e.chain[i] == t;
+    e.chainAt = Transform::changeCount();
     if (same && i == e.chain.size()) return e.owner;
     e.chain.clear();
     for (const Transform* t = &e.collider->transform(); t; t = t->parent()) e.chain.push_back(t);
@@ -289,21 +289,27 @@ void PhysicsWorld::Impl::Sync() {
     const uint64_t moves = Transform::changeCount();
     const bool unmoved = moves == syncedMoves;
     // Nor a field of a physics component, nor a layer: nothing to read again.
-    if (unmoved && syncedEdits == gPhysicsEdits && !filtersDirty && LayersAsSynced()) return;
+    const bool edited = syncedEdits != gPhysicsEdits;
+    if (unmoved && !edited && !filtersDirty && LayersAsSynced()) return;
     syncing = true;
     // Some transforms moved: a pose read after the latest change of its transform's chain
     // stands (most do while a step's call-backs query between moves of a few objects).
-    auto movedSince = [](const Transform& t, uint64_t at) { return at == ~uint64_t{0} || t.ChainMovedAt() > at; };
+    auto movedSince = [](uint64_t movedAt, uint64_t at) { return at == ~uint64_t{0} || movedAt > at; };
     for (auto& b : bodies) {
-        if (!unmoved && movedSince(b->rb->transform(), b->syncPoseAt)) {
+        if (!unmoved && movedSince(b->rb->transform().ChainMovedAt(), b->syncPoseAt)) {
             b->syncPose = WorldPose(b->rb->transform());
             b->syncPoseAt = moves;
         }
-        ApplySettings(*b);
+        // The Rigidbody's setters count their writes: without one, its fields are as applied.
+        if (edited) ApplySettings(*b);
     }
     for (auto& c : colliders) {
         ColliderEntry& e = *c;
-        BodyEntry* owner = unmoved && e.bodiesVersion == bodiesVersion ? e.owner : ResolveOwner(e);
+        // A chain of parents unchanged since it was last checked (no transform in it moved,
+        // which a new parent is) and the same bodies: the same owner.
+        const uint64_t movedAt = unmoved ? 0 : e.collider->transform().ChainMovedAt();
+        const bool sameOwner = e.bodiesVersion == bodiesVersion && (unmoved || movedAt <= e.chainAt);
+        BodyEntry* owner = sameOwner ? e.owner : ResolveOwner(e);
         if (owner != e.owner) {
             if (e.owner) e.owner->dirty = true;
             if (e.object) world->removeCollisionObject(e.object.get());
@@ -313,13 +319,16 @@ void PhysicsWorld::Impl::Sync() {
             if (owner) owner->dirty = true;
         }
         if (owner) {
-            if (!owner->dirty && (!e.built || FieldsChanged(e))) owner->dirty = true;
-            if (!owner->dirty && !unmoved && movedSince(e.collider->transform(), e.poseAt)) {
+            if (!owner->dirty && (!e.built || FieldsChanged(e, edited))) owner->dirty = true;
+            if (!owner->dirty && !unmoved && movedSince(movedAt, e.poseAt)) {
                 if (RelativePose(e, *owner).SameAs(e.pose)) e.poseAt = moves;
                 else owner->dirty = true;
             }
-        } else if (!unmoved || !e.built || FieldsChanged(e)) {
-            UpdateStatic(e);
+        } else {
+            const bool rebuild = !e.built || FieldsChanged(e, edited);
+            // Most static colliders stand still while the cars move.
+            const bool poseStands = unmoved || (e.poseAt != ~uint64_t{0} && movedAt <= e.poseAt);
+            if (rebuild || !poseStands) UpdateStatic(e, rebuild);
         }
     }
     for (auto& b : bodies) {

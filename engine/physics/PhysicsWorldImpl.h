@@ -188,8 +188,11 @@ struct PhysicsWorld::Impl {
     float BuildShape(ColliderEntry& e, const Vector3& scale, bool allowConcave);
     void MakeObject(ColliderEntry& e, const btTransform& where, bool attached);
     void Snapshot(ColliderEntry& e);
-    bool FieldsChanged(const ColliderEntry& e) const;
-    void UpdateStatic(ColliderEntry& e);
+    // Whether the collider's fields differ from what its Bullet side was built from; with no
+    // setter called since the last sync (`edited` false) only its layer can.
+    bool FieldsChanged(const ColliderEntry& e, bool edited) const;
+    // A static collider's transforms moved, or (`rebuild`) its fields changed or it is not built yet.
+    void UpdateStatic(ColliderEntry& e, bool rebuild);
     BodyEntry* ResolveOwner(ColliderEntry& e);
     BodyEntry* WheelOwner(WheelEntry& w);
     Pose RelativePose(const ColliderEntry& e, const BodyEntry& owner) const;
