@@ -207,10 +207,17 @@ bool ClipToWorld(const btBroadphaseInterface& broadphase, const btVector3& from,
 
 } // namespace
 
+namespace {
+// What Accepts asks of a collider apart from the pairs ignored with `ignoring`.
+bool LayerTriggerAndBodyPass(const QueryFilter& f, const ColliderEntry& e) {
+    if (e.layer < 0 || e.layer > 31 || !(f.layers >> e.layer & 1u)) return false;
+    if (!f.triggers && e.trigger) return false;
+    return !(f.skipBody && e.owner == f.skipBody);
+}
+} // namespace
+
 bool QueryFilter::Accepts(const ColliderEntry& e) const {
-    if (e.layer < 0 || e.layer > 31 || !(layers >> e.layer & 1u)) return false;
-    if (!triggers && e.trigger) return false;
-    if (skipBody && e.owner == skipBody) return false;
+    if (!LayerTriggerAndBodyPass(*this, e)) return false;
     return !(ignoring && matrix && matrix->PairIgnored(ignoring, e.collider));
 }
 
@@ -340,6 +347,19 @@ void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* f
     BoxCandidates box;
     box.objects = &rayGroup;
     if (count > 0) broadphase->aabbTest(lo - room, hi + room, box);
+    // Rays that agree on layers, triggers and the body they skip (a body's wheels) drop at once
+    // the objects none of whose colliders pass those (the wheels' own body and its satellites):
+    // NearestAmong would turn them down for every ray anyway.
+    bool shared = count > 0;
+    for (size_t i = 1; i < count && shared; ++i)
+        shared = filters[i].layers == filters[0].layers && filters[i].triggers == filters[0].triggers &&
+                 filters[i].skipBody == filters[0].skipBody;
+    if (shared) {
+        std::erase_if(rayGroup, [&](const btCollisionObject* o) {
+            if (o->getUserIndex() == kColliderObject && !o->getUserPointer()) return true;
+            return !AnyCollider(o, [&](const ColliderEntry& e) { return LayerTriggerAndBodyPass(filters[0], e); });
+        });
+    }
     for (size_t i = 0; i < count; ++i) {
         const RaySpan& ray = rays[i];
         rayCrossed.clear();

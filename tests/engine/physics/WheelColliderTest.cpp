@@ -160,6 +160,66 @@ TEST_F(Wheels_, RaysSkipTriggersTheOwnBodyAndIgnoredLayers) {
     EXPECT_FALSE(cart.wheels[0]->isGrounded());
 }
 
+TEST_F(Wheels_, RaysSeeTheSolidChildOfABodyWhatEverElseItHasAndThroughTheirOwnBodysMesh) {
+    // A kinematic deck body under the cart: a thin top child that the rays must pass or take,
+    // and a solid base. The cart carries a mesh of its own hanging below the wheels, which its
+    // wheels never see.
+    Ground(-5);
+    GameObject* deck = GameObject::Create("Deck");
+    deck->transform().set_position(Vector3(0, -0.5f, 0));
+    deck->AddComponent<BoxCollider>()->set_size(Vector3(20, 1, 20));
+    deck->AddComponent<Rigidbody>()->set_isKinematic(true);
+    GameObject* top = GameObject::Create("Top");
+    top->transform().SetParent(&deck->transform(), false);
+    top->transform().set_localPosition(Vector3(0, 0.55f, 0));
+    auto* topBox = top->AddComponent<BoxCollider>();
+    topBox->set_size(Vector3(20, 0.1f, 20));
+    Cart cart = MakeCart(Vector3(0, 0.5f, 0));
+    cart.body->set_isKinematic(true);
+    GameObject* skirt = GameObject::Create("Skirt");
+    skirt->transform().SetParent(&cart.body->transform(), false);
+    auto* skirtMesh = skirt->AddComponent<MeshCollider>();
+    skirtMesh->SetMesh({{-3, -0.3f, -3}, {-3, -0.3f, 3}, {3, -0.3f, 3}, {3, -0.3f, -3}}, {0, 1, 2, 0, 2, 3});
+    struct Case {
+        const char* top;
+        bool trigger;
+        int layer;
+        const char* under;
+    };
+    const Case cases[] = {
+        {"a trigger", true, 0, "Deck"},
+        {"on a layer the wheels ignore", false, 17, "Deck"},
+        {"solid", false, 0, "Top"},
+        {"a trigger again", true, 0, "Deck"},
+    };
+    for (const Case& c : cases) {
+        topBox->set_isTrigger(c.trigger);
+        top->set_layer(c.layer);
+        Physics::IgnoreLayerCollision(12, 17);
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            WheelHit hit;
+            ASSERT_TRUE(cart.wheels[i]->GetGroundHit(hit)) << "top " << c.top << ", wheel " << i;
+            EXPECT_EQ(hit.collider->gameObject().name(), c.under) << "top " << c.top << ", wheel " << i;
+        }
+    }
+}
+
+TEST_F(Wheels_, WheelsOfOneCartOnDifferentLayersSeeWhatTheirOwnLayerMeets) {
+    // Layer 12 meets the ground, layer 13 does not: moving one wheel at a time to 13 leaves
+    // that wheel alone in the air, whichever wheel it is.
+    Ground(0, 16);
+    Physics::IgnoreLayerCollision(13, 16);
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    cart.body->set_isKinematic(true);
+    for (int off = 0; off < 4; ++off) {
+        for (int i = 0; i < 4; ++i) cart.wheels[i]->gameObject().set_layer(i == off ? 13 : 12);
+        Steps(1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(cart.wheels[i]->isGrounded(), i != off) << "wheel " << off << " on layer 13, wheel " << i;
+    }
+}
+
 TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     // The four rays of one body are cast together: each must still see what lies under it, and
     // see it again after the cart is put somewhere else.
