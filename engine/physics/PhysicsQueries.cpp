@@ -184,10 +184,8 @@ bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, co
     return true;
 }
 
-// How far the ray runs inside the box around everything (so an endless ray stays short).
-bool ClipToWorld(const btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& dir, double& length) {
-    btVector3 lo, hi;
-    broadphase.getBroadphaseAabb(lo, hi);
+// How far the ray runs inside the box around everything, lo to hi (so an endless ray stays short).
+bool ClipToWorld(const btVector3& lo, const btVector3& hi, const btVector3& from, const btVector3& dir, double& length) {
     double enter = 0, leave = length;
     for (int i = 0; i < 3; ++i) {
         const double a = double(lo[i]) - 1, b = double(hi[i]) + 1;
@@ -231,12 +229,19 @@ QueryFilter PhysicsWorld::Impl::Filter(int layerMask, QueryTriggerInteraction tr
 
 bool PhysicsWorld::Impl::PrepareRay(const Vector3& origin, const Vector3& direction, float maxLength,
                                     RaySpan& ray) const {
+    btVector3 lo, hi;
+    broadphase->getBroadphaseAabb(lo, hi);
+    return PrepareRay(origin, direction, maxLength, ray, lo, hi);
+}
+
+bool PhysicsWorld::Impl::PrepareRay(const Vector3& origin, const Vector3& direction, float maxLength, RaySpan& ray,
+                                    const btVector3& worldLo, const btVector3& worldHi) const {
     const Vector3 unit = direction.normalized();
     if (unit == Vector3::zero || !(maxLength > 0)) return false;
     ray.from = ToBt(origin);
     ray.dir = ToBt(unit);
     ray.length = std::min(static_cast<double>(maxLength), kMaxQueryDistance);
-    if (!ClipToWorld(*broadphase, ray.from, ray.dir, ray.length)) return false;
+    if (!ClipToWorld(worldLo, worldHi, ray.from, ray.dir, ray.length)) return false;
     ray.to = ray.from + ray.dir * static_cast<btScalar>(ray.length);
     for (int i = 0; i < 3; ++i) {
         ray.inverse[i] = ray.dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / ray.dir[i];
@@ -330,37 +335,42 @@ struct BoxCandidates : btBroadphaseAabbCallback {
 };
 } // namespace
 
-void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* filters, MeshRayCaches* const* caches,
-                                       size_t count, RayFound* found, bool* hit) {
+void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* filters, MeshRayCaches* caches,
+                                       const size_t* which, size_t count, RayFound* found, bool* hit) {
+    if (count == 0) return;
     // One look into the broadphase for the box around all the rays (with a little room, so
     // rounding at the ends loses nothing), then each ray keeps the objects whose broadphase
     // boxes it crosses, by the test the broadphase's own ray walk makes.
     btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-    for (size_t i = 0; i < count; ++i) {
-        lo.setMin(rays[i].from);
-        lo.setMin(rays[i].to);
-        hi.setMax(rays[i].from);
-        hi.setMax(rays[i].to);
+    for (size_t k = 0; k < count; ++k) {
+        const RaySpan& ray = rays[which[k]];
+        lo.setMin(ray.from);
+        lo.setMin(ray.to);
+        hi.setMax(ray.from);
+        hi.setMax(ray.to);
     }
     const btVector3 room(1e-2f, 1e-2f, 1e-2f);
     rayGroup.clear();
     BoxCandidates box;
     box.objects = &rayGroup;
-    if (count > 0) broadphase->aabbTest(lo - room, hi + room, box);
+    broadphase->aabbTest(lo - room, hi + room, box);
     // Rays that agree on layers, triggers and the body they skip (a body's wheels) drop at once
     // the objects none of whose colliders pass those (the wheels' own body and its satellites):
     // NearestAmong would turn them down for every ray anyway.
-    bool shared = count > 0;
-    for (size_t i = 1; i < count && shared; ++i)
-        shared = filters[i].layers == filters[0].layers && filters[i].triggers == filters[0].triggers &&
-                 filters[i].skipBody == filters[0].skipBody;
+    const QueryFilter& first = filters[which[0]];
+    bool shared = true;
+    for (size_t k = 1; k < count && shared; ++k) {
+        const QueryFilter& f = filters[which[k]];
+        shared = f.layers == first.layers && f.triggers == first.triggers && f.skipBody == first.skipBody;
+    }
     if (shared) {
         std::erase_if(rayGroup, [&](const btCollisionObject* o) {
             if (o->getUserIndex() == kColliderObject && !o->getUserPointer()) return true;
-            return !AnyCollider(o, [&](const ColliderEntry& e) { return LayerTriggerAndBodyPass(filters[0], e); });
+            return !AnyCollider(o, [&](const ColliderEntry& e) { return LayerTriggerAndBodyPass(first, e); });
         });
     }
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = which[k];
         const RaySpan& ray = rays[i];
         rayCrossed.clear();
         for (const btCollisionObject* o : rayGroup) {
@@ -370,19 +380,27 @@ void PhysicsWorld::Impl::NearestOfRays(const RaySpan* rays, const QueryFilter* f
             if (btRayAabb2(ray.from, ray.inverse, ray.signs, bounds, tmin, 0, static_cast<btScalar>(ray.length)))
                 rayCrossed.push_back(o);
         }
-        hit[i] = NearestAmong(rayCrossed, ray, filters[i], found[i], caches ? caches[i] : nullptr);
+        hit[k] = NearestAmong(rayCrossed, ray, filters[i], found[k], caches ? &caches[i] : nullptr);
     }
 }
 
-RaycastHit PhysicsWorld::Impl::ToHit(const Vector3& origin, const Vector3& direction, const RayFound& f) {
+namespace {
+RaycastHit HitAlong(const btVector3& from, const btVector3& unit, const RayFound& f) {
     RaycastHit h;
     h.distance = static_cast<float>(f.distance);
-    h.point = FromBt(ToBt(origin) + ToBt(direction.normalized()) * static_cast<btScalar>(f.distance));
+    h.point = FromBt(from + unit * static_cast<btScalar>(f.distance));
     h.normal = FromBt(f.normal).normalized();
     h.collider = f.entry->collider;
     h.triangleIndex = f.triangle;
     return h;
 }
+} // namespace
+
+RaycastHit PhysicsWorld::Impl::ToHit(const Vector3& origin, const Vector3& direction, const RayFound& f) {
+    return HitAlong(ToBt(origin), ToBt(direction.normalized()), f);
+}
+
+RaycastHit PhysicsWorld::Impl::ToHit(const RaySpan& ray, const RayFound& f) { return HitAlong(ray.from, ray.dir, f); }
 
 // ---- Sweeps and overlaps ---------------------------------------------------------------
 

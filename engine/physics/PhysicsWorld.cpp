@@ -477,22 +477,28 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         b->wheels = 0;
         b->wheelSlot = kNoWheelSlot;
     }
-    wheelWork.assign(wheels.size(), WheelWork{});
+    // The work entries are kept between steps: each field read below is set for every wheel
+    // first (the hit only where `grounded` is set).
+    wheelWork.resize(wheels.size());
     wheelRays.resize(wheels.size());
     wheelFilters.resize(wheels.size());
     wheelMeshRays.resize(wheels.size());
+    btVector3 worldLo, worldHi;
+    broadphase->getBroadphaseAabb(worldLo, worldHi);
     for (size_t i = 0; i < wheels.size(); ++i) {
         WheelCollider* w = wheels[i].wheel;
         WheelWork& s = wheelWork[i];
         s.wheel = w;
         s.body = WheelOwner(wheels[i]);
+        s.grounded = false;
+        s.groundBody = nullptr;
+        s.cast = false;
         if (!s.body) {
             w->ClearContact();
             continue;
         }
         ++s.body->wheels;
         QueryFilter& filter = wheelFilters[i];
-        filter = QueryFilter{};
         filter.layers = matrix.CollisionMask(w->gameObject().layer());
         filter.triggers = false;
         filter.skipBody = s.body;
@@ -503,29 +509,25 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         s.origin = t.TransformPoint(w->center_);
         s.rotation = t.rotation();
         s.direction = s.rotation * Vector3::down;
-        s.cast = PrepareRay(s.origin, s.direction, w->rayLength(), wheelRays[i]);
+        s.cast = PrepareRay(s.origin, s.direction, w->rayLength(), wheelRays[i], worldLo, worldHi);
     }
     // The rays of one body's wheels (enabled one after the other) share a broadphase look.
     for (size_t first = 0; first < wheelWork.size();) {
         size_t end = first;
         size_t cast = 0;
         while (end < wheelWork.size() && wheelWork[end].body == wheelWork[first].body) {
-            if (wheelWork[end].cast) {
-                groupRays[cast] = wheelRays[end];
-                groupFilters[cast] = wheelFilters[end];
-                groupCaches[cast] = &wheelMeshRays[end];
-                groupIndex[cast++] = end;
-            }
-            if (++end - first == groupRays.size()) break;
+            if (wheelWork[end].cast) groupIndex[cast++] = end;
+            if (++end - first == groupIndex.size()) break;
         }
         if (wheelWork[first].body && cast > 0) {
-            NearestOfRays(groupRays.data(), groupFilters.data(), groupCaches.data(), cast, groupFound.data(),
-                          groupHit.data());
+            NearestOfRays(wheelRays.data(), wheelFilters.data(), wheelMeshRays.data(), groupIndex.data(), cast,
+                          groupFound.data(), groupHit.data());
             for (size_t k = 0; k < cast; ++k) {
                 if (!groupHit[k]) continue;
-                WheelWork& s = wheelWork[groupIndex[k]];
+                const size_t i = groupIndex[k];
+                WheelWork& s = wheelWork[i];
                 s.grounded = true;
-                s.hit = ToHit(s.origin, s.direction, groupFound[k]);
+                s.hit = ToHit(wheelRays[i], groupFound[k]);
                 // The collider's body as the last sync resolved it (RaycastHit::rigidbody()
                 // would search the collider's parents for it again).
                 const BodyEntry* owner = groupFound[k].entry->owner;

@@ -126,14 +126,12 @@ struct PhysicsWorld::Impl {
     std::vector<WheelWork> wheelWork;
     std::vector<detail::RaySpan> wheelRays;
     std::vector<detail::QueryFilter> wheelFilters;
-    // One body's rays at a time (a body with more wheels takes them in groups of this many).
+    // One body's rays at a time (a body with more wheels takes them in groups of this many),
+    // by their wheels' places.
     static constexpr size_t kRayGroup = 8;
-    std::array<detail::RaySpan, kRayGroup> groupRays;
-    std::array<detail::QueryFilter, kRayGroup> groupFilters;
     std::array<detail::RayFound, kRayGroup> groupFound;
     std::array<bool, kRayGroup> groupHit{};
     std::array<size_t, kRayGroup> groupIndex{};
-    std::array<detail::MeshRayCaches*, kRayGroup> groupCaches{};
     // Each wheel's mesh caches, by its place in `wheels` (a cache checks its own validity, so a
     // wheel taking another's place only costs a refill).
     std::vector<detail::MeshRayCaches> wheelMeshRays;
@@ -214,24 +212,29 @@ struct PhysicsWorld::Impl {
     // Hits along the ray (unit direction): the nearest only, or the nearest of every collider.
     std::vector<detail::RayFound> Ray(const Vector3& origin, const Vector3& direction, float length,
                                       const detail::QueryFilter& filter, bool all) const;
-    // The ray from `origin` along `direction` (any length), or false when there is none to cast.
+    // The ray from `origin` along `direction` (any length), or false when there is none to cast;
+    // `worldLo`, `worldHi` the broadphase's box (the wheel step reads it once for all its rays).
     bool PrepareRay(const Vector3& origin, const Vector3& direction, float length, detail::RaySpan& ray) const;
+    bool PrepareRay(const Vector3& origin, const Vector3& direction, float length, detail::RaySpan& ray,
+                    const btVector3& worldLo, const btVector3& worldHi) const;
     // The nearest accepted hit among these objects' colliders (meshes through the ray's caches,
     // when it has them).
     bool NearestAmong(const std::vector<const btCollisionObject*>& objects, const detail::RaySpan& ray,
                       const detail::QueryFilter& filter, detail::RayFound& found,
                       detail::MeshRayCaches* caches = nullptr) const;
     // The nearest hits of several short rays that lie close together (a body's wheels), found
-    // with one broadphase look; hit[i] says whether ray i found one. caches[i], when given, are
-    // ray i's mesh caches.
-    void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters,
-                       detail::MeshRayCaches* const* caches, size_t count, detail::RayFound* found, bool* hit);
+    // with one broadphase look. Ray k is rays[which[k]] with filters[which[k]] (and the mesh
+    // caches caches[which[k]], when given); hit[k] says whether it found one, found[k] what.
+    void NearestOfRays(const detail::RaySpan* rays, const detail::QueryFilter* filters, detail::MeshRayCaches* caches,
+                       const size_t* which, size_t count, detail::RayFound* found, bool* hit);
     // The mesh caches of Raycast and RaycastAll (their rays are many callers', so several; a
     // cache only speeds a ray up, hence mutable in the const queries).
     mutable detail::MeshRayCaches queryMeshRays{32};
     // Scratch of NearestOfRays, kept between calls.
     std::vector<const btCollisionObject*> rayGroup, rayCrossed;
     static RaycastHit ToHit(const Vector3& origin, const Vector3& direction, const detail::RayFound& found);
+    // The same for a prepared ray (its origin and unit direction are those ToHit works out).
+    static RaycastHit ToHit(const detail::RaySpan& ray, const detail::RayFound& found);
 };
 
 namespace detail {
