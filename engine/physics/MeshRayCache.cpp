@@ -49,7 +49,7 @@ int MeshRayCache::TagOf(btCollisionShape& shape) {
 }
 
 // btTriangleRaycastCallback::processTriangle on a kept triangle.
-void MeshRayCache::Hit(const Leaf& leaf, btTriangleRaycastCallback& callback) {
+[[gnu::always_inline]] inline void MeshRayCache::Hit(const Leaf& leaf, btTriangleRaycastCallback& callback) {
     const btVector3& from = callback.m_from;
     const btVector3& to = callback.m_to;
     btScalar distA = leaf.normal.dot(from);

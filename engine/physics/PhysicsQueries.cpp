@@ -158,15 +158,17 @@ bool RayMesh(btBvhTriangleMeshShape& mesh, const btTransform& world, const btVec
 }
 
 bool RayShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& world,
-              const btVector3& from, const btVector3& dir, double length, bool concave, MeshRayCaches* caches,
-              RayFound& out) {
+              const RaySpan& ray, bool concave, MeshRayCaches* caches, RayFound& out) {
+    const btVector3& from = ray.from;
+    const btVector3& dir = ray.dir;
+    const btVector3& to = ray.to;
+    const double length = ray.length;
     if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE)
         return RayBox(static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), world, from, dir, length,
                       out.distance, out.normal);
     if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
         return RaySphere(static_cast<const btSphereShape*>(shape)->getRadius(), world.getOrigin(), from, dir, length,
                          out.distance, out.normal);
-    const btVector3 to = from + dir * static_cast<btScalar>(length);
     if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE)
         return RayMesh(*const_cast<btBvhTriangleMeshShape*>(static_cast<const btBvhTriangleMeshShape*>(shape)), world,
                        from, to, length, caches, out);
@@ -280,7 +282,7 @@ bool PhysicsWorld::Impl::NearestAmong(const std::vector<const btCollisionObject*
     ForEachShape(objects, filter, [&](ColliderEntry* e, const btCollisionObject* object, const btCollisionShape* shape,
                                       const btTransform& where) {
         RayFound f;
-        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, caches, f)) return;
+        if (!RayShape(object, shape, where, ray, e->concave, caches, f)) return;
         f.entry = e;
         if (!best.entry || f.distance < best.distance || (f.distance == best.distance && e->order < best.entry->order))
             best = f;
@@ -312,7 +314,7 @@ std::vector<RayFound> PhysicsWorld::Impl::Ray(const Vector3& origin, const Vecto
     ForEachShape(candidates.objects, filter, [&](ColliderEntry* e, const btCollisionObject* object,
                                                  const btCollisionShape* shape, const btTransform& where) {
         RayFound f;
-        if (!RayShape(object, shape, where, ray.from, ray.dir, ray.length, e->concave, &queryMeshRays, f)) return;
+        if (!RayShape(object, shape, where, ray, e->concave, &queryMeshRays, f)) return;
         f.entry = e;
         auto it = nearest.find(e->order);
         if (it == nearest.end() || f.distance < it->second.distance) nearest[e->order] = f;
