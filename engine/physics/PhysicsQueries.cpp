@@ -205,15 +205,13 @@ bool ClipToWorld(const btVector3& lo, const btVector3& hi, const btVector3& from
     return true;
 }
 
-} // namespace
-
-namespace {
 // What Accepts asks of a collider apart from the pairs ignored with `ignoring`.
 bool LayerTriggerAndBodyPass(const QueryFilter& f, const ColliderEntry& e) {
     if (e.layer < 0 || e.layer > 31 || !(f.layers >> e.layer & 1u)) return false;
     if (!f.triggers && e.trigger) return false;
     return !(f.skipBody && e.owner == f.skipBody);
 }
+
 } // namespace
 
 bool QueryFilter::Accepts(const ColliderEntry& e) const {
