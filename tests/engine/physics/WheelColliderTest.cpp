@@ -256,6 +256,43 @@ TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     }
 }
 
+TEST_F(Wheels_, EachCartsWheelsFindWhatIsUnderThatCart) {
+    // Two carts, their rays cast body by body: each wheel reports the ground under itself,
+    // never what lies under the other cart.
+    Ground(0, 0, "Ground");
+    GameObject* kerb = GameObject::Create("Kerb");
+    kerb->transform().set_position(Vector3(30, -0.4f, 0));
+    kerb->AddComponent<BoxCollider>()->set_size(Vector3(4, 1, 4));
+    Cart left = MakeCart(Vector3(0, 0.6f, 0));
+    Cart right = MakeCart(Vector3(30, 0.7f, 0));
+    left.body->set_isKinematic(true);
+    right.body->set_isKinematic(true);
+    struct Case {
+        const char* where;
+        Vector3 leftAt, rightAt;
+        const char* underLeft;
+        const char* underRight; // "" for nothing
+    };
+    const Case cases[] = {
+        {"left on the ground, right on the kerb", Vector3(0, 0.6f, 0), Vector3(30, 0.7f, 0), "Ground", "Kerb"},
+        {"swapped", Vector3(30, 0.7f, 0), Vector3(0, 0.6f, 0), "Kerb", "Ground"},
+        {"left in the air", Vector3(0, 5, 0), Vector3(30, 0.7f, 0), "", "Kerb"},
+        {"right in the air", Vector3(0, 0.6f, 0), Vector3(30, 5, 0), "Ground", ""},
+    };
+    for (const Case& c : cases) {
+        left.body->transform().set_position(c.leftAt);
+        right.body->transform().set_position(c.rightAt);
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            for (const auto& [cart, under] : {std::pair{&left, c.underLeft}, std::pair{&right, c.underRight}}) {
+                WheelHit hit;
+                const bool grounded = cart->wheels[i]->GetGroundHit(hit);
+                EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", under) << c.where << ", wheel " << i;
+            }
+        }
+    }
+}
+
 TEST_F(Wheels_, WheelsPushTheBodyTheyStandOnWhileItHasOne) {
     // A cart on a floating 2 t platform pushes it down; with the platform's body switched off
     // the platform is plain ground and stays put; switched on again, it is pushed again.
