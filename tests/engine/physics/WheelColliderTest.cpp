@@ -288,6 +288,9 @@ TEST_F(Wheels_, EachCartsWheelsFindWhatIsUnderThatCart) {
                 WheelHit hit;
                 const bool grounded = cart->wheels[i]->GetGroundHit(hit);
                 EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", under) << c.where << ", wheel " << i;
+                // Straight below the wheel.
+                const Vector3 at = cart->wheels[i]->transform().position();
+                if (grounded) EXPECT_LT(Vector3::Distance(hit.point, Vector3(at.x, hit.point.y, at.z)), 1e-4f);
             }
         }
     }
