@@ -118,6 +118,7 @@ struct BodyEntry {
     // between two moves. Valid while the Bullet transform (moved by the step, a teleport, a
     // set) and comOffset are bitwise those it was made from; `comInverse` likewise for comOffset.
     mutable btTransform poseOf, poseOffset, comInverse, comInverseOf;
+    mutable btTransform poseObject; // the object's Bullet transform the answer was made from
     mutable Vector3 posePosition;
     mutable Quaternion poseRotation;
     mutable bool poseKept = false, comInverseKept = false;

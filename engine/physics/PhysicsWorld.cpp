@@ -100,9 +100,9 @@ const btTransform& detail::ComInverse(const BodyEntry& b) {
 Pose detail::BodyPose(const BodyEntry& b) {
     const btTransform& world = b.body->getWorldTransform();
     if (!b.poseKept || !SameBits(b.poseOf, world) || !SameBits(b.poseOffset, b.comOffset)) {
-        const btTransform object = world * ComInverse(b);
-        b.posePosition = FromBt(object.getOrigin());
-        b.poseRotation = FromBt(object.getRotation()).normalized();
+        b.poseObject = world * ComInverse(b);
+        b.posePosition = FromBt(b.poseObject.getOrigin());
+        b.poseRotation = FromBt(b.poseObject.getRotation()).normalized();
         b.poseOf = world;
         b.poseOffset = b.comOffset;
         b.poseKept = true;
@@ -596,7 +596,8 @@ void PhysicsWorld::Impl::WriteBack(const std::vector<bool>& awake) {
         t.set_position(pose.position);
         t.set_rotation(pose.rotation);
         b.lastPose = WorldPose(t);
-        PlaceSatellites(b, b.body->getWorldTransform() * b.comOffset.inverse());
+        // BodyPose made the object's transform from the body's just now.
+        if (!b.satellites.empty()) PlaceSatellites(b, b.poseObject);
     }
 }
 
