@@ -47,6 +47,26 @@ protected:
         }
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     }
+
+    // Bullet's pass over the active objects' boxes before it looks for pairs. A collider's own
+    // object (static, or a satellite placed after its body moved) is boxed by the world when
+    // it is placed; unmoved since, its box is the one kept then, handed over as it would be
+    // worked out again, so the broadphase sees the same calls.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            if (o->getUserIndex() != kColliderObject) {
+                updateSingleAabb(o);
+                continue;
+            }
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (e->boxed && SameBits(e->boxedAt, o->getWorldTransform()))
+                getBroadphase()->setAabb(o->getBroadphaseHandle(), e->boxMin, e->boxMax, m_dispatcher1);
+            else
+                Rebox(*this, *e);
+        }
+    }
 };
 
 // Bullet asks, for the children of compound bodies, whether two shapes may touch.
@@ -152,6 +172,16 @@ void detail::PlaceBody(BodyEntry& b, const Vector3& position, const Quaternion& 
     }
     gPhysics->Teleport(b, Pose{position, q, b.lastPose.scale});
     if (writeTransform) b.lastPose = WorldPose(b.rb->transform());
+}
+
+void detail::Rebox(btCollisionWorld& world, ColliderEntry& e) {
+    btCollisionObject& o = *e.object;
+    world.updateSingleAabb(&o);
+    // A box too large to move left the object out of the simulation, unboxed.
+    e.boxed = o.getActivationState() != DISABLE_SIMULATION;
+    if (!e.boxed) return;
+    e.boxedAt = o.getWorldTransform();
+    world.getBroadphase()->getAabb(o.getBroadphaseHandle(), e.boxMin, e.boxMax);
 }
 
 void detail::SyncIfDirty(const BodyEntry& b) {

@@ -91,4 +91,55 @@ TEST_F(Satellites_, ATriggerOnAMovingBodyIsWhereItsTransformIsAfterEveryStep) {
     }
 }
 
+TEST_F(Satellites_, ABoxRebuiltOrMovedInPlaceIsSeenAtItsNewExtentAfterTheSteps) {
+    // Each case settles until its body sleeps (its boxes unchanged step after step), is edited,
+    // steps again; then a ray down at x = `probeX` finds the collider's top at y = 2.5, and a
+    // ray across where only the old extent was finds nothing.
+    struct Case {
+        const char* name;
+        std::function<Collider*(float z)> make;
+        std::function<void(Collider&)> edit;
+        float probeX;
+        Vector3 goneFrom, goneAlong; // (z added)
+    };
+    auto staticBox = [](const Vector3& size) {
+        return [size](float z) -> Collider* { return TriggerBox("Static", nullptr, Vector3(0, 2, z), size); };
+    };
+    auto bodyBox = [](const Vector3& size) {
+        return [size](float z) -> Collider* {
+            Rigidbody* rb = Crate(Vector3(0, 2, z), 1, "Body");
+            rb->set_useGravity(false);
+            return TriggerBox("Detector", &rb->transform(), Vector3::zero, size);
+        };
+    };
+    auto widen = [](Collider& c) { static_cast<BoxCollider&>(c).set_size(Vector3(4, 1, 1)); };
+    auto shift = [](Collider& c) {
+        Transform& t = c.attachedRigidbody() ? *c.transform().parent() : c.transform();
+        t.set_position(t.position() + Vector3(3, 0, 0));
+    };
+    const Vector3 above(-5, 3.5f, 0), across(0, 10, 0);
+    const std::vector<Case> cases = {
+        {"a static box reshaped from tall to wide", staticBox(Vector3(1, 4, 1)), widen, 1.5f, above, Vector3::right},
+        {"a static box moved by its transform", staticBox(Vector3(1, 1, 1)), shift, 3, across, Vector3::down},
+        {"a resting body's trigger reshaped from tall to wide", bodyBox(Vector3(1, 4, 1)), widen, 1.5f, above,
+         Vector3::right},
+        {"a resting body carried off by a write to its transform", bodyBox(Vector3(1, 1, 1)), shift, 3, across,
+         Vector3::down},
+    };
+    std::vector<Collider*> colliders;
+    for (size_t i = 0; i < cases.size(); ++i) colliders.push_back(cases[i].make(20.0f * static_cast<float>(i)));
+    Steps(150);
+    for (Collider* c : colliders) {
+        if (Rigidbody* rb = c->attachedRigidbody()) ASSERT_TRUE(rb->IsSleeping());
+    }
+    for (size_t i = 0; i < cases.size(); ++i) cases[i].edit(*colliders[i]);
+    Steps(3);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const Vector3 z(0, 0, 20.0f * static_cast<float>(i));
+        EXPECT_NEAR(DistanceTo(colliders[i], Vector3(cases[i].probeX, 10, 0) + z, Vector3::down), 7.5f, 1e-4f);
+        EXPECT_EQ(DistanceTo(colliders[i], cases[i].goneFrom + z, cases[i].goneAlong), -1);
+    }
+}
+
 } // namespace
