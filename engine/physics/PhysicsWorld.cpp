@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -61,10 +62,14 @@ protected:
                 continue;
             }
             auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
-            if (e->boxed && SameBits(e->boxedAt, o->getWorldTransform()))
-                getBroadphase()->setAabb(o->getBroadphaseHandle(), e->boxMin, e->boxMax, m_dispatcher1);
-            else
+            if (!e->boxed || !SameBits(e->boxedAt, o->getWorldTransform())) {
                 Rebox(*this, *e);
+                continue;
+            }
+            auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+            auto& proxy = static_cast<btDbvtProxy&>(*o->getBroadphaseHandle());
+            if (!SetSameBox(broadphase, proxy, e->boxMin, e->boxMax))
+                broadphase.setAabb(&proxy, e->boxMin, e->boxMax, m_dispatcher1);
         }
     }
 };
@@ -182,6 +187,26 @@ void detail::Rebox(btCollisionWorld& world, ColliderEntry& e) {
     if (!e.boxed) return;
     e.boxedAt = o.getWorldTransform();
     world.getBroadphase()->getAabb(o.getBroadphaseHandle(), e.boxMin, e.boxMax);
+}
+
+bool detail::SetSameBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    auto same = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(a.m_floats, b.m_floats, sizeof a.m_floats) == 0;
+    };
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !same(proxy.m_aabbMin, lo) || !same(proxy.m_aabbMax, hi))
+        return false;
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+    if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+    else from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.stage = broadphase.m_stageCurrent;
+    btDbvtProxy*& to = broadphase.m_stageRoots[proxy.stage];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    return true;
 }
 
 void detail::SyncIfDirty(const BodyEntry& b) {
