@@ -49,6 +49,21 @@ protected:
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
     }
 
+    // Bullet predicts each active body's motion here only to sweep the bodies that would move
+    // further in the step than their continuous-collision threshold, and resets every body's hit
+    // fraction first. With no threshold set (the engine sets none) and no predictive contacts
+    // left from an earlier step, the reset is all that is left to do.
+    void createPredictiveContacts(btScalar timeStep) override {
+        bool sweeps = m_predictiveManifolds.size() > 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size() && !sweeps; ++i)
+            sweeps = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+        if (sweeps) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+
     // Bullet's pass over the active objects' boxes before it looks for pairs. A collider's own
     // object (static, or a satellite placed after its body moved) is boxed by the world when
     // it is placed; unmoved since, its box is the one kept then, handed over as it would be
