@@ -76,6 +76,10 @@ struct ColliderEntry {
     // follows its body (a "satellite"). nullptr for a compound child.
     std::unique_ptr<btCollisionObject> object;
     int childIndex = -1;
+    // The object's broadphase box as last worked out, and the transform it came from (see Rebox).
+    bool boxed = false;
+    btTransform boxedAt;
+    btVector3 boxMin, boxMax;
 };
 
 struct BodyEntry {
@@ -118,6 +122,7 @@ struct BodyEntry {
     // between two moves. Valid while the Bullet transform (moved by the step, a teleport, a
     // set) and comOffset are bitwise those it was made from; `comInverse` likewise for comOffset.
     mutable btTransform poseOf, poseOffset, comInverse, comInverseOf;
+    mutable btTransform poseObject; // the object's Bullet transform the answer was made from
     mutable Vector3 posePosition;
     mutable Quaternion poseRotation;
     mutable bool poseKept = false, comInverseKept = false;
@@ -147,5 +152,9 @@ void PlaceBody(BodyEntry& body, const Vector3& position, const Quaternion& rotat
 void ApplyLocks(BodyEntry& body, RigidbodyConstraints constraints);
 // Rebuilds what changed (a body added this frame has no mass properties until then).
 void SyncIfDirty(const BodyEntry& body);
+// Gives the broadphase the box of the collider's own object (as updateSingleAabb does) and
+// keeps it with the transform it came from: while the object stays there, the world's pass
+// over every box hands the broadphase that box again instead of working it out anew.
+void Rebox(btCollisionWorld& world, ColliderEntry& e);
 
 } // namespace engine::detail

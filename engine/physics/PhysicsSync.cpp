@@ -119,6 +119,7 @@ void PhysicsWorld::Impl::MakeObject(ColliderEntry& e, const btTransform& where, 
     o.setCollisionFlags(flags);
     o.setUserPointer(&e);
     o.setUserIndex(kColliderObject);
+    e.boxed = false; // a new shape: its box is worked out at the first pass
     if (attached) o.forceActivationState(DISABLE_DEACTIVATION);
     world->addCollisionObject(&o, attached ? btBroadphaseProxy::KinematicFilter : btBroadphaseProxy::StaticFilter,
                               btBroadphaseProxy::AllFilter);
@@ -155,7 +156,7 @@ void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e, bool rebuild) {
         e.pose = pose;
         if (e.object) {
             e.object->setWorldTransform(ToBt(pose) * e.offset);
-            world->updateSingleAabb(e.object.get());
+            Rebox(*world, e);
         }
     }
 }
@@ -190,7 +191,7 @@ void PhysicsWorld::Impl::PlaceSatellites(BodyEntry& b, const btTransform& object
     for (ColliderEntry* s : b.satellites) {
         if (!s || !s->object) continue;
         s->object->setWorldTransform(object * ToBt(s->pose) * s->offset);
-        world->updateSingleAabb(s->object.get());
+        Rebox(*world, *s);
     }
 }
 

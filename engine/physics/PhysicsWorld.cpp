@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -46,6 +47,45 @@ protected:
             b->setAngularVelocity(w);
         }
         btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+    }
+
+    // Bullet predicts each active body's motion here only to sweep the bodies that would move
+    // further in the step than their continuous-collision threshold, and resets every body's hit
+    // fraction first. With no threshold set (the engine sets none) and no predictive contacts
+    // left from an earlier step, the reset is all that is left to do.
+    void createPredictiveContacts(btScalar timeStep) override {
+        bool sweeps = m_predictiveManifolds.size() > 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size() && !sweeps; ++i)
+            sweeps = m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+        if (sweeps) {
+            btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+            return;
+        }
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1);
+    }
+
+    // Bullet's pass over the active objects' boxes before it looks for pairs. A collider's own
+    // object (static, or a satellite placed after its body moved) is boxed by the world when
+    // it is placed; unmoved since, its box is the one kept then, handed over as it would be
+    // worked out again, so the broadphase sees the same calls.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* o = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            if (o->getUserIndex() != kColliderObject) {
+                updateSingleAabb(o);
+                continue;
+            }
+            auto* e = static_cast<ColliderEntry*>(o->getUserPointer());
+            if (!e->boxed || !SameBits(e->boxedAt, o->getWorldTransform())) {
+                Rebox(*this, *e);
+                continue;
+            }
+            auto& broadphase = static_cast<btDbvtBroadphase&>(*getBroadphase());
+            auto& proxy = static_cast<btDbvtProxy&>(*o->getBroadphaseHandle());
+            if (!SetSameBox(broadphase, proxy, e->boxMin, e->boxMax))
+                broadphase.setAabb(&proxy, e->boxMin, e->boxMax, m_dispatcher1);
+        }
     }
 };
 
@@ -100,9 +140,9 @@ const btTransform& detail::ComInverse(const BodyEntry& b) {
 Pose detail::BodyPose(const BodyEntry& b) {
     const btTransform& world = b.body->getWorldTransform();
     if (!b.poseKept || !SameBits(b.poseOf, world) || !SameBits(b.poseOffset, b.comOffset)) {
-        const btTransform object = world * ComInverse(b);
-        b.posePosition = FromBt(object.getOrigin());
-        b.poseRotation = FromBt(object.getRotation()).normalized();
+        b.poseObject = world * ComInverse(b);
+        b.posePosition = FromBt(b.poseObject.getOrigin());
+        b.poseRotation = FromBt(b.poseObject.getRotation()).normalized();
         b.poseOf = world;
         b.poseOffset = b.comOffset;
         b.poseKept = true;
@@ -152,6 +192,36 @@ void detail::PlaceBody(BodyEntry& b, const Vector3& position, const Quaternion& 
     }
     gPhysics->Teleport(b, Pose{position, q, b.lastPose.scale});
     if (writeTransform) b.lastPose = WorldPose(b.rb->transform());
+}
+
+void detail::Rebox(btCollisionWorld& world, ColliderEntry& e) {
+    btCollisionObject& o = *e.object;
+    world.updateSingleAabb(&o);
+    // A box too large to move left the object out of the simulation, unboxed.
+    e.boxed = o.getActivationState() != DISABLE_SIMULATION;
+    if (!e.boxed) return;
+    e.boxedAt = o.getWorldTransform();
+    world.getBroadphase()->getAabb(o.getBroadphaseHandle(), e.boxMin, e.boxMax);
+}
+
+bool detail::SetSameBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
+    auto same = [](const btVector3& a, const btVector3& b) {
+        return std::memcmp(a.m_floats, b.m_floats, sizeof a.m_floats) == 0;
+    };
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !same(proxy.m_aabbMin, lo) || !same(proxy.m_aabbMax, hi))
+        return false;
+    ++broadphase.m_updates_call;
+    btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];
+    if (proxy.links[0]) proxy.links[0]->links[1] = proxy.links[1];
+    else from = proxy.links[1];
+    if (proxy.links[1]) proxy.links[1]->links[0] = proxy.links[0];
+    proxy.stage = broadphase.m_stageCurrent;
+    btDbvtProxy*& to = broadphase.m_stageRoots[proxy.stage];
+    proxy.links[0] = nullptr;
+    proxy.links[1] = to;
+    if (to) to->links[0] = &proxy;
+    to = &proxy;
+    return true;
 }
 
 void detail::SyncIfDirty(const BodyEntry& b) {
@@ -598,7 +668,8 @@ void PhysicsWorld::Impl::WriteBack(const std::vector<bool>& awake) {
         t.set_position(pose.position);
         t.set_rotation(pose.rotation);
         b.lastPose = WorldPose(t);
-        PlaceSatellites(b, b.body->getWorldTransform() * b.comOffset.inverse());
+        // BodyPose made the object's transform from the body's just now.
+        if (!b.satellites.empty()) PlaceSatellites(b, b.poseObject);
     }
 }
 

@@ -46,6 +46,13 @@ bool AnyCollider(const btCollisionObject* o, F&& f) {
     return false;
 }
 
+// What btDbvtBroadphase::setAabb (Bullet 3.24) does when handed the box the proxy already has,
+// in its set of moving proxies (the box lies inside the proxy's leaf, so the tree and the pairs
+// stay as they are): it counts the call and puts the proxy at the front of the current stage's
+// list (the order the broadphase later moves resting proxies into its other set in). False,
+// with nothing done, for any other box or a proxy in the resting set.
+bool SetSameBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi);
+
 // Which colliders a query (or a wheel's ray) sees.
 struct QueryFilter {
     uint32_t layers = ~0u;
