@@ -240,13 +240,13 @@ Vector3 Matrix4x4::lossyScale() const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Each entry is 0 + a[row][0]*b[0][col] + ... + a[row][3]*b[3][col], added in that order;
+    // written a row at a time so the compiler makes the four columns of a row together.
     Matrix4x4 result;
     for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.m[row][k] * b.m[k][col];
-            result.m[row][col] = sum;
-        }
+        const float a0 = a.m[row][0], a1 = a.m[row][1], a2 = a.m[row][2], a3 = a.m[row][3];
+        for (int col = 0; col < 4; ++col)
+            result.m[row][col] = 0.0f + a0 * b.m[0][col] + a1 * b.m[1][col] + a2 * b.m[2][col] + a3 * b.m[3][col];
     }
     return result;
 }
