@@ -303,6 +303,21 @@ Quaternion SteeredFront(const Quaternion& model, float steer) {
     return Quaternion(cy * s, sy * c, -sy * s, cy * c);
 }
 
+// Puts a wheel model's origin on the world point p. Under a parent at the root of the scene (a
+// car) the parent's pose is undone directly, sparing the parent's whole matrix inverse each frame;
+// the model lands on p to within rounding.
+void PlaceModel(engine::Transform& model, const Vector3& p) {
+    const engine::Transform* parent = model.parent();
+    const Vector3 scale = parent ? parent->localScale() : Vector3::one;
+    if (!parent || parent->parent() || scale.x == 0 || scale.y == 0 || scale.z == 0) {
+        model.set_position(p);
+        return;
+    }
+    const Quaternion q = parent->localRotation(); // unit: every rotation write normalizes
+    const Vector3 local = Quaternion(-q.x, -q.y, -q.z, q.w) * (p - parent->localPosition());
+    model.set_localPosition(Vector3(local.x / scale.x, local.y / scale.y, local.z / scale.z));
+}
+
 } // namespace
 
 void BaseCar::UpdateWheelTransform() {
@@ -322,7 +337,7 @@ void BaseCar::UpdateWheelTransform() {
         GameObject* model = models[i];
         if (!collider || !model) continue;
         engine::Transform& t = model->transform();
-        t.set_position(collider->GetWorldPosition());
+        PlaceModel(t, collider->GetWorldPosition());
         if (steered && i < 2) continue; // turned below
         t.set_localRotation(t.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(i) / 60 * 360)));
     }
