@@ -56,7 +56,8 @@ public:
         Moved();
     }
 
-    Vector3 position() const;
+    // Inline with TransformPoint: the physics step and the cars read wheel positions many times a step.
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void set_position(const Vector3& p);
     // Inline while nothing in the chain has moved since the last read (most reads in a step).
     Quaternion rotation() const {
@@ -83,7 +84,7 @@ public:
     }
     const Matrix4x4& worldToLocalMatrix() const;
 
-    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const;
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }

@@ -239,18 +239,6 @@ Vector3 Matrix4x4::lossyScale() const {
     return {mirror * x.magnitude(), y.magnitude(), z.magnitude()};
 }
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
-    Matrix4x4 result;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a.m[row][k] * b.m[k][col];
-            result.m[row][col] = sum;
-        }
-    }
-    return result;
-}
-
 Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
     return {a.m[0][0] * v.x + a.m[0][1] * v.y + a.m[0][2] * v.z + a.m[0][3] * v.w,
             a.m[1][0] * v.x + a.m[1][1] * v.y + a.m[1][2] * v.z + a.m[1][3] * v.w,

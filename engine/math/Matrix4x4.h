@@ -76,8 +76,20 @@ struct Matrix4x4 {
     Vector3 GetPosition() const { return {m[0][3], m[1][3], m[2][3]}; }
 };
 
-Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b);
 Vector4 operator*(const Matrix4x4& a, const Vector4& v);
+
+inline Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Each entry is 0 + a[row][0]*b[0][col] + ... + a[row][3]*b[3][col], added in that order;
+    // written a row at a time so the compiler makes the four columns of a row together. Inline:
+    // every child transform's world matrix is one, made again each time its chain moves.
+    Matrix4x4 result;
+    for (int row = 0; row < 4; ++row) {
+        const float a0 = a.m[row][0], a1 = a.m[row][1], a2 = a.m[row][2], a3 = a.m[row][3];
+        for (int col = 0; col < 4; ++col)
+            result.m[row][col] = 0.0f + a0 * b.m[0][col] + a1 * b.m[1][col] + a2 * b.m[2][col] + a3 * b.m[3][col];
+    }
+    return result;
+}
 
 inline constexpr Matrix4x4 Matrix4x4::identity{1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
                                                0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};

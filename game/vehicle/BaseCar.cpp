@@ -303,6 +303,21 @@ Quaternion SteeredFront(const Quaternion& model, float steer) {
     return Quaternion(cy * s, sy * c, -sy * s, cy * c);
 }
 
+// Puts a wheel model's origin on the world point p. Under a parent at the root of the scene (a
+// car) the parent's pose is undone directly, sparing the parent's whole matrix inverse each frame;
+// the model lands on p to within rounding.
+void PlaceModel(engine::Transform& model, const Vector3& p) {
+    const engine::Transform* parent = model.parent();
+    const Vector3 scale = parent ? parent->localScale() : Vector3::one;
+    if (!parent || parent->parent() || scale.x == 0 || scale.y == 0 || scale.z == 0) {
+        model.set_position(p);
+        return;
+    }
+    const Quaternion q = parent->localRotation(); // unit: every rotation write normalizes
+    const Vector3 local = Quaternion(-q.x, -q.y, -q.z, q.w) * (p - parent->localPosition());
+    model.set_localPosition(Vector3(local.x / scale.x, local.y / scale.y, local.z / scale.z));
+}
+
 } // namespace
 
 void BaseCar::UpdateWheelTransform() {
@@ -322,7 +337,7 @@ void BaseCar::UpdateWheelTransform() {
         GameObject* model = models[i];
         if (!collider || !model) continue;
         engine::Transform& t = model->transform();
-        t.set_position(collider->GetWorldPosition());
+        PlaceModel(t, collider->GetWorldPosition());
         if (steered && i < 2) continue; // turned below
         t.set_localRotation(t.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(i) / 60 * 360)));
     }
@@ -337,7 +352,8 @@ void BaseCar::UpdateWheelTransform() {
 // --- Each physics step ---
 
 void BaseCar::FixedUpdate() {
-    if (HasChassis()) StepChassis();
+    Chassis chassis;
+    if (GetChassis(chassis)) StepChassis(chassis);
 }
 
 void BaseCar::StepChassis() {
@@ -346,10 +362,18 @@ void BaseCar::StepChassis() {
     UpdateStableCar();
 }
 
+void BaseCar::StepChassis(const Chassis& chassis) {
+    UpdateSpeed(*chassis.body);
+    UpdateSteerCarDirection(*chassis.body, chassis.wheels[0], chassis.wheels[1]);
+    UpdateStableCar(*chassis.body);
+}
+
 void BaseCar::UpdateSpeed() {
-    engine::Rigidbody* body = mRigidbody.Get();
-    if (!body) return;
-    const Vector3 v = body->velocity();
+    if (engine::Rigidbody* body = mRigidbody.Get()) UpdateSpeed(*body);
+}
+
+void BaseCar::UpdateSpeed(engine::Rigidbody& body) {
+    const Vector3 v = body.velocity();
     const Vector3 f = transform().forward();
     const float along = Vector3::Dot(v, f);
     speedMPS = v.magnitude();
@@ -367,33 +391,38 @@ float BaseCar::CalculateSteerYaw(float dt, float wheelsOnGround, float steer, fl
 }
 
 void BaseCar::UpdateSteerCarDirection() {
-    engine::Rigidbody* body = mRigidbody.Get();
-    if (!body) return;
-    if (engine::WheelCollider* w = Wheel(1)) w->set_steerAngle(mSteer);
-    if (engine::WheelCollider* w = Wheel(0)) w->set_steerAngle(mSteer);
+    if (engine::Rigidbody* body = mRigidbody.Get()) UpdateSteerCarDirection(*body, Wheel(0), Wheel(1));
+}
+
+void BaseCar::UpdateSteerCarDirection(engine::Rigidbody& body, engine::WheelCollider* front0,
+                                      engine::WheelCollider* front1) {
+    if (front1) front1->set_steerAngle(mSteer);
+    if (front0) front0->set_steerAngle(mSteer);
 
     const float g = GetWheelOnGroundValue();
     if (g > 0.01f && std::fabs(mSteer) > 0.01f) {
-        const float s = Vector3::Dot(body->velocity(), transform().forward());
+        const float s = Vector3::Dot(body.velocity(), transform().forward());
         const float yaw =
             CalculateSteerYaw(engine::Time::fixedDeltaTime(), g, mSteer, s, mAccel, GetSteerFactors(), IsReverseGear);
-        body->MoveRotation(body->rotation() * Quaternion::AngleAxis(yaw, Vector3::up));
+        body.MoveRotation(body.rotation() * Quaternion::AngleAxis(yaw, Vector3::up));
     }
-    Vector3 spin = body->angularVelocity();
+    Vector3 spin = body.angularVelocity();
     spin.y = 0;
-    body->set_angularVelocity(spin);
+    body.set_angularVelocity(spin);
 }
 
 void BaseCar::UpdateStableCar() {
-    engine::Rigidbody* body = mRigidbody.Get();
-    if (!body) return;
+    if (engine::Rigidbody* body = mRigidbody.Get()) UpdateStableCar(*body);
+}
+
+void BaseCar::UpdateStableCar(engine::Rigidbody& body) {
     const float dt = engine::Time::fixedDeltaTime();
     if (accumulatedCollsionY > 0) {
         const float a = accumulatedCollsionY / collsionRmoveTime;
         accumulatedCollsionY -= a * dt;
         const Vector3 force = Vector3::down * std::min(a * 3, maxStableForce);
         StableForce = force;
-        body->AddForce(force);
+        body.AddForce(force);
         accumulatedCollsionY = std::max(accumulatedCollsionY, 0.0f);
     }
     if (isFreezingRotation) {
@@ -409,7 +438,7 @@ void BaseCar::UpdateStableCar() {
             const Quaternion target = Quaternion::LookRotation(Vector3::Cross(Vector3::Cross(n, f), n), n);
             // At a remaining time of 0 the factor is infinite: the interpolation clamps it.
             const float t = freezeRotationTime > 0 ? dt / freezeRotationTime : 1.0f;
-            body->MoveRotation(Quaternion::Slerp(body->rotation(), target, t));
+            body.MoveRotation(Quaternion::Slerp(body.rotation(), target, t));
         }
     }
 }

@@ -166,18 +166,36 @@ protected:
     engine::GameObject* WheelMesh(int i) const {
         return i >= 0 && i < static_cast<int>(carWheelMeshs.size()) ? carWheelMeshs[i].Get() : nullptr;
     }
-    bool HasChassis() const {
-        if (!mRigidbody) return false;
+    // The body and the four wheels, each handle looked up once for a whole physics step (every
+    // look-up checks that its object still lives).
+    struct Chassis {
+        engine::Rigidbody* body = nullptr;
+        engine::WheelCollider* wheels[WheelCount] = {};
+    };
+    // false when the body or a wheel is missing.
+    bool GetChassis(Chassis& chassis) const {
+        chassis.body = mRigidbody.Get();
+        if (!chassis.body) return false;
         for (int i = 0; i < WheelCount; ++i)
-            if (!Wheel(i)) return false;
+            if (!(chassis.wheels[i] = Wheel(i))) return false;
         return true;
+    }
+    bool HasChassis() const {
+        Chassis chassis;
+        return GetChassis(chassis);
     }
     // The chassis' part of a physics step (speed, steering, settling), for a FixedUpdate that
     // has checked HasChassis() itself.
     void StepChassis();
+    void StepChassis(const Chassis& chassis);
 
     // EnableMove(false) is in force: x and z held as well.
     bool isHeldInPlace = false;
+
+private:
+    void UpdateSpeed(engine::Rigidbody& body);
+    void UpdateSteerCarDirection(engine::Rigidbody& body, engine::WheelCollider* front0, engine::WheelCollider* front1);
+    void UpdateStableCar(engine::Rigidbody& body);
 };
 
 } // namespace DevAroridi

@@ -132,21 +132,28 @@ void Car::pollGears(bool addOrDec) {
 // --- Each physics step ---
 
 void Car::FixedUpdate() {
-    if (!HasChassis()) return;
-    StepChassis();
-    UpdateSlips();
+    Chassis chassis;
+    if (!GetChassis(chassis)) return;
+    StepChassis(chassis);
+    UpdateSlips(chassis.wheels);
     UpdateMotorWheelRPM();
     UpdateEngineRPM();
     UpdateDisplayRPM();
     UpdateGears();
     SetBrakeTorque(Brake ? BrakeTorque : 0);
-    SetMotorTorque(CalculateTorque(false));
-    ApplyDragForce();
+    SetMotorTorque(chassis.wheels, CalculateTorque(false));
+    ApplyDragForce(*chassis.body);
 }
 
 void Car::UpdateSlips() {
+    engine::WheelCollider* wheels[WheelCount];
+    for (int i = 0; i < WheelCount; ++i) wheels[i] = Wheel(i);
+    UpdateSlips(wheels);
+}
+
+void Car::UpdateSlips(engine::WheelCollider* const (&wheels)[WheelCount]) {
     for (int i = 0; i < WheelCount; ++i) {
-        const engine::WheelCollider* w = Wheel(i);
+        const engine::WheelCollider* w = wheels[i];
         (*CurForwardSlips)[i] = w ? w->forwardSlip() : 0.0f; // 0 in the air
         (*CurSidewaySlips)[i] = w ? w->sidewaysSlip() : 0.0f;
     }
@@ -218,6 +225,12 @@ void Car::SetBrakeTorque(float torque) {
 }
 
 void Car::SetMotorTorque(float torque) {
+    engine::WheelCollider* wheels[WheelCount];
+    for (int i = 0; i < WheelCount; ++i) wheels[i] = Wheel(i);
+    SetMotorTorque(wheels, torque);
+}
+
+void Car::SetMotorTorque(engine::WheelCollider* const (&wheels)[WheelCount], float torque) {
     float share[WheelCount] = {0, 0, 0, 0};
     switch (carDriveType) {
     case CarDriveType::RearDrive: share[2] = share[3] = 0.5f; break;
@@ -225,13 +238,15 @@ void Car::SetMotorTorque(float torque) {
     case CarDriveType::FourDrive: share[0] = share[1] = share[2] = share[3] = 0.25f; break;
     }
     for (int i = 0; i < WheelCount; ++i)
-        if (engine::WheelCollider* w = Wheel(i)) w->set_motorTorque(torque * share[i]);
+        if (engine::WheelCollider* w = wheels[i]) w->set_motorTorque(torque * share[i]);
 }
 
 void Car::ApplyDragForce() {
-    engine::Rigidbody* body = mRigidbody.Get();
-    if (!body) return;
-    const Vector3 v = body->velocity();
+    if (engine::Rigidbody* body = mRigidbody.Get()) ApplyDragForce(*body);
+}
+
+void Car::ApplyDragForce(engine::Rigidbody& body) {
+    const Vector3 v = body.velocity();
     const float v2 = v.sqrMagnitude();
     const Vector3 u = v.normalized();
     const Vector3 up = transform().up();
@@ -241,9 +256,9 @@ void Car::ApplyDragForce() {
     if (v2 > 0.001f) {
         // Without throttle the car slows as if braked by 0.3 g, brake pressed or not.
         const float c = mAccel <= 0.001f ? CoastDeceleration : 0.0f;
-        coast = u * -(c * body->mass() * -engine::Physics::gravity().y);
+        coast = u * -(c * body.mass() * -engine::Physics::gravity().y);
     }
-    body->AddForce(drag + coast + down);
+    body.AddForce(drag + coast + down);
 }
 
 } // namespace DevAroridi

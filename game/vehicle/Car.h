@@ -101,6 +101,12 @@ public:
     float curMotorWheelRPM = 0;
     float destMotorWheelRPM = 0;
     float carSpeedToWheelRPM = 0;
+
+private:
+    // The step's parts as FixedUpdate looked them up.
+    void UpdateSlips(engine::WheelCollider* const (&wheels)[WheelCount]);
+    void SetMotorTorque(engine::WheelCollider* const (&wheels)[WheelCount], float torque);
+    void ApplyDragForce(engine::Rigidbody& body);
 };
 
 } // namespace DevAroridi

@@ -134,18 +134,18 @@ void CarSound::Update() {
     const float dt = engine::Time::deltaTime();
     const float rpm = static_cast<float>(car->GetDisplayCurrentEngineRPM());
     accelVolumeControl = engine::Mathf::Lerp(accelVolumeControl, car->mAccel, 2 * dt);
-    UpdateTurbo(rpm, dt);
+    UpdateTurbo(*car, rpm);
     UpdateEngine(rpm, dt);
-    UpdateSkid(dt);
-    UpdateTurboLeak(dt);
+    UpdateSkid(*car, dt);
+    UpdateTurboLeak(*car, dt);
 }
 
-void CarSound::UpdateTurbo(float rpm, float) {
-    Car* car = MyCar.Get();
-    const float x = car->MaxNormalRPM > 0 ? rpm / car->MaxNormalRPM : 0.0f;
+void CarSound::UpdateTurbo(const Car& car, float rpm) {
+    const float x = car.MaxNormalRPM > 0 ? rpm / car.MaxNormalRPM : 0.0f;
     const std::vector<float>& tp = carSoundData.turboParams;
-    TurboAudioSource->set_volume(carEngineSoundControl * (At(tp, 0) + x * accelVolumeControl * At(tp, 1)));
-    TurboAudioSource->set_pitch(At(tp, 2) + x * accelVolumeControl * At(tp, 3));
+    engine::AudioSource& turbo = *TurboAudioSource;
+    turbo.set_volume(carEngineSoundControl * (At(tp, 0) + x * accelVolumeControl * At(tp, 1)));
+    turbo.set_pitch(At(tp, 2) + x * accelVolumeControl * At(tp, 3));
 }
 
 void CarSound::UpdateEngine(float rpm, float dt) {
@@ -167,14 +167,15 @@ void CarSound::UpdateEngine(float rpm, float dt) {
     const std::vector<float>& volumes = EngineSoundSynthesis->SoundSamplesVolumes();
     const std::vector<float>& pitches = EngineSoundSynthesis->SoundSamplesPitchs();
     for (int i = 0; i < EngineSoundCount; ++i) {
-        NewEngineSound[i]->set_volume(v * volumes[i] * carEngineSoundControl);
-        NewEngineSound[i]->set_pitch(pitch * pitches[i]);
+        engine::AudioSource& sound = *NewEngineSound[i];
+        sound.set_volume(v * volumes[i] * carEngineSoundControl);
+        sound.set_pitch(pitch * pitches[i]);
     }
     OverMaxEngineSound->set_volume(
         rpm > MaxNormalRPM ? std::min((rpm - MaxNormalRPM) / 200.0f, 1.0f) * carEngineSoundControl : 0.0f);
 }
 
-void CarSound::UpdateSkid(float dt) {
+void CarSound::UpdateSkid(const Car& car, float dt) {
     float volume = 0;
     for (size_t i = 0; i < wheelSkidVolume.size(); ++i) {
         const float a = curSidewaySlips ? std::fabs((*curSidewaySlips)[i]) : 0.0f;
@@ -183,14 +184,12 @@ void CarSound::UpdateSkid(float dt) {
         volume += wheelSkidVolume[i];
     }
     volume *= skidVolume;
-    Car* car = MyCar.Get();
-    if (car->Brake) volume += std::min(car->SpeedForward / 10.0f, 1.0f);
+    if (car.Brake) volume += std::min(car.SpeedForward / 10.0f, 1.0f);
     wheelAudioSource->set_volume(volume);
 }
 
-void CarSound::UpdateTurboLeak(float dt) {
-    Car* car = MyCar.Get();
-    if (car->mAccel > 0) {
+void CarSound::UpdateTurboLeak(const Car& car, float dt) {
+    if (car.mAccel > 0) {
         turboTime = std::min(turboTime + dt, turboTimeMax);
     } else if (turboTime > 0) {
         if (!TurboLeakAudioSource->isPlaying()) {

@@ -74,10 +74,11 @@ private:
     // A sound-table source: the sound's clip and table volume.
     engine::AudioSource* CreateTableSource(int index, bool loop, bool play);
     std::shared_ptr<engine::AudioClip> ClipByName(const std::string& name) const;
-    void UpdateTurbo(float rpm, float dt);
+    // Each frame's parts, given the car looked up once for the frame.
+    void UpdateTurbo(const Car& car, float rpm);
     void UpdateEngine(float rpm, float dt);
-    void UpdateSkid(float dt);
-    void UpdateTurboLeak(float dt);
+    void UpdateSkid(const Car& car, float dt);
+    void UpdateTurboLeak(const Car& car, float dt);
     void PlayUnlessShutDown(engine::AudioSource& source);
 
     // The records' arrays are read by position; a short one reads as `fallback`.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -86,6 +88,43 @@ TEST(Matrix4x4Test, InverseRowIsThatRowOfTheInverse) {
     }
     EXPECT_THROW(matrices[0].InverseRow(4), std::out_of_range);
     EXPECT_THROW(matrices[0].InverseRow(-1), std::out_of_range);
+}
+
+// Each entry of a product is summed from 0 in the order of k: a step's world matrices (and the
+// physics fed from them) depend on that rounding, a zero's sign included.
+TEST(Matrix4x4Test, ProductSumsEachEntryInOrderFromZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float row[4];    // of a
+        float column[4]; // of b
+        float want;
+    };
+    const Case cases[] = {
+        {"first terms cancel the second", {1e8f, 1, -1e8f, 0}, {1, 1, 1, 0}, 0.0f},
+        {"last term after the cancel", {1e8f, -1e8f, 1, 0}, {1, 1, 1, 0}, 1.0f},
+        {"negative zeros sum to plus zero", {-1, 1, -2, 3}, {0, -0.0f, 0, -0.0f}, 0.0f},
+        {"a plain dot product", {1, 2, 3, 4}, {5, 6, 7, 8}, 70.0f},
+        {"infinity times zero", {1, 0, 0, inf}, {1, 0, 0, 0}, std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : cases) {
+        for (int row = 0; row < 4; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                SCOPED_TRACE(testing::Message() << c.name << " at " << row << "," << col);
+                Matrix4x4 a = Matrix4x4::identity, b = Matrix4x4::identity;
+                for (int k = 0; k < 4; ++k) {
+                    a(row, k) = c.row[k];
+                    b(k, col) = c.column[k];
+                }
+                const float got = (a * b)(row, col);
+                if (std::isnan(c.want)) {
+                    EXPECT_TRUE(std::isnan(got));
+                } else {
+                    EXPECT_EQ(std::memcmp(&got, &c.want, sizeof got), 0) << got;
+                }
+            }
+        }
+    }
 }
 
 TEST(Matrix4x4Test, DeterminantAndTranspose) {

@@ -119,4 +119,58 @@ TEST_F(WheelModelTest, ModelsTurnAsTheyDidThroughEulerAngles) {
     }
 }
 
+// The models sit on their wheels and where the former world placement put them, within 1e-4 m,
+// whatever the car's pose: far out, turned through edge angles, upside down, scaled, and with
+// the car under a parent of its own. Kilometres out the former placement itself strayed by more
+// (its rounding through the car's inverse matrix), so there only the wheel is the measure.
+TEST_F(WheelModelTest, ModelsSitOnTheirWheelsInEveryCarPose) {
+    struct Case {
+        const char* what;
+        Vector3 position;
+        Vector3 euler;
+        Vector3 scale;
+        bool underParent;
+        bool kilometresOut = false;
+    };
+    const Case cases[] = {
+        {"at the origin", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, false},
+        {"tilted", {3, 0.5f, -2}, {2, 30, -1}, {1, 1, 1}, false},
+        {"far out", {400, 35, -300}, {-4, 211, 3}, {1, 1, 1}, false},
+        {"kilometres out", {4000, 35, -3000}, {-4, 211, 3}, {1, 1, 1}, false, true},
+        {"yaw half a turn", {-50, 2, 80}, {0, 180, 0}, {1, 1, 1}, false},
+        {"nose straight up", {10, 5, 10}, {-90, 0, 0}, {1, 1, 1}, false},
+        {"on its side", {10, 5, 10}, {0, 45, 90}, {1, 1, 1}, false},
+        {"upside down", {-20, 1, 4}, {0, 70, 180}, {1, 1, 1}, false},
+        {"scaled", {5, 0, 5}, {10, -20, 30}, {2, 0.5f, 1.5f}, false},
+        {"mirrored", {5, 0, 5}, {0, 15, 0}, {-1, 1, 1}, false},
+        {"under a moved parent", {7, 1, -3}, {5, 100, -8}, {1, 1, 1}, true},
+    };
+    engine::Transform& body = car->transform();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->transform().set_position(Vector3(100, -3, 40));
+    holder->transform().set_rotation(Quaternion::Euler(0, -35, 10));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        body.SetParent(c.underParent ? &holder->transform() : nullptr);
+        body.set_position(c.position);
+        body.set_rotation(Quaternion::Euler(c.euler));
+        body.set_localScale(c.scale);
+        for (int i = 0; i < 4; ++i) car->rpm[i] = 300;
+        car->carWheelColliders[0]->set_steerAngle(12);
+        engine::TimeState::Get().deltaTime = 1.0f / 60;
+        car->UpdateWheelTransform();
+        FormerUpdate(1.0f / 60);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "wheel " << i);
+            const engine::Transform& now = models[i]->transform();
+            const engine::Transform& then = former[i]->transform();
+            const Vector3 wheel = car->carWheelColliders[i]->GetWorldPosition();
+            if (!c.kilometresOut) {
+                EXPECT_LT((now.localPosition() - then.localPosition()).magnitude(), 1e-4f);
+            }
+            EXPECT_LT((now.position() - wheel).magnitude(), 1e-4f);
+        }
+    }
+}
+
 } // namespace
