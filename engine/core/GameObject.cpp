@@ -52,6 +52,14 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
+void GameObject::CallBack(Component* c, const char* step, void (Component::*call)()) const {
+    try {
+        (c->*call)();
+    } catch (...) {
+        LogException(c->TypeName() + "." + step + " on '" + name() + "'", std::current_exception());
+    }
+}
+
 void GameObject::RefreshActive() {
     const Transform* p = transform_->parent();
     bool now = activeSelf_ && !destroyed_ && scene_ && !scene_->isAssetScene() &&
@@ -69,18 +77,18 @@ void GameObject::RefreshActive() {
         if (now) {
             if (!c->awoken_) {
                 c->awoken_ = true;
-                SafeCall(c->TypeName() + ".Awake on '" + name() + "'", [c] { c->Awake(); });
+                CallBack(c, "Awake", &Component::Awake);
             }
             if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_) {
                 c->enableCalled_ = true;
-                SafeCall(c->TypeName() + ".OnEnable on '" + name() + "'", [c] { c->OnEnable(); });
+                CallBack(c, "OnEnable", &Component::OnEnable);
             }
         } else {
             // Deactivation ends the object's routines, as destruction does.
             c->StopAllCoroutines();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
-                SafeCall(c->TypeName() + ".OnDisable on '" + name() + "'", [c] { c->OnDisable(); });
+                CallBack(c, "OnDisable", &Component::OnDisable);
             }
         }
     }
@@ -111,10 +119,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component, bool e
 void GameObject::AttachInternal(Component* c, bool enabled) {
     if (!activeInHierarchy_) return; // Awake waits for the first activation
     c->awoken_ = true;
-    SafeCall(c->TypeName() + ".Awake on '" + name() + "'", [c] { c->Awake(); });
+    CallBack(c, "Awake", &Component::Awake);
     if (c->enabled_ && !c->enableCalled_ && activeInHierarchy_ && !c->destroying_) {
         c->enableCalled_ = true;
-        SafeCall(c->TypeName() + ".OnEnable on '" + name() + "'", [c] { c->OnEnable(); });
+        CallBack(c, "OnEnable", &Component::OnEnable);
     }
 }
 

@@ -94,7 +94,12 @@ bool RoutineScheduler::Step(Entry& e, Phase phase, bool fresh) {
         }
         if (!first && !h.done()) {
             bool ready = false;
-            SafeCall("routine wait of " + e.ownerLabel, [&] { ready = Ready(h.promise().wait, phase); });
+            try {
+                ready = Ready(h.promise().wait, phase);
+            } catch (...) {
+                // The label only now: waits are asked of every routine several times a frame.
+                LogException("routine wait of " + e.ownerLabel, std::current_exception());
+            }
             if (!ready) break;
         }
         first = false;

@@ -289,14 +289,14 @@ void World::DestroyGameObject(GameObject* root) {
             c->StopAllCoroutines();
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
-                SafeCall(c->TypeName() + ".OnDisable on '" + go->name() + "'", [&] { c->OnDisable(); });
+                go->CallBack(c.get(), "OnDisable", &Component::OnDisable);
             }
         }
     }
     for (GameObject* go : tree)
         for (auto& c : go->components_)
             if (c && c->awoken_ && !c->destroying_)
-                SafeCall(c->TypeName() + ".OnDestroy on '" + go->name() + "'", [&] { c->OnDestroy(); });
+                go->CallBack(c.get(), "OnDestroy", &Component::OnDestroy);
     if (Transform* p = root->transform_->parent()) p->RemoveChild(root->transform_);
     root->transform_->parent_ = nullptr;
     root->transform_->Moved();
@@ -327,9 +327,9 @@ void World::DestroyComponent(Component* c) {
     c->StopAllCoroutines();
     if (c->enableCalled_) {
         c->enableCalled_ = false;
-        SafeCall(c->TypeName() + ".OnDisable on '" + go->name() + "'", [&] { c->OnDisable(); });
+        go->CallBack(c, "OnDisable", &Component::OnDisable);
     }
-    if (c->awoken_) SafeCall(c->TypeName() + ".OnDestroy on '" + go->name() + "'", [&] { c->OnDestroy(); });
+    if (c->awoken_) go->CallBack(c, "OnDestroy", &Component::OnDestroy);
     c->destroying_ = true;
     c->Invalidate();
     for (auto& slot : go->components_)

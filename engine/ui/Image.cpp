@@ -3,12 +3,22 @@
 #include "engine/math/Mathf.h"
 #include "engine/ui/RectTransform.h"
 
+#include <cstdint>
+
 namespace engine {
 
 void Image::set_fillAmount(float amount) { fillAmount_ = Mathf::Clamp01(amount); }
 
 bool Image::AddDrawInputs(DrawInputs& inputs) const {
-    inputs.Add(sprite_).Add(type_).Add(fillMethod_).Add(fillAmount_).Add(fillOrigin_).Add(fillClockwise_);
+    // The settings as one block of 4-byte fields (no padding to compare), packed with one append.
+    struct Settings {
+        std::int32_t type, fillMethod;
+        float fillAmount;
+        std::int32_t fillOrigin, fillClockwise;
+    };
+    const Settings settings{static_cast<std::int32_t>(type_), static_cast<std::int32_t>(fillMethod_), fillAmount_,
+                            fillOrigin_, fillClockwise_ ? 1 : 0};
+    inputs.Add(settings).Add(sprite_);
     return true;
 }
 

@@ -43,7 +43,7 @@ struct Node {
 };
 
 // The nodes of a layer's tree, the layer's object first; inactive objects are left out (a
-// change of the active flags changes the tree count too).
+// change of the active flags changes the layer's shape too).
 std::vector<Node> LayerNodes(const Canvas& layer) {
     std::vector<Node> nodes;
     std::vector<Component*> components; // one list reused for every object
@@ -71,17 +71,56 @@ std::vector<Node> LayerNodes(const Canvas& layer) {
     return nodes;
 }
 
-// Every layer's nodes, kept until the object tree changes.
+std::uint64_t Key(ObjectId id) { return (std::uint64_t{id.index} << 32) | id.generation; }
+
+// What LayerNodes reads of a layer's tree, as ids in walk order: each object with its
+// transform and components, then its active children, then 0 (no live id is 0). Equal shapes
+// give equal nodes.
+void AddShape(const GameObject& go, std::vector<std::uint64_t>& shape, std::vector<Component*>& components) {
+    shape.push_back(Key(go.id()));
+    shape.push_back(Key(go.transform().id()));
+    go.GetAllComponents(components);
+    shape.push_back(components.size());
+    for (const Component* c : components) shape.push_back(Key(c->id()));
+    for (const Transform* child : go.transform().children())
+        if (child->gameObject().activeInHierarchy()) AddShape(child->gameObject(), shape, components);
+    shape.push_back(0);
+}
+
+struct LayerCache {
+    std::vector<Node> nodes;
+    std::vector<std::uint64_t> shape;
+    std::uint64_t checkedAt = 0; // the tree change count the nodes were last known good at
+};
+
+std::map<const Canvas*, LayerCache>& Layers() {
+    static std::map<const Canvas*, LayerCache> layers;
+    return layers;
+}
+
+// A layer's nodes, kept while the object tree is unchanged. A change anywhere (a car made
+// somewhere in the world, most often) only has each layer's shape taken again: the nodes are
+// made again when it differs.
 const std::vector<Node>& NodesOf(const Canvas& layer) {
-    static std::uint64_t madeAt = ~std::uint64_t{0};
-    static std::map<const Canvas*, std::vector<Node>> layers;
-    if (madeAt != GameObject::treeChangeCount()) {
-        layers.clear();
-        madeAt = GameObject::treeChangeCount();
+    const std::uint64_t now = GameObject::treeChangeCount();
+    LayerCache& cache = Layers()[&layer];
+    if (cache.checkedAt == now && !cache.shape.empty()) return cache.nodes;
+    static std::vector<std::uint64_t> shape;
+    static std::vector<Component*> components;
+    shape.clear();
+    AddShape(layer.gameObject(), shape, components);
+    if (shape != cache.shape) {
+        cache.nodes = LayerNodes(layer);
+        cache.shape.swap(shape);
     }
-    auto it = layers.find(&layer);
-    if (it == layers.end()) it = layers.emplace(&layer, LayerNodes(layer)).first;
-    return it->second;
+    cache.checkedAt = now;
+    return cache.nodes;
+}
+
+// Drops the layers not asked for since the tree last changed (canvases gone or switched off).
+void DropUncheckedLayers() {
+    const std::uint64_t now = GameObject::treeChangeCount();
+    std::erase_if(Layers(), [now](const auto& entry) { return entry.second.checkedAt != now; });
 }
 
 class Walker {
@@ -154,6 +193,7 @@ void UITraversal::Collect(std::vector<UIGraphicEntry>& out) {
         }
         Walker(*layer, NodesOf(*layer), out).Visit(0, state);
     }
+    DropUncheckedLayers();
 }
 
 } // namespace engine

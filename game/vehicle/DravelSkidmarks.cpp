@@ -12,6 +12,8 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
+
 namespace DevAroridi {
 
 void DravelSkidmarks::Awake() {
@@ -52,6 +54,7 @@ int DravelSkidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vecto
                                  int lastIndex) {
     if (intensity > 1) intensity = 1;
     if (intensity < 0) return -1;
+    changed_[numMarks % maxMarks] = true;
     markSection& cur = skidmarks[numMarks % maxMarks];
     cur.pos = pos + normal * groundOffset;
     cur.normal = normal;
@@ -65,6 +68,8 @@ int DravelSkidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vecto
         cur.posr = cur.pos - x * markWidth * 0.5f;
         cur.tangent = engine::Vector4(x.x, x.y, x.z, 1);
         if (last.lastIndex == -1) {
+            // Every quad that ends at this trail start is drawn again (see Rebuild).
+            changed_[lastIndex % maxMarks] = true;
             last.tangent = cur.tangent;
             last.posl = cur.pos + x * markWidth * 0.5f;
             last.posr = cur.pos - x * markWidth * 0.5f;
@@ -78,19 +83,37 @@ int DravelSkidmarks::AddSkidMark(const engine::Vector3& pos, const engine::Vecto
 void DravelSkidmarks::LateUpdate() {
     if (!updated) return;
     updated = false;
-    RebuildMesh();
+    Rebuild(false);
 }
 
-void DravelSkidmarks::RebuildMesh() {
+void DravelSkidmarks::RebuildMesh() { Rebuild(true); }
+
+void DravelSkidmarks::Rebuild(bool full) {
     if (!mesh) return;
+    full = full || builtVersion_ == 0 || mesh->version() != builtVersion_ || numMarks < builtMarks_;
     // The arrays the mesh holds are the ones set at the last rebuild: taken back and moved in
     // again, so a rebuild copies nothing.
     mesh->ClearInto(vertices, normals, tangents, colors, uvs, triangles);
+    if (full) patternQuads_ = 0;
     int segment = 0;
-    for (int i = 0; i < numMarks && i < maxMarks; ++i) {
+    for (int i = 0; i < maxMarks; ++i) {
         const markSection& cur = skidmarks[i];
-        if (cur.lastIndex == -1 || cur.lastIndex <= numMarks - maxMarks) continue;
-        const markSection& last = skidmarks[cur.lastIndex % maxMarks];
+        const bool drawn = i < numMarks && cur.lastIndex != -1 && cur.lastIndex > numMarks - maxMarks;
+        if (!drawn) {
+            builtQuadOf_[i] = -1;
+            continue;
+        }
+        const int lastSlot = cur.lastIndex % maxMarks;
+        // A quad is made from its own mark and the previous one of its trail: when neither
+        // changed and it keeps its place in the arrays, the arrays hold it already. (A previous
+        // mark overwritten since is older than the last 500, so its quad is not drawn.)
+        const bool same = !full && !changed_[i] && !changed_[lastSlot] && builtQuadOf_[i] == segment;
+        builtQuadOf_[i] = segment;
+        if (same) {
+            ++segment;
+            continue;
+        }
+        const markSection& last = skidmarks[lastSlot];
         int b = 4 * segment;
         vertices[b] = last.posl;
         vertices[b + 1] = last.posr;
@@ -102,21 +125,28 @@ void DravelSkidmarks::RebuildMesh() {
         tangents[b + 2] = tangents[b + 3] = cur.tangent;
         colors[b] = colors[b + 1] = engine::Color(0, 0, 0, last.intensity);
         colors[b + 2] = colors[b + 3] = engine::Color(0, 0, 0, cur.intensity);
+        ++segment;
+    }
+    changed_.fill(false);
+    // A quad's uv and triangle entries depend on its place only.
+    for (int s = patternQuads_; s < segment; ++s) {
+        int b = 4 * s;
         uvs[b] = engine::Vector2(0, 0);
         uvs[b + 1] = engine::Vector2(1, 0);
         uvs[b + 2] = engine::Vector2(0, 1);
         uvs[b + 3] = engine::Vector2(1, 1);
-        int t = 6 * segment;
+        int t = 6 * s;
         triangles[t] = b;
         triangles[t + 1] = b + 2;
         triangles[t + 2] = b + 1;
         triangles[t + 3] = b + 2;
         triangles[t + 4] = b + 3;
         triangles[t + 5] = b + 1;
-        ++segment;
     }
-    // Stale quads stay in the arrays but become invisible.
-    for (int s = segment; s < maxMarks; ++s)
+    patternQuads_ = std::max(patternQuads_, segment);
+    // Stale quads stay in the arrays but become invisible (past the last rebuild's quads they are already).
+    const int staleEnd = full ? maxMarks : std::max(builtQuads_, segment);
+    for (int s = segment; s < staleEnd; ++s)
         for (int k = 0; k < 4; ++k) colors[4 * s + k].a = 0;
     mesh->set_vertices(std::move(vertices));
     mesh->set_normals(std::move(normals));
@@ -124,6 +154,9 @@ void DravelSkidmarks::RebuildMesh() {
     mesh->set_triangles(std::move(triangles));
     mesh->set_colors(std::move(colors));
     mesh->set_uv(std::move(uvs));
+    builtVersion_ = mesh->version();
+    builtMarks_ = numMarks;
+    builtQuads_ = segment;
 }
 
 } // namespace DevAroridi

@@ -8,6 +8,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -61,8 +62,23 @@ public:
     void Init(BaseCar* car, const std::vector<engine::Ref<engine::WheelCollider>>& wheels);
     // Adds a mark and returns its number, or -1 when rejected (negative intensity).
     int AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal, float intensity, int lastIndex);
-    // Rebuilds the mesh from the ring (done after each frame with new marks).
+    // Rebuilds the whole mesh from the ring (after a frame with new marks only what changed is).
     void RebuildMesh();
+
+private:
+    // Writes the mesh from the ring. Unless `full`, only the quads whose marks came through
+    // AddSkidMark since the last rebuild, or that moved to another slot of the arrays, are
+    // written again: the others hold what a full rebuild would write.
+    void Rebuild(bool full);
+
+    // What the mesh was last built from: a full rebuild follows when the mesh changed since
+    // (its version) or the ring went back (fewer marks).
+    std::uint64_t builtVersion_ = 0;
+    int builtMarks_ = 0;
+    int builtQuads_ = 0;   // quads drawn; the colours past them have alpha 0
+    int patternQuads_ = 0; // quads whose uv and triangle entries hold their fixed values
+    std::array<int, maxMarks> builtQuadOf_{}; // each slot's quad, -1 for none
+    std::array<bool, maxMarks> changed_{};    // slots AddSkidMark wrote since the last rebuild
 };
 
 } // namespace DevAroridi

@@ -29,6 +29,18 @@ struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom in update"); }
 };
 
+// Throws in the step named by `throwIn`.
+std::string throwIn;
+struct StepThrower : Component {
+    static void Maybe(const char* step) {
+        if (throwIn == step) throw std::runtime_error(std::string("boom in ") + step);
+    }
+    void Awake() override { Maybe("Awake"); }
+    void OnEnable() override { Maybe("OnEnable"); }
+    void OnDisable() override { Maybe("OnDisable"); }
+    void OnDestroy() override { Maybe("OnDestroy"); }
+};
+
 // Makes a new object with a Probe from inside a physics step.
 struct Spawner : Component {
     bool done = false;
@@ -208,6 +220,43 @@ TEST_F(Lifecycle, ExceptionInUpdateIsLoggedAndOthersStillRun) {
     Frames(2, 0.001);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "boom in update"));
     EXPECT_EQ(Only("p.Update").size(), 2u);
+}
+
+// A call-back that throws is logged with its component's type, the step and the object, and
+// the object's other components still get theirs.
+TEST_F(Lifecycle, ExceptionInACallBackIsLoggedWithWhereItHappened) {
+    struct Case {
+        const char* step;
+        bool whenAdded; // thrown while the component is attached
+        void (*act)(GameObject& go);
+    };
+    const Case cases[] = {
+        {"Awake", true, [](GameObject&) {}},
+        {"OnEnable", true, [](GameObject&) {}},
+        {"OnDisable", false, [](GameObject& go) { go.SetActive(false); }},
+        {"OnDestroy", false, [](GameObject& go) { DestroyImmediate(&go); }},
+        {"OnEnable", false,
+         [](GameObject& go) {
+             go.SetActive(false);
+             go.SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        LogCapture log;
+        calls.clear();
+        GameObject* go = GameObject::Create("bad one");
+        throwIn = c.whenAdded ? c.step : "";
+        const std::string type = go->AddComponent<StepThrower>()->TypeName();
+        go->AddComponent<Probe>();
+        throwIn = c.step;
+        c.act(*go);
+        throwIn.clear();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, type + "." + c.step + " on 'bad one'"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("boom in ") + c.step));
+        EXPECT_FALSE(Only(std::string("p.") + c.step).empty());
+        if (!go->destroyed()) DestroyImmediate(go);
+    }
 }
 
 TEST_F(Lifecycle, PersistentObjectsAreFoundAndSurviveWorldQueries) {

@@ -107,4 +107,50 @@ TEST_F(DrawList_, MasksGiveClipRectsAndMayHideTheirGraphic) {
     EXPECT_EQ(Sources(UIDrawList::Build()), (std::vector<std::string>{"Inner", "Deep"}));
 }
 
+// The walk keeps each canvas's object tree from frame to frame. Whatever changes in that tree
+// shows in the next frame, also when objects elsewhere change in the same frame.
+TEST_F(DrawList_, ChangesToACanvasTreeShowInTheNextFrame) {
+    struct Case {
+        const char* name;
+        void (*change)(Image* a, Image* b, Transform* otherCanvas);
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {"a new graphic", [](Image*, Image* b, Transform*) { Widget<Image>("C", &b->transform()); }, {"A", "B", "C"}},
+        {"an object switched off", [](Image* a, Image*, Transform*) { a->gameObject().SetActive(false); }, {"B"}},
+        {"an object moved under another", [](Image* a, Image* b, Transform*) { a->transform().SetParent(&b->transform(), false); },
+         {"B", "A"}},
+        {"an object moved to another canvas",
+         [](Image* a, Image*, Transform* other) { a->transform().SetParent(other, false); },
+         {"B", "A"}},
+        {"a graphic replaced by a label",
+         [](Image* a, Image*, Transform*) {
+             GameObject& go = a->gameObject();
+             DestroyImmediate(a);
+             go.AddComponent<Text>()->set_text("x");
+         },
+         {"A text", "B"}},
+        {"an object destroyed", [](Image* a, Image*, Transform*) { DestroyImmediate(&a->gameObject()); }, {"B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image* a = Widget<Image>("A", root());
+        Image* b = Widget<Image>("B", root());
+        Canvas* other = MakeCanvas("Over", 1);
+        Frames(1);
+        ASSERT_EQ(Sources(UIDrawList::Current()), (std::vector<std::string>{"A", "B"}));
+        GameObject::Create("ElsewhereBefore");
+        c.change(a, b, &other->transform());
+        GameObject::Create("ElsewhereAfter");
+        Frames(1);
+        std::vector<std::string> drawn;
+        for (const UIDrawCommand& d : UIDrawList::Current().commands())
+            drawn.push_back(d.source->gameObject().name() + (d.kind == UIDrawCommand::Kind::Text ? " text" : ""));
+        EXPECT_EQ(drawn, c.drawn);
+        for (Transform* child : std::vector<Transform*>(root()->children())) DestroyImmediate(&child->gameObject());
+        DestroyImmediate(&other->gameObject());
+        Frames(1);
+    }
+}
+
 } // namespace

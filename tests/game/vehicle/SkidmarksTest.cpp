@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 using namespace DevAroridi;
 using engine::Vector3;
@@ -148,6 +150,68 @@ TEST_F(SkidmarksTest, ATrailLaidFrameByFrameDrawsAsTheSameTrailLaidAtOnce) {
         engine::DestroyImmediate(&byFrame->gameObject());
         engine::DestroyImmediate(&atOnce->gameObject());
     }
+}
+
+// After each frame the mesh is what a full rebuild of the ring gives, however the marks came:
+// the rebuild after a frame writes only the quads whose marks changed or moved.
+TEST_F(SkidmarksTest, EachFramesMeshIsTheFullRebuildOfItsRing) {
+    struct Case {
+        const char* name;
+        int wheels;     // trails laid side by side, one mark each a frame
+        int breakEvery; // a trail starts again after this many marks; 0: never
+        int frames;
+    };
+    for (Case c : {Case{"one trail past the ring's end", 1, 0, 620}, Case{"four trails side by side", 4, 0, 300},
+                   Case{"trails that break and start again", 4, 7, 200},
+                   Case{"one mark a frame into many short trails", 1, 2, 600}}) {
+        SCOPED_TRACE(c.name);
+        auto* laid = engine::GameObject::Create("laid")->AddComponent<DravelSkidmarks>();
+        auto* whole = engine::GameObject::Create("whole")->AddComponent<DravelSkidmarks>();
+        Frames(1);
+        std::vector<int> last(static_cast<size_t>(c.wheels), -1);
+        for (int f = 0; f < c.frames; ++f) {
+            for (int w = 0; w < c.wheels; ++w) {
+                int& l = last[static_cast<size_t>(w)];
+                if (c.breakEvery > 0 && f % c.breakEvery == 0) l = -1;
+                const Vector3 pos(static_cast<float>(w) + 0.01f * static_cast<float>(f % 5), 0,
+                                  0.5f * static_cast<float>(f));
+                l = laid->AddSkidMark(pos, Vector3::up, 0.2f + 0.001f * static_cast<float>(f % 400), l);
+            }
+            Frames(1);
+            whole->skidmarks = laid->skidmarks;
+            whole->numMarks = laid->numMarks;
+            whole->RebuildMesh();
+            const engine::Mesh& x = *laid->mesh;
+            const engine::Mesh& y = *whole->mesh;
+            ASSERT_EQ(x.vertices(), y.vertices()) << "frame " << f;
+            ASSERT_EQ(x.normals(), y.normals()) << "frame " << f;
+            ASSERT_EQ(x.tangents(), y.tangents()) << "frame " << f;
+            ASSERT_EQ(x.colors(), y.colors()) << "frame " << f;
+            ASSERT_EQ(x.uv(), y.uv()) << "frame " << f;
+            ASSERT_EQ(x.triangles(), y.triangles()) << "frame " << f;
+            ASSERT_EQ(x.bounds().min(), y.bounds().min()) << "frame " << f;
+            ASSERT_EQ(x.bounds().max(), y.bounds().max()) << "frame " << f;
+        }
+        engine::DestroyImmediate(&laid->gameObject());
+        engine::DestroyImmediate(&whole->gameObject());
+    }
+}
+
+// A trail's first mark takes its edge points from the mark joined to it; a second mark joined
+// to it moves them, so the quad drawn from the first join changes too, a frame later.
+TEST_F(SkidmarksTest, AMarkThatMovesATrailStartRedrawsTheQuadsFromIt) {
+    const int start = marks->AddSkidMark(Vector3(0, 0, 0), Vector3::up, 0.5f, -1);
+    marks->AddSkidMark(Vector3(0, 0, 1), Vector3::up, 0.5f, start); // along +z
+    Frames(1);
+    Vector3 edge = marks->mesh->vertices()[0];
+    EXPECT_NEAR(std::abs(edge.x), 0.125f, 1e-5f);
+    EXPECT_NEAR(edge.z, 1, 1e-5f);
+    marks->AddSkidMark(Vector3(1, 0, 0), Vector3::up, 0.5f, start); // along +x
+    Frames(1);
+    edge = marks->mesh->vertices()[0];
+    EXPECT_NEAR(edge.x, 1, 1e-5f);
+    EXPECT_NEAR(std::abs(edge.z), 0.125f, 1e-5f);
+    EXPECT_EQ(VisibleQuads(), 2);
 }
 
 } // namespace
