@@ -256,6 +256,40 @@ TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     }
 }
 
+TEST_F(Wheels_, EachWheelSkipsOnlyTheCollidersItIsToldToIgnore) {
+    // Each change of the ignored pairs reaches the next step's rays: a pair without a wheel
+    // hides nothing from the wheels, a wheel's own pair hides the ground from that wheel only.
+    Collider* ground = Ground(0)->GetComponent<Collider>();
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    cart.body->set_isKinematic(true);
+    Collider* shell = cart.body->gameObject().GetComponent<BoxCollider>();
+    struct Case {
+        const char* change;
+        Collider* a;
+        bool ignore;
+        std::array<const char*, 4> under; // front-left, front-right, rear-left, rear-right; "" for nothing
+    };
+    const Case cases[] = {
+        {"the shell ignores the ground", shell, true, {"Ground", "Ground", "Ground", "Ground"}},
+        {"front-left ignores it", cart.wheels[0], true, {"", "Ground", "Ground", "Ground"}},
+        {"rear-right ignores it", cart.wheels[3], true, {"", "Ground", "Ground", ""}},
+        {"front-left sees it again", cart.wheels[0], false, {"Ground", "Ground", "Ground", ""}},
+        {"rear-right sees it again", cart.wheels[3], false, {"Ground", "Ground", "Ground", "Ground"}},
+        {"rear-right ignores it once more", cart.wheels[3], true, {"Ground", "Ground", "Ground", ""}},
+    };
+    Steps(1);
+    for (const Case& c : cases) {
+        Physics::IgnoreCollision(c.a, ground, c.ignore);
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            WheelHit hit;
+            const bool grounded = cart.wheels[i]->GetGroundHit(hit);
+            const std::string found = grounded ? hit.collider->gameObject().name() : "";
+            EXPECT_EQ(found, c.under[i]) << c.change << ", wheel " << i;
+        }
+    }
+}
+
 TEST_F(Wheels_, EachCartsWheelsFindWhatIsUnderThatCart) {
     // Two carts, their rays cast body by body: each wheel reports the ground under itself,
     // never what lies under the other cart.
