@@ -290,6 +290,46 @@ TEST_F(Wheels_, EachWheelSkipsOnlyTheCollidersItIsToldToIgnore) {
     }
 }
 
+TEST_F(Wheels_, AWheelMovedToAnotherCartSkipsThatCartsShellInstead) {
+    // A wheel's ray skips its own body only: held above the second cart's shell, it stands on
+    // that shell while it belongs to the first cart and finds nothing once it belongs to the
+    // second. The wheel hangs at the end of a chain of empty objects, short or deep.
+    for (int depth : {0, 1, 12}) {
+        SCOPED_TRACE(depth);
+        Engine::Reset();
+        Ground(0);
+        Cart first = MakeCart(Vector3(0, 0.6f, 0));
+        Cart second = MakeCart(Vector3(10, 0.6f, 0));
+        first.body->set_isKinematic(true);
+        second.body->set_isKinematic(true);
+        auto holder = [depth](Cart& cart) {
+            Transform* t = &cart.body->transform();
+            for (int i = 0; i < depth; ++i) {
+                GameObject* link = GameObject::Create("Link");
+                link->transform().SetParent(t, false);
+                t = &link->transform();
+            }
+            return t;
+        };
+        Transform* onFirst = holder(first);
+        Transform* onSecond = holder(second);
+        WheelCollider* wheel = first.wheels[0];
+        wheel->transform().SetParent(onFirst, false);
+        wheel->transform().set_position(Vector3(10, 1.8f, 0)); // its ray reaches into the shell
+        const struct {
+            Transform* parent;
+            const char* under;
+        } moves[] = {{onFirst, "Cart"}, {onSecond, ""}, {onFirst, "Cart"}, {onSecond, ""}};
+        for (const auto& m : moves) {
+            wheel->transform().SetParent(m.parent, true);
+            Steps(1);
+            WheelHit hit;
+            const bool grounded = wheel->GetGroundHit(hit);
+            EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", m.under);
+        }
+    }
+}
+
 TEST_F(Wheels_, EachCartsWheelsFindWhatIsUnderThatCart) {
     // Two carts, their rays cast body by body: each wheel reports the ground under itself,
     // never what lies under the other cart.
