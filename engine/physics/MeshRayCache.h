@@ -22,7 +22,9 @@ namespace engine::detail {
 // any edit, scale included, builds a new one). Each triangle gets
 // btTriangleRaycastCallback::processTriangle's own arithmetic, with what depends only on the
 // triangle worked out once (a subclass's processTriangle is not called; its reportHit is).
-class MeshRayCache {
+// On a cache line of its own: what a ray asks of it first (Holds, then where the leaves are)
+// is then one line.
+class alignas(64) MeshRayCache {
 public:
     // Whether the list is this shape's and its box holds the box from lo to hi.
     bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
