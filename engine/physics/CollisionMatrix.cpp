@@ -13,6 +13,7 @@ ObjectId Unpack(uint64_t v) { return ObjectId{static_cast<uint32_t>(v >> 32), st
 void CollisionMatrix::Reset() {
     masks_.fill(~0u);
     pairs_.clear();
+    ++pairsVersion_;
 }
 
 bool CollisionMatrix::LayersCollide(int a, int b) const { return InRange(a) && InRange(b) && (masks_[a] >> b & 1u); }
@@ -39,6 +40,7 @@ void CollisionMatrix::IgnorePair(const Collider* a, const Collider* b, bool igno
     if (!a || !b || a == b) return;
     if (ignore) pairs_.insert(KeyOf(a, b));
     else pairs_.erase(KeyOf(a, b));
+    ++pairsVersion_;
 }
 
 bool CollisionMatrix::PairIgnored(const Collider* a, const Collider* b) const {
@@ -46,9 +48,19 @@ bool CollisionMatrix::PairIgnored(const Collider* a, const Collider* b) const {
     return pairs_.count(KeyOf(a, b)) > 0;
 }
 
+bool CollisionMatrix::InAnyPair(const Collider* c) const {
+    if (!c) return false;
+    const uint64_t key = Pack(c->id());
+    for (const Key& k : pairs_)
+        if (k.first == key || k.second == key) return true;
+    return false;
+}
+
 void CollisionMatrix::ForgetDeadPairs() {
-    std::erase_if(pairs_,
-                  [](const Key& k) { return !Object::Resolve(Unpack(k.first)) || !Object::Resolve(Unpack(k.second)); });
+    if (std::erase_if(pairs_, [](const Key& k) {
+            return !Object::Resolve(Unpack(k.first)) || !Object::Resolve(Unpack(k.second));
+        }) > 0)
+        ++pairsVersion_;
 }
 
 } // namespace engine

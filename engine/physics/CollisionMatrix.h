@@ -28,6 +28,10 @@ public:
 
     void IgnorePair(const Collider* a, const Collider* b, bool ignore);
     bool PairIgnored(const Collider* a, const Collider* b) const;
+    // Whether `c` is in any ignored pair (a walk over them all: for answers kept until pairsVersion changes).
+    bool InAnyPair(const Collider* c) const;
+    // Changes whenever the set of ignored pairs does.
+    uint64_t pairsVersion() const { return pairsVersion_; }
     // Drops the pairs whose colliders are gone.
     void ForgetDeadPairs();
     bool hasIgnoredPairs() const { return !pairs_.empty(); }
@@ -37,6 +41,7 @@ private:
     static Key KeyOf(const Collider* a, const Collider* b);
     std::array<uint32_t, kLayers> masks_{};
     std::set<Key> pairs_;
+    uint64_t pairsVersion_ = 0;
 };
 
 } // namespace engine

@@ -69,8 +69,10 @@ int MeshRayCache::TagOf(btCollisionShape& shape) {
     const btVector3 v2p = leaf.corners[2] - point;
     if (!(btScalar(v1p.cross(v2p).dot(leaf.normal)) >= leaf.tolerance)) return;
     if (!(btScalar(v2p.cross(v0p).dot(leaf.normal)) >= leaf.tolerance)) return;
+    btVector3 unit = leaf.normal;
+    if (leaf.normal.length2() > 0) unit.normalize();
     const bool flip = (callback.m_flags & btTriangleRaycastCallback::kF_KeepUnflippedNormal) == 0 && distA <= btScalar(0);
-    callback.m_hitFraction = callback.reportHit(flip ? -leaf.unit : leaf.unit, distance, leaf.part, leaf.triangle);
+    callback.m_hitFraction = callback.reportHit(flip ? -unit : unit, distance, leaf.part, leaf.triangle);
 }
 
 bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
@@ -114,8 +116,6 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         leaf.offset = leaf.corners[0].dot(leaf.normal);
         leaf.tolerance = leaf.normal.length2();
         leaf.tolerance *= btScalar(-0.0001);
-        leaf.unit = leaf.normal;
-        if (leaf.normal.length2() > 0) leaf.unit.normalize();
     }
     lo_ = lo;
     hi_ = hi;

@@ -22,7 +22,9 @@ namespace engine::detail {
 // any edit, scale included, builds a new one). Each triangle gets
 // btTriangleRaycastCallback::processTriangle's own arithmetic, with what depends only on the
 // triangle worked out once (a subclass's processTriangle is not called; its reportHit is).
-class MeshRayCache {
+// On a cache line of its own: what a ray asks of it first (Holds, then where the leaves are)
+// is then one line.
+class alignas(64) MeshRayCache {
 public:
     // Whether the list is this shape's and its box holds the box from lo to hi.
     bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
@@ -39,16 +41,20 @@ public:
     static constexpr size_t kMostLeaves = 512;
 
 private:
-    struct Leaf {
+    // Two cache lines, in the order a ray reads them: every kept leaf's first (its boxes and
+    // plane), the second only where the ray crosses the triangle's plane. Of processTriangle:
+    // the unnormalized normal, the plane's offset along it and the edge tolerance (the unit
+    // normal is worked out on a hit, as processTriangle does).
+    struct alignas(64) Leaf {
         unsigned short lo[3], hi[3]; // quantized box
-        btVector3 bounds[2];         // the box as the walk unquantizes it
+        btScalar offset = 0;
+        btVector3 bounds[2]; // the box as the walk unquantizes it
+        btVector3 normal;
+        btScalar tolerance = 0;
         int part = 0, triangle = 0;
-        btVector3 corners[3];        // scaled, as the walk hands them on
-        // Of processTriangle: the unnormalized normal, the plane's offset along it, the edge
-        // tolerance, and the unit normal.
-        btVector3 normal, unit;
-        btScalar offset = 0, tolerance = 0;
+        btVector3 corners[3]; // scaled, as the walk hands them on
     };
+    static_assert(sizeof(Leaf) == 128);
     friend class MeshRayCaches;
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
     static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);

@@ -573,7 +573,12 @@ void PhysicsWorld::Impl::StepWheels(float dt) {
         filter.triggers = false;
         filter.skipBody = s.body;
         filter.ignoring = w;
-        filter.matrix = &matrix;
+        WheelEntry& entry = wheels[i];
+        if (entry.pairsAt != matrix.pairsVersion()) {
+            entry.pairsAt = matrix.pairsVersion();
+            entry.inIgnoredPair = matrix.InAnyPair(w);
+        }
+        filter.matrix = entry.inIgnoredPair ? &matrix : nullptr;
         // rayOrigin() and rayDirection(), with the transform looked up once.
         const Transform& t = w->transform();
         s.origin = t.TransformPoint(w->center_);

@@ -113,6 +113,10 @@ struct PhysicsWorld::Impl {
         BodyEntry* owner = nullptr;
         std::vector<const Transform*> chain;
         uint64_t bodiesVersion = 0;
+        // Whether the wheel is in an ignored pair, as of the matrix's pairsVersion `pairsAt`
+        // (most wheels are in none, and then their rays need no pair look-ups).
+        bool inIgnoredPair = false;
+        uint64_t pairsAt = ~uint64_t{0};
     };
     std::vector<WheelEntry> wheels; // enable order
     // Scratch of StepWheels, kept between steps.

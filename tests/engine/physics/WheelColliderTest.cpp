@@ -256,6 +256,80 @@ TEST_F(Wheels_, EachWheelFindsItsOwnGroundWhereverTheCartIsMoved) {
     }
 }
 
+TEST_F(Wheels_, EachWheelSkipsOnlyTheCollidersItIsToldToIgnore) {
+    // Each change of the ignored pairs reaches the next step's rays: a pair without a wheel
+    // hides nothing from the wheels, a wheel's own pair hides the ground from that wheel only.
+    Collider* ground = Ground(0)->GetComponent<Collider>();
+    Cart cart = MakeCart(Vector3(0, 0.6f, 0));
+    cart.body->set_isKinematic(true);
+    Collider* shell = cart.body->gameObject().GetComponent<BoxCollider>();
+    struct Case {
+        const char* change;
+        Collider* a;
+        bool ignore;
+        std::array<const char*, 4> under; // front-left, front-right, rear-left, rear-right; "" for nothing
+    };
+    const Case cases[] = {
+        {"the shell ignores the ground", shell, true, {"Ground", "Ground", "Ground", "Ground"}},
+        {"front-left ignores it", cart.wheels[0], true, {"", "Ground", "Ground", "Ground"}},
+        {"rear-right ignores it", cart.wheels[3], true, {"", "Ground", "Ground", ""}},
+        {"front-left sees it again", cart.wheels[0], false, {"Ground", "Ground", "Ground", ""}},
+        {"rear-right sees it again", cart.wheels[3], false, {"Ground", "Ground", "Ground", "Ground"}},
+        {"rear-right ignores it once more", cart.wheels[3], true, {"Ground", "Ground", "Ground", ""}},
+    };
+    Steps(1);
+    for (const Case& c : cases) {
+        Physics::IgnoreCollision(c.a, ground, c.ignore);
+        Steps(1);
+        for (int i = 0; i < 4; ++i) {
+            WheelHit hit;
+            const bool grounded = cart.wheels[i]->GetGroundHit(hit);
+            const std::string found = grounded ? hit.collider->gameObject().name() : "";
+            EXPECT_EQ(found, c.under[i]) << c.change << ", wheel " << i;
+        }
+    }
+}
+
+TEST_F(Wheels_, AWheelMovedToAnotherCartSkipsThatCartsShellInstead) {
+    // A wheel's ray skips its own body only: held above the second cart's shell, it stands on
+    // that shell while it belongs to the first cart and finds nothing once it belongs to the
+    // second. The wheel hangs at the end of a chain of empty objects, short or deep.
+    for (int depth : {0, 1, 12}) {
+        SCOPED_TRACE(depth);
+        Engine::Reset();
+        Ground(0);
+        Cart first = MakeCart(Vector3(0, 0.6f, 0));
+        Cart second = MakeCart(Vector3(10, 0.6f, 0));
+        first.body->set_isKinematic(true);
+        second.body->set_isKinematic(true);
+        auto holder = [depth](Cart& cart) {
+            Transform* t = &cart.body->transform();
+            for (int i = 0; i < depth; ++i) {
+                GameObject* link = GameObject::Create("Link");
+                link->transform().SetParent(t, false);
+                t = &link->transform();
+            }
+            return t;
+        };
+        Transform* onFirst = holder(first);
+        Transform* onSecond = holder(second);
+        WheelCollider* wheel = first.wheels[0];
+        wheel->transform().SetParent(onFirst, false);
+        wheel->transform().set_position(Vector3(10, 1.8f, 0)); // its ray reaches into the shell
+        const struct {
+            Transform* parent;
+            const char* under;
+        } moves[] = {{onFirst, "Cart"}, {onSecond, ""}, {onFirst, "Cart"}, {onSecond, ""}};
+        for (const auto& m : moves) {
+            wheel->transform().SetParent(m.parent, true);
+            Steps(1);
+            WheelHit hit;
+            const bool grounded = wheel->GetGroundHit(hit);
+            EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", m.under);
+        }
+    }
+}
+
 TEST_F(Wheels_, EachCartsWheelsFindWhatIsUnderThatCart) {
     // Two carts, their rays cast body by body: each wheel reports the ground under itself,
     // never what lies under the other cart.
