@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -40,7 +41,7 @@ public:
     void set_localPosition(const Vector3& p) {
         localPosition_ = p;
         Moved();
-        OnLocalPositionSet();
+        if (!IsPlain()) OnLocalPositionSet();
     }
     Quaternion localRotation() const { return localRotation_; }
     void set_localRotation(const Quaternion& q) {
@@ -126,6 +127,15 @@ private:
     // The world rotation and matrix made again for a chain last changed at `at`.
     Quaternion RotationAsOf(std::uint64_t at) const;
     const Matrix4x4& WorldMatrixAsOf(std::uint64_t at) const;
+
+    // A plain Transform has no hooks to call: knowing it spares a position write the read of the
+    // object's type (its first line, else untouched by the frame's wheel updates). Found on the
+    // first write, when the object is whole: -1 not yet known, 1 plain, 0 a subclass.
+    bool IsPlain() const {
+        if (plain_ < 0) plain_ = typeid(*this) == typeid(Transform) ? 1 : 0;
+        return plain_ == 1;
+    }
+    mutable std::int8_t plain_ = -1;
 
     // Hot fields first, read in this order by the chain walks and the local-pose writes: they
     // fill the line after the Component's own fields.
