@@ -43,6 +43,7 @@ void Object::Invalidate() {
         s.object = nullptr;
         if (++s.generation == 0) s.generation = 1;
         t.free.push_back(id_.index);
+        ++invalidations_;
     }
     id_.generation = 0;
 }

@@ -34,6 +34,9 @@ public:
         const Slot& s = slots_[id.index];
         return s.generation == id.generation ? s.object : nullptr;
     }
+    // Counts the objects made unreachable so far. While it stays the same, every handle resolves
+    // to the object it resolved to before: a script may keep what it looked up until it moves.
+    static std::uint64_t invalidationCount() { return invalidations_; }
 
 protected:
     friend class World;
@@ -50,6 +53,7 @@ private:
     // every static that owns objects).
     static inline const Slot* slots_ = nullptr;
     static inline uint32_t slotCount_ = 0;
+    static inline std::uint64_t invalidations_ = 0;
     struct SlotTable;
     static SlotTable& Table();
 

@@ -133,7 +133,7 @@ const Matrix4x4& Transform::worldToLocalMatrix() const {
 void Transform::set_position(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Moved();
-    OnLocalPositionSet();
+    if (!IsPlain()) OnLocalPositionSet();
 }
 
 Quaternion Transform::RotationAsOf(std::uint64_t at) const {

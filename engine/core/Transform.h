@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,9 @@ enum class Space { Self, World };
 // Position, rotation and scale of a GameObject relative to its parent, and the hierarchy.
 // World values are derived from the chain of parents (the world matrix is kept until some
 // transform changes).
-class Transform : public Component {
+// Aligned to a cache line so that the fields every step reads (parent link, change stamp, local
+// pose) share one line and the cached world rotation and matrix the next ones.
+class alignas(64) Transform : public Component {
 public:
     Transform* parent() const { return parent_; }
     Transform& root();
@@ -38,7 +41,7 @@ public:
     void set_localPosition(const Vector3& p) {
         localPosition_ = p;
         Moved();
-        OnLocalPositionSet();
+        if (!IsPlain()) OnLocalPositionSet();
     }
     Quaternion localRotation() const { return localRotation_; }
     void set_localRotation(const Quaternion& q) {
@@ -125,26 +128,39 @@ private:
     Quaternion RotationAsOf(std::uint64_t at) const;
     const Matrix4x4& WorldMatrixAsOf(std::uint64_t at) const;
 
-    // World matrix and its inverse as of a ChainMovedAt value: reads between changes (a
-    // physics step's many queries of the same wheels) reuse them instead of recomputing.
-    static inline std::uint64_t moves_ = 0;
-    std::uint64_t movedAt_ = 0;
-    mutable Matrix4x4 worldMatrix_;
-    mutable std::uint64_t worldMatrixAt_ = ~std::uint64_t{0}; // none yet
-    mutable Matrix4x4 inverseMatrix_;
-    mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
-    mutable Quaternion worldRotation_; // of a child, likewise
-    mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
-    // A child's own TRS matrix as of its movedAt_: a parent's move leaves it as it was (a wheel
-    // on a driving car), so only the product with the parent's matrix is made again.
-    mutable Matrix4x4 localMatrix_;
-    mutable std::uint64_t localMatrixAt_ = ~std::uint64_t{0};
+    // A plain Transform has no hooks to call: knowing it spares a position write the read of the
+    // object's type (its first line, else untouched by the frame's wheel updates). Found on the
+    // first write, when the object is whole: -1 not yet known, 1 plain, 0 a subclass.
+    bool IsPlain() const {
+        if (plain_ < 0) plain_ = typeid(*this) == typeid(Transform) ? 1 : 0;
+        return plain_ == 1;
+    }
+    mutable std::int8_t plain_ = -1;
 
+    // Hot fields first, read in this order by the chain walks and the local-pose writes: they
+    // fill the line after the Component's own fields.
+    static inline std::uint64_t moves_ = 0;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    std::uint64_t movedAt_ = 0;
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+
+    // World matrix and its inverse as of a ChainMovedAt value: reads between changes (a
+    // physics step's many queries of the same wheels) reuse them instead of recomputing.
+    // The stamps and the world rotation share the next line, each matrix a line of its own.
+    mutable Quaternion worldRotation_; // of a child
+    mutable std::uint64_t worldRotationAt_ = ~std::uint64_t{0};
+    mutable std::uint64_t worldMatrixAt_ = ~std::uint64_t{0}; // none yet
+    mutable std::uint64_t localMatrixAt_ = ~std::uint64_t{0};
+    mutable std::uint64_t inverseMatrixAt_ = ~std::uint64_t{0};
+    alignas(64) mutable Matrix4x4 worldMatrix_;
+    // A child's own TRS matrix as of its movedAt_: a parent's move leaves it as it was (a wheel
+    // on a driving car), so only the product with the parent's matrix is made again.
+    mutable Matrix4x4 localMatrix_;
+    mutable Matrix4x4 inverseMatrix_;
+
+    std::vector<Transform*> children_;
 };
 
 } // namespace engine

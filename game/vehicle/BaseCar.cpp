@@ -320,33 +320,53 @@ void PlaceModel(engine::Transform& model, const Vector3& p) {
 
 } // namespace
 
+const BaseCar::WheelParts& BaseCar::ResolveWheelParts() {
+    WheelParts& parts = wheelParts;
+    auto colliderId = [&](int i) {
+        return i < static_cast<int>(carWheelColliders.size()) ? carWheelColliders[i].id() : engine::ObjectId{};
+    };
+    auto modelId = [&](int i) {
+        return i < static_cast<int>(carWheelMeshs.size()) ? carWheelMeshs[i].id() : engine::ObjectId{};
+    };
+    bool same = parts.at == engine::Object::invalidationCount();
+    for (int i = 0; i < WheelCount && same; ++i)
+        same = colliderId(i) == parts.colliderIds[i] && modelId(i) == parts.modelIds[i];
+    if (same) return parts;
+    for (int i = 0; i < WheelCount; ++i) {
+        GameObject* model = WheelMesh(i);
+        parts.colliders[i] = Wheel(i);
+        parts.models[i] = model ? &model->transform() : nullptr;
+        parts.colliderIds[i] = colliderId(i);
+        parts.modelIds[i] = modelId(i);
+    }
+    parts.at = engine::Object::invalidationCount();
+    return parts;
+}
+
 void BaseCar::UpdateWheelTransform() {
     const float dt = engine::Time::deltaTime();
-    engine::WheelCollider* colliders[WheelCount];
-    GameObject* models[WheelCount];
-    for (int i = 0; i < WheelCount; ++i) {
-        colliders[i] = Wheel(i);
-        models[i] = WheelMesh(i);
-    }
+    const WheelParts& parts = ResolveWheelParts();
+    engine::WheelCollider* const* colliders = parts.colliders;
+    engine::Transform* const* models = parts.models;
     // Both front models take model 0's spin and the steer angle: model 1's own spin is not kept.
-    GameObject* front0 = models[0];
+    engine::Transform* front0 = models[0];
     engine::WheelCollider* collider0 = colliders[0];
     const bool steered = front0 && collider0;
     for (int i = 0; i < WheelCount; ++i) {
         engine::WheelCollider* collider = colliders[i];
-        GameObject* model = models[i];
+        engine::Transform* model = models[i];
         if (!collider || !model) continue;
-        engine::Transform& t = model->transform();
+        engine::Transform& t = *model;
         PlaceModel(t, collider->GetWorldPosition());
         if (steered && i < 2) continue; // turned below
         t.set_localRotation(t.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(i) / 60 * 360)));
     }
     if (!steered) return;
-    engine::Transform& t0 = front0->transform();
+    engine::Transform& t0 = *front0;
     const Quaternion spun = t0.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(0) / 60 * 360));
     const Quaternion front = SteeredFront(spun, collider0->steerAngle());
     t0.set_localRotation(front);
-    if (GameObject* front1 = models[1]) front1->transform().set_localRotation(front);
+    if (engine::Transform* front1 = models[1]) front1->set_localRotation(front);
 }
 
 // --- Each physics step ---

@@ -193,6 +193,19 @@ protected:
     bool isHeldInPlace = false;
 
 private:
+    // The wheels' colliders and model transforms as their handles last resolved. Kept while no
+    // object has been destroyed since and the handles name the same objects, so the frame's
+    // wheel update reads neither the handle table nor the models' game objects.
+    struct WheelParts {
+        std::uint64_t at = ~std::uint64_t{0};
+        engine::WheelCollider* colliders[WheelCount] = {};
+        engine::Transform* models[WheelCount] = {};
+        engine::ObjectId colliderIds[WheelCount];
+        engine::ObjectId modelIds[WheelCount];
+    };
+    const WheelParts& ResolveWheelParts();
+    WheelParts wheelParts;
+
     void UpdateSpeed(engine::Rigidbody& body);
     void UpdateSteerCarDirection(engine::Rigidbody& body, engine::WheelCollider* front0, engine::WheelCollider* front1);
     void UpdateStableCar(engine::Rigidbody& body);

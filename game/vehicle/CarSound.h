@@ -43,29 +43,39 @@ public:
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
+    // What every frame reads comes first, so a car's frame touches two or three cache lines of
+    // this object rather than one per field; the set-up fields follow.
+private:
+    bool sourcesMade = false;
+    // Shut down: no sound plays again; sources made later (on the first frame) start disabled.
+    bool shutDown = false;
+
+public:
     engine::Ref<Car> MyCar;
-    // The car's CurForwardSlips and CurSidewaySlips.
-    std::shared_ptr<const std::array<float, 4>> curForwardSlips;
-    std::shared_ptr<const std::array<float, 4>> curSidewaySlips;
-    CarSoundData carSoundData;
-    float skidVolume = 0.6f;
-    engine::Ref<engine::AudioSource> wheelAudioSource, crashAudioSource, shiftGearAudioSource, TurboAudioSource,
-        TurboLeakAudioSource, WhooshSound, AfterBurnerSound;
-    std::vector<float> wheelSkidVolume;
-    float carEngineSoundControl = 0;
     float accelVolumeControl = 0;
-    float crashSoundFactor = 0;
-    std::vector<engine::Ref<engine::AudioSource>> allAudioSource;
+    float carEngineSoundControl = 0;
     float turboTime = 0;
+    float UpdateRPMRateInterval = normalUpdateRPMRateInterval;
+    float recordRPMTime = 0;
+    float lastRecordRPM = 0;
+    float currentRPMRate = 0;
+    float smoothRPMRate = 0;
+    float MaxNormalRPM = 0, MaxRPM = 0, IdleRPM = 0;
+    float skidVolume = 0.6f;
+    engine::Ref<engine::AudioSource> TurboAudioSource;
     std::array<engine::Ref<engine::AudioSource>, EngineSoundCount> NewEngineSound;
     engine::Ref<engine::AudioSource> OverMaxEngineSound;
-    float UpdateRPMRateInterval = normalUpdateRPMRateInterval;
-    float MaxNormalRPM = 0, MaxRPM = 0, IdleRPM = 0;
-    float smoothRPMRate = 0;
-    float currentRPMRate = 0;
-    float lastRecordRPM = 0;
-    float recordRPMTime = 0;
+    engine::Ref<engine::AudioSource> wheelAudioSource, TurboLeakAudioSource;
+    // The car's CurForwardSlips and CurSidewaySlips.
+    std::shared_ptr<const std::array<float, 4>> curSidewaySlips;
+    std::shared_ptr<const std::array<float, 4>> curForwardSlips;
+    std::vector<float> wheelSkidVolume;
     std::optional<SoundSynthesis> EngineSoundSynthesis;
+
+    CarSoundData carSoundData;
+    engine::Ref<engine::AudioSource> crashAudioSource, shiftGearAudioSource, WhooshSound, AfterBurnerSound;
+    float crashSoundFactor = 0;
+    std::vector<engine::Ref<engine::AudioSource>> allAudioSource;
 
 private:
     void CreatePlainSources();
@@ -85,9 +95,6 @@ private:
     static float At(const std::vector<float>& values, size_t i, float fallback = 0) {
         return i < values.size() ? values[i] : fallback;
     }
-    bool sourcesMade = false;
-    // Shut down: no sound plays again; sources made later (on the first frame) start disabled.
-    bool shutDown = false;
     // The player's pass-by detector; one per car however often the car is set up.
     engine::Ref<WhooshSoundDecter> whooshDecter;
 };

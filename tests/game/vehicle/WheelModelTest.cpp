@@ -173,4 +173,62 @@ TEST_F(WheelModelTest, ModelsSitOnTheirWheelsInEveryCarPose) {
     }
 }
 
+// The update keeps what it looked up from frame to frame; a model or wheel put in a handle, or
+// one destroyed, counts from the next frame on: a new model lands on its wheel (the one it
+// replaced stays where it was), and the other wheels go on without the destroyed part.
+TEST_F(WheelModelTest, ModelsFollowTheirHandlesFromFrameToFrame) {
+    enum class Change { NewModel, DestroyModel, NewWheel, DestroyWheel };
+    struct Case {
+        const char* what;
+        Change change;
+        int wheel;
+    };
+    const Case cases[] = {
+        {"new rear model", Change::NewModel, 3},
+        {"new front model", Change::NewModel, 0},
+        {"destroyed rear model", Change::DestroyModel, 2},
+        {"new wheel under a rear model", Change::NewWheel, 3},
+        {"destroyed front wheel", Change::DestroyWheel, 1},
+    };
+    engine::TimeState::Get().deltaTime = 1.0f / 60;
+    for (int i = 0; i < 4; ++i) car->rpm[i] = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        car->UpdateWheelTransform(); // what the update keeps is from before the change
+        engine::GameObject* replaced = nullptr;
+        switch (c.change) {
+        case Change::NewModel:
+            replaced = models[c.wheel];
+            models[c.wheel] = engine::GameObject::Create("New model");
+            models[c.wheel]->transform().SetParent(&car->transform(), false);
+            car->carWheelMeshs[c.wheel] = models[c.wheel];
+            break;
+        case Change::DestroyModel:
+            engine::DestroyImmediate(models[c.wheel]);
+            models[c.wheel] = nullptr;
+            break;
+        case Change::NewWheel: {
+            auto* wheel = engine::GameObject::Create("New wheel");
+            wheel->transform().SetParent(&car->transform(), false);
+            wheel->transform().set_localPosition(Vector3(2, 1, -3));
+            car->carWheelColliders[c.wheel] = wheel->AddComponent<engine::WheelCollider>();
+            break;
+        }
+        case Change::DestroyWheel:
+            engine::DestroyImmediate(&car->carWheelColliders[c.wheel]->gameObject());
+            break;
+        }
+        const Vector3 replacedAt = replaced ? replaced->transform().localPosition() : Vector3::zero;
+        car->transform().set_position(car->transform().position() + Vector3(1, 0, 0.5f));
+        car->UpdateWheelTransform();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "wheel " << i);
+            engine::WheelCollider* wheel = car->carWheelColliders[i].Get();
+            if (!models[i] || !wheel) continue;
+            EXPECT_LT((models[i]->transform().position() - wheel->GetWorldPosition()).magnitude(), 1e-4f);
+        }
+        if (replaced) EXPECT_EQ(replaced->transform().localPosition(), replacedAt);
+    }
+}
+
 } // namespace
