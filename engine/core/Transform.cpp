@@ -25,7 +25,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion rot = rotation();
     Vector3 scale = lossyScale();
     if (parent_) parent_->RemoveChild(this);
-    parent_ = newParent;
+    LinkParent(newParent);
     GameObject::TreeChanged();
     Moved();
     if (newParent) {

@@ -104,6 +104,9 @@ public:
     // Counts every change of any transform's pose or parent: while it stays the same, every
     // world pose does too.
     static std::uint64_t changeCount() { return moves_; }
+    // Counts every change of any transform's parent: while it stays the same, every chain of
+    // parents does too (cheaper to compare than the chain itself).
+    static std::uint64_t hierarchyChangeCount() { return parentChanges_; }
     // The changeCount() of the latest change of this transform or an ancestor: while no change
     // came after a moment, this world pose is what it was then.
     std::uint64_t ChainMovedAt() const {
@@ -122,6 +125,11 @@ private:
     friend class GameObject;
     friend class World;
     void RemoveChild(Transform* child);
+    // Every write of parent_ goes through here, so that hierarchyChangeCount() sees it.
+    void LinkParent(Transform* parent) {
+        parent_ = parent;
+        ++parentChanges_;
+    }
     // This transform's pose or parent changed: it and its descendants need new world matrices.
     void Moved() { movedAt_ = ++moves_; }
     // The world rotation and matrix made again for a chain last changed at `at`.
@@ -140,6 +148,7 @@ private:
     // Hot fields first, read in this order by the chain walks and the local-pose writes: they
     // fill the line after the Component's own fields.
     static inline std::uint64_t moves_ = 0;
+    static inline std::uint64_t parentChanges_ = 0;
     Transform* parent_ = nullptr;
     std::uint64_t movedAt_ = 0;
     Vector3 localPosition_{};

@@ -298,7 +298,7 @@ void World::DestroyGameObject(GameObject* root) {
             if (c && c->awoken_ && !c->destroying_)
                 go->CallBack(c.get(), "OnDestroy", &Component::OnDestroy);
     if (Transform* p = root->transform_->parent()) p->RemoveChild(root->transform_);
-    root->transform_->parent_ = nullptr;
+    root->transform_->LinkParent(nullptr);
     root->transform_->Moved();
     // Children first, so nothing outlives its parent in the graveyard order.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {

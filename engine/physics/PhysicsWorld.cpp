@@ -529,13 +529,9 @@ void PhysicsWorld::Impl::ApplyMoves(BodyEntry& b) {
 }
 
 PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::WheelOwner(WheelEntry& w) {
-    bool same = w.bodiesVersion == bodiesVersion;
-    size_t i = 0;
-    for (const Transform* t = &w.wheel->transform(); same && t; t = t->parent(), ++i)
-        same = i < w.chain.size() && w.chain[i] == t;
-    if (same && i == w.chain.size()) return w.owner;
-    w.chain.clear();
-    for (const Transform* t = &w.wheel->transform(); t; t = t->parent()) w.chain.push_back(t);
+    const uint64_t hierarchy = Transform::hierarchyChangeCount();
+    if (w.bodiesVersion == bodiesVersion && w.hierarchyAt == hierarchy) return w.owner;
+    w.hierarchyAt = hierarchy;
     w.bodiesVersion = bodiesVersion;
     auto it = bodyIndex.find(w.wheel->attachedRigidbody());
     w.owner = it == bodyIndex.end() ? nullptr : it->second;

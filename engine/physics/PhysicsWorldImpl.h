@@ -106,12 +106,12 @@ struct PhysicsWorld::Impl {
     std::unordered_map<const Collider*, ColliderEntry*> colliderIndex;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::unordered_map<const Rigidbody*, BodyEntry*> bodyIndex;
-    // A wheel and the body it belongs to, found again only when its chain of parents or the
-    // set of bodies changed.
+    // A wheel and the body it belongs to, found again only when some transform's parent or the
+    // set of bodies changed since (the stamps below; 0 = never looked).
     struct WheelEntry {
         WheelCollider* wheel = nullptr;
         BodyEntry* owner = nullptr;
-        std::vector<const Transform*> chain;
+        uint64_t hierarchyAt = 0;
         uint64_t bodiesVersion = 0;
         // Whether the wheel is in an ignored pair, as of the matrix's pairsVersion `pairsAt`
         // (most wheels are in none, and then their rays need no pair look-ups).

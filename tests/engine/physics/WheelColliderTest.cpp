@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -326,6 +327,73 @@ TEST_F(Wheels_, AWheelMovedToAnotherCartSkipsThatCartsShellInstead) {
             WheelHit hit;
             const bool grounded = wheel->GetGroundHit(hit);
             EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", m.under);
+        }
+    }
+}
+
+TEST_F(Wheels_, AWheelFindsItsOwnerAgainAfterEachChangeOfItsParentsOrBodies) {
+    // One wheel taken through a run of hierarchy and body changes. After each, it is held over
+    // each cart's shell in turn: it stands on the shell of a cart it does not belong to, skips
+    // its own cart's, and casts no ray at all while it belongs to no body.
+    Ground(0);
+    Cart first = MakeCart(Vector3(0, 0.6f, 0));
+    Cart second = MakeCart(Vector3(10, 0.6f, 0));
+    first.body->gameObject().set_name("First");
+    second.body->gameObject().set_name("Second");
+    first.body->set_isKinematic(true);
+    second.body->set_isKinematic(true);
+    auto chain = [](Cart& cart, int depth) {
+        Transform* t = &cart.body->transform();
+        for (int i = 0; i < depth; ++i) {
+            GameObject* link = GameObject::Create("Link");
+            link->transform().SetParent(t, false);
+            t = &link->transform();
+        }
+        return t;
+    };
+    Transform* deepOnFirst = chain(first, 12);
+    Transform* deepOnSecond = chain(second, 5);
+    WheelCollider* wheel = first.wheels[0];
+    Transform& self = wheel->transform();
+    enum Owner { kFirst, kSecond, kNone };
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        Owner owner;
+    } rows[] = {
+        {"under the first cart", [&] { self.SetParent(&first.body->transform(), true); }, kFirst},
+        {"under the second cart", [&] { self.SetParent(&second.body->transform(), true); }, kSecond},
+        {"at the end of a deep chain on the first cart", [&] { self.SetParent(deepOnFirst, true); }, kFirst},
+        {"detached", [&] { self.SetParent(nullptr, true); }, kNone},
+        {"at the end of a chain on the second cart", [&] { self.SetParent(deepOnSecond, true); }, kSecond},
+        {"its parent destroyed after it moved under the first cart",
+         [&] {
+             Transform* old = self.parent();
+             self.SetParent(&first.body->transform(), true);
+             DestroyImmediate(&old->gameObject());
+         },
+         kFirst},
+        {"under the second cart again", [&] { self.SetParent(&second.body->transform(), true); }, kSecond},
+        {"the second cart's body destroyed", [&] { DestroyImmediate(second.body); }, kNone},
+        {"under the first cart's deep chain again", [&] { self.SetParent(deepOnFirst, true); }, kFirst},
+        {"the first cart's body destroyed", [&] { DestroyImmediate(first.body); }, kNone},
+    };
+    const struct {
+        Owner cart;
+        Vector3 over; // high enough that only a shell is within the ray's reach
+        const char* shell;
+    } probes[] = {{kFirst, Vector3(0, 1.8f, 0), "First"}, {kSecond, Vector3(10, 1.8f, 0), "Second"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.change);
+        row.make();
+        for (const auto& probe : probes) {
+            self.set_position(probe.over);
+            Steps(1);
+            WheelHit hit;
+            const bool grounded = wheel->GetGroundHit(hit);
+            const bool expectHit = row.owner != kNone && row.owner != probe.cart;
+            EXPECT_EQ(grounded ? hit.collider->gameObject().name() : "", expectHit ? probe.shell : "")
+                << "held over " << probe.shell;
         }
     }
 }
