@@ -159,12 +159,10 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
         if (!go) continue;
         const auto listed = static_cast<uint8_t>(bit << kListedShift);
         if (!(passSkips_[i] & listed)) {
-            std::vector<uint32_t>& list = callLists_[i].of[static_cast<int>(call)];
+            std::vector<Component*>& list = callLists_[i].of[static_cast<int>(call)];
             list.clear();
-            for (size_t j = 0; j < go->components_.size(); ++j) {
-                const Component* c = go->components_[j].get();
-                if (c && !c->KeepsDefault(call) && c->enabled_) list.push_back(static_cast<uint32_t>(j));
-            }
+            for (const auto& c : go->components_)
+                if (c && !c->KeepsDefault(call) && c->enabled_) list.push_back(c.get());
             passSkips_[i] |= listed;
         }
         bool nothingToCall = true, visitedAll = true;
@@ -174,16 +172,16 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
                 visitedAll = false;
                 break;
             }
-            const uint32_t j = callLists_[i].of[static_cast<int>(call)][k];
-            if (j >= go->components_.size()) continue;
-            Component* c = go->components_[j].get();
-            if (!c || !c->enabled_) continue;
+            Component* c = callLists_[i].of[static_cast<int>(call)][k];
+            // Destroyed: its slot on the object is empty (the memory stays until the garbage
+            // is collected, which lists the slot again).
+            if (c->destroying_ || !c->enabled_) continue;
             if (c->KeepsDefault(call)) {
                 passSkips_[i] &= static_cast<uint8_t>(~listed); // listed again without it next time
                 continue;
             }
             nothingToCall = false;
-            if (!c->awoken_ || c->destroying_) continue;
+            if (!c->awoken_) continue;
             if (needStarted && !c->started_) continue;
             try {
                 step(c);

@@ -94,13 +94,13 @@ private:
     // when a component is added or enabled), and kAsleep while it is inactive or gone.
     static constexpr uint8_t kAsleep = 0x80;
     std::vector<uint8_t> passSkips_;
-    // Per slot and FrameCall, the attach-order indices of the components that pass may call
-    // (enabled, not keeping the default), so that it reads only those; valid while the slot's
-    // kListed bit for that call is set. Cleared as the skip bits are (a component added or
-    // enabled) and when the garbage is collected (indices shift).
+    // Per slot and FrameCall, in attach order, the components that pass may call (enabled, not
+    // keeping the default), so that it reads only those; valid while the slot's kListed bit for
+    // that call is set. Cleared as the skip bits are (a component added or enabled) and when the
+    // garbage is collected (destroyed components are freed only then).
     static constexpr int kListedShift = 3; // bits 3..5, one per FrameCall
     struct CallLists {
-        std::vector<uint32_t> of[3];
+        std::vector<Component*> of[3];
     };
     std::vector<CallLists> callLists_;
     // Per FrameCall, one bit per slot: set while the slot is awake and that pass may not pass it

@@ -423,6 +423,63 @@ TEST_F(World_, BuildsTemplatesFromTheirJsonFormAndReportsBadParts) {
     EXPECT_EQ(w->awakeRadiusSeen, 50);
 }
 
+// A step that changes a later component on its own object decides that component's call in the
+// same pass: destroyed or disabled, it gets no call; enabled or added, it waits for the next
+// frame (the pass goes over the object's components as they were when it reached it). The
+// components before and after it keep their calls.
+TEST_F(World_, ChangesAStepMakesToLaterComponentsOnItsObjectTakeHoldAsBefore) {
+    struct Probe : Component {
+        int* calls = nullptr; // outlives the component, so a destroyed one can be checked
+        void Update() override { ++*calls; }
+    };
+    struct Actor : Component {
+        std::function<void()> once;
+        void Update() override {
+            if (auto f = std::exchange(once, nullptr)) f();
+        }
+    };
+    struct Case {
+        const char* what;
+        bool watchedEnabled;
+        int callsThatFrame, callsNextFrame;
+        // Changes the watched probe, or adds a probe counting into `added` after it.
+        std::function<void(Probe*, int* added)> change;
+    };
+    const Case cases[] = {
+        {"destroyed", true, 0, 0, [](Probe* p, int*) { DestroyImmediate(p); }},
+        {"disabled", true, 0, 0, [](Probe* p, int*) { p->set_enabled(false); }},
+        {"enabled", false, 0, 1, [](Probe* p, int*) { p->set_enabled(true); }},
+        {"added", true, 0, 1, [](Probe* p, int* added) { p->gameObject().AddComponent<Probe>()->calls = added; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int beforeCalls = 0, watchedCalls = 0, afterCalls = 0, addedCalls = 0;
+        GameObject* go = GameObject::Create(c.what);
+        auto* actor = go->AddComponent<Actor>();
+        go->AddComponent<Probe>()->calls = &beforeCalls;
+        auto* watched = go->AddComponent<Probe>();
+        watched->calls = &watchedCalls;
+        watched->set_enabled(c.watchedEnabled);
+        go->AddComponent<Probe>()->calls = &afterCalls;
+        Frames(2);
+        ASSERT_EQ(watchedCalls, c.watchedEnabled ? 2 : 0);
+        actor->once = [&] { c.change(watched, &addedCalls); };
+        const bool added = std::string(c.what) == "added";
+        int& seen = added ? addedCalls : watchedCalls;
+        const int start = seen;
+        Frames(1);
+        EXPECT_EQ(seen - start, c.callsThatFrame);
+        Frames(1);
+        EXPECT_EQ(seen - start, c.callsNextFrame);
+        EXPECT_EQ(beforeCalls, 4);
+        EXPECT_EQ(afterCalls, 4);
+        if (added) {
+            EXPECT_EQ(watchedCalls, 4);
+        }
+        DestroyImmediate(go); // its probes count into this case's locals
+    }
+}
+
 TEST_F(World_, AddComponentByRegisteredName) {
     GameObject* go = GameObject::Create("g");
     EXPECT_NE(dynamic_cast<Wheel*>(go->AddComponent("Test.Wheel")), nullptr);
