@@ -52,6 +52,10 @@ void Component::StopCoroutine(const std::string& name) { RoutineScheduler::Get()
 void Component::StopCoroutine(RoutineHandle handle) { RoutineScheduler::Get().Stop(handle); }
 void Component::StopAllCoroutines() { RoutineScheduler::Get().StopAll(id()); }
 
+std::string Component::CallBackLabel(std::string_view step) const {
+    return TypeName() + "." + std::string(step) + " on '" + gameObject_->name() + "'";
+}
+
 std::string Component::TypeName() const {
     const std::type_index type(typeid(*this));
     if (const TypeInfo* info = TypeRegistry::Get().FindByType(type)) return info->name;

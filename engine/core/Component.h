@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -51,6 +52,9 @@ public:
 
     // The name of the concrete class, for logs (the registered name when there is one).
     std::string TypeName() const;
+    // How a call-back's failure is logged: "<type>.<step> on '<object>'" (made only when one
+    // throws: the frame's calls run by the thousand).
+    std::string CallBackLabel(std::string_view step) const;
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -52,11 +52,11 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::CallBack(Component* c, const char* step, void (Component::*call)()) const {
+void GameObject::CallBack(Component* c, const char* step, void (Component::*call)()) {
     try {
         (c->*call)();
     } catch (...) {
-        LogException(c->TypeName() + "." + step + " on '" + name() + "'", std::current_exception());
+        LogException(c->CallBackLabel(step), std::current_exception());
     }
 }
 

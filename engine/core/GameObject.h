@@ -99,10 +99,9 @@ private:
     // Re-derives activeInHierarchy for this subtree and runs the enable/disable steps.
     void RefreshActive();
     static void TreeChanged() { ++treeChanges_; }
-    // Runs one of a component's call-backs (Awake, OnEnable, ...) and logs what it throws as
-    // "<type>.<step> on '<object>'", a label made only then: objects come and go by the
-    // hundred in a busy frame.
-    void CallBack(Component* c, const char* step, void (Component::*call)()) const;
+    // Runs one of a component's call-backs (Awake, OnEnable, ...) and logs what it throws under
+    // the component's CallBackLabel.
+    static void CallBack(Component* c, const char* step, void (Component::*call)());
     static inline std::uint64_t treeChanges_ = 0;
 
     Transform* transform_ = nullptr;

@@ -186,7 +186,7 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
             try {
                 step(c);
             } catch (...) {
-                LogException(c->TypeName() + "." + stepName + " on '" + go->name() + "'", std::current_exception());
+                LogException(c->CallBackLabel(stepName), std::current_exception());
             }
         }
         if (visitedAll && nothingToCall) {
@@ -223,7 +223,7 @@ void World::RunStarts() {
                     try {
                         c->Start();
                     } catch (...) {
-                        LogException(c->TypeName() + ".Start on '" + go->name() + "'", std::current_exception());
+                        LogException(c->CallBackLabel("Start"), std::current_exception());
                     }
                 }
             }

@@ -163,8 +163,7 @@ void Deliver(const Receivers& receivers, Component::PhysicsCall step, F&& call) 
             try {
                 call(*c);
             } catch (...) {
-                LogException(c->TypeName() + "." + StepName(step) + " on '" + go->name() + "'",
-                             std::current_exception());
+                LogException(c->CallBackLabel(StepName(step)), std::current_exception());
             }
         }
     }

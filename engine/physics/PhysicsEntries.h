@@ -132,13 +132,13 @@ struct BodyEntry {
     mutable bool inertiaKept = false;
 };
 
-// Whether two transforms hold the same bits (their unused fourth lanes left out).
+// Whether two vectors, or transforms, hold the same bits (their unused fourth lanes left out).
+inline bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
 inline bool SameBits(const btTransform& a, const btTransform& b) {
-    auto same = [](const btVector3& u, const btVector3& v) {
-        return std::memcmp(u.m_floats, v.m_floats, 3 * sizeof(btScalar)) == 0;
-    };
-    return same(a.getOrigin(), b.getOrigin()) && same(a.getBasis()[0], b.getBasis()[0]) &&
-           same(a.getBasis()[1], b.getBasis()[1]) && same(a.getBasis()[2], b.getBasis()[2]);
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
 }
 // comOffset.inverse(), kept until comOffset changes.
 const btTransform& ComInverse(const BodyEntry& body);

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace engine {
 
@@ -205,10 +204,7 @@ void detail::Rebox(btCollisionWorld& world, ColliderEntry& e) {
 }
 
 bool detail::SetSameBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
-    auto same = [](const btVector3& a, const btVector3& b) {
-        return std::memcmp(a.m_floats, b.m_floats, sizeof a.m_floats) == 0;
-    };
-    if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !same(proxy.m_aabbMin, lo) || !same(proxy.m_aabbMax, hi))
+    if (proxy.stage == btDbvtBroadphase::STAGECOUNT || !SameBits(proxy.m_aabbMin, lo) || !SameBits(proxy.m_aabbMax, hi))
         return false;
     ++broadphase.m_updates_call;
     btDbvtProxy*& from = broadphase.m_stageRoots[proxy.stage];

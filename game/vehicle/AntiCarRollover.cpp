@@ -24,12 +24,10 @@ void AntiCarRollover::FixedUpdate() {
         body = mRigidbody.Get();
     }
     if (!body || carWheels.size() < 4) return;
-    // The wheels looked up once for their travels and the four pairs.
+    UpdateWheelTravels();
+    // The wheels looked up once for the four pairs.
     engine::WheelCollider* wheels[4];
     for (int i = 0; i < 4; ++i) wheels[i] = carWheels[i].Get();
-    wheelTravels.resize(carWheels.size());
-    for (size_t i = 0; i < carWheels.size(); ++i)
-        UpdateWheelTravel(i < 4 ? wheels[i] : carWheels[i].Get(), wheelTravels[i]);
     auto pair = [&](int a, int b) {
         if (wheels[a] && wheels[b]) Push(*body, wheelTravels[a], wheelTravels[b]);
     };
@@ -53,31 +51,31 @@ float LocalHeight(const engine::Transform& frame, const Vector3& p) {
 
 void AntiCarRollover::UpdateWheelTravels() {
     wheelTravels.resize(carWheels.size());
-    for (size_t i = 0; i < carWheels.size(); ++i) UpdateWheelTravel(carWheels[i].Get(), wheelTravels[i]);
-}
-
-void AntiCarRollover::UpdateWheelTravel(engine::WheelCollider* wheel, WheelTravel& t) {
-    if (!wheel) {
-        t = WheelTravel{};
-        return;
+    for (size_t i = 0; i < carWheels.size(); ++i) {
+        engine::WheelCollider* wheel = carWheels[i].Get();
+        WheelTravel& t = wheelTravels[i];
+        if (!wheel) {
+            t = WheelTravel{};
+            continue;
+        }
+        engine::Transform& frame = wheel->transform();
+        t.up = frame.up();
+        t.position = frame.position();
+        engine::WheelHit hit;
+        Vector3 p;
+        if (wheel->GetGroundHit(hit)) {
+            p = hit.point;
+            t.hitGround = true;
+        } else {
+            p = t.position;
+            p.y = Utility::FindCarGroundHeight(p, 0);
+            t.hitGround = false;
+        }
+        const float distance = wheel->suspensionDistance();
+        // A wheel without suspension travel counts as compressed rather than dividing by zero.
+        const float c = distance > 0 ? (-LocalHeight(frame, p) - wheel->radius()) / distance : 0;
+        t.travel = t.hitGround ? c : c * 0.3f + 0.7f;
     }
-    engine::Transform& frame = wheel->transform();
-    t.up = frame.up();
-    t.position = frame.position();
-    engine::WheelHit hit;
-    Vector3 p;
-    if (wheel->GetGroundHit(hit)) {
-        p = hit.point;
-        t.hitGround = true;
-    } else {
-        p = t.position;
-        p.y = Utility::FindCarGroundHeight(p, 0);
-        t.hitGround = false;
-    }
-    const float distance = wheel->suspensionDistance();
-    // A wheel without suspension travel counts as compressed rather than dividing by zero.
-    const float c = distance > 0 ? (-LocalHeight(frame, p) - wheel->radius()) / distance : 0;
-    t.travel = t.hitGround ? c : c * 0.3f + 0.7f;
 }
 
 void AntiCarRollover::AntiRollover(int a, int b) {

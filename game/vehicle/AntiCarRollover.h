@@ -41,8 +41,6 @@ public:
     std::vector<WheelTravel> wheelTravels;
 
 private:
-    // One wheel's travel, its handle looked up by the caller.
-    void UpdateWheelTravel(engine::WheelCollider* wheel, WheelTravel& t);
     void checkTurnOver(engine::Rigidbody& body);
     // The pushes of one pair, from its wheels' travels.
     void Push(engine::Rigidbody& body, const WheelTravel& ta, const WheelTravel& tb) const;

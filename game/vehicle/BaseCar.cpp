@@ -376,12 +376,6 @@ void BaseCar::FixedUpdate() {
     if (GetChassis(chassis)) StepChassis(chassis);
 }
 
-void BaseCar::StepChassis() {
-    UpdateSpeed();
-    UpdateSteerCarDirection();
-    UpdateStableCar();
-}
-
 void BaseCar::StepChassis(const Chassis& chassis) {
     UpdateSpeed(*chassis.body);
     UpdateSteerCarDirection(*chassis.body, chassis.wheels[0], chassis.wheels[1]);

@@ -176,17 +176,21 @@ protected:
     bool GetChassis(Chassis& chassis) const {
         chassis.body = mRigidbody.Get();
         if (!chassis.body) return false;
-        for (int i = 0; i < WheelCount; ++i)
-            if (!(chassis.wheels[i] = Wheel(i))) return false;
+        LookUpWheels(chassis.wheels);
+        for (engine::WheelCollider* w : chassis.wheels)
+            if (!w) return false;
         return true;
+    }
+    // The wheel colliders as their handles resolve now (nullptr for a missing one).
+    void LookUpWheels(engine::WheelCollider* (&wheels)[WheelCount]) const {
+        for (int i = 0; i < WheelCount; ++i) wheels[i] = Wheel(i);
     }
     bool HasChassis() const {
         Chassis chassis;
         return GetChassis(chassis);
     }
     // The chassis' part of a physics step (speed, steering, settling), for a FixedUpdate that
-    // has checked HasChassis() itself.
-    void StepChassis();
+    // has found the chassis itself.
     void StepChassis(const Chassis& chassis);
 
     // EnableMove(false) is in force: x and z held as well.

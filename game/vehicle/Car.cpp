@@ -147,7 +147,7 @@ void Car::FixedUpdate() {
 
 void Car::UpdateSlips() {
     engine::WheelCollider* wheels[WheelCount];
-    for (int i = 0; i < WheelCount; ++i) wheels[i] = Wheel(i);
+    LookUpWheels(wheels);
     UpdateSlips(wheels);
 }
 
@@ -226,7 +226,7 @@ void Car::SetBrakeTorque(float torque) {
 
 void Car::SetMotorTorque(float torque) {
     engine::WheelCollider* wheels[WheelCount];
-    for (int i = 0; i < WheelCount; ++i) wheels[i] = Wheel(i);
+    LookUpWheels(wheels);
     SetMotorTorque(wheels, torque);
 }
 
