@@ -54,6 +54,16 @@ protected:
         return kTravel - Vector3::Distance(p, w.transform().position());
     }
     static float ForwardSpeed(const Cart& c) { return Vector3::Dot(c.body->velocity(), c.body->transform().forward()); }
+    // The end of a chain of `depth` empty objects hung under the cart's body (the body itself for 0).
+    static Transform* ChainUnder(const Cart& cart, int depth) {
+        Transform* t = &cart.body->transform();
+        for (int i = 0; i < depth; ++i) {
+            GameObject* link = GameObject::Create("Link");
+            link->transform().SetParent(t, false);
+            t = &link->transform();
+        }
+        return t;
+    }
 };
 
 TEST_F(Wheels_, RestsWhereTheLoadMeetsTheSpring) {
@@ -303,17 +313,8 @@ TEST_F(Wheels_, AWheelMovedToAnotherCartSkipsThatCartsShellInstead) {
         Cart second = MakeCart(Vector3(10, 0.6f, 0));
         first.body->set_isKinematic(true);
         second.body->set_isKinematic(true);
-        auto holder = [depth](Cart& cart) {
-            Transform* t = &cart.body->transform();
-            for (int i = 0; i < depth; ++i) {
-                GameObject* link = GameObject::Create("Link");
-                link->transform().SetParent(t, false);
-                t = &link->transform();
-            }
-            return t;
-        };
-        Transform* onFirst = holder(first);
-        Transform* onSecond = holder(second);
+        Transform* onFirst = ChainUnder(first, depth);
+        Transform* onSecond = ChainUnder(second, depth);
         WheelCollider* wheel = first.wheels[0];
         wheel->transform().SetParent(onFirst, false);
         wheel->transform().set_position(Vector3(10, 1.8f, 0)); // its ray reaches into the shell
@@ -342,17 +343,8 @@ TEST_F(Wheels_, AWheelFindsItsOwnerAgainAfterEachChangeOfItsParentsOrBodies) {
     second.body->gameObject().set_name("Second");
     first.body->set_isKinematic(true);
     second.body->set_isKinematic(true);
-    auto chain = [](Cart& cart, int depth) {
-        Transform* t = &cart.body->transform();
-        for (int i = 0; i < depth; ++i) {
-            GameObject* link = GameObject::Create("Link");
-            link->transform().SetParent(t, false);
-            t = &link->transform();
-        }
-        return t;
-    };
-    Transform* deepOnFirst = chain(first, 12);
-    Transform* deepOnSecond = chain(second, 5);
+    Transform* deepOnFirst = ChainUnder(first, 12);
+    Transform* deepOnSecond = ChainUnder(second, 5);
     WheelCollider* wheel = first.wheels[0];
     Transform& self = wheel->transform();
     enum Owner { kFirst, kSecond, kNone };
