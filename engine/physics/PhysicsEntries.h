@@ -130,6 +130,13 @@ struct BodyEntry {
     mutable btTransform inertiaOf;
     mutable Quaternion inertiaRotation;
     mutable bool inertiaKept = false;
+
+    // The compound's box at `boxOf` as last worked out (see Rebox(world, body)): a teleport
+    // boxes the body at one transform twice (it is also the interpolation transform), and the
+    // step's pass over the boxes once more. Invalid once the compound is rebuilt.
+    bool boxKept = false;
+    btTransform boxOf;
+    btVector3 boxLo, boxHi;
 };
 
 // Whether two vectors, or transforms, hold the same bits (their unused fourth lanes left out).
@@ -156,5 +163,8 @@ void SyncIfDirty(const BodyEntry& body);
 // keeps it with the transform it came from: while the object stays there, the world's pass
 // over every box hands the broadphase that box again instead of working it out anew.
 void Rebox(btCollisionWorld& world, ColliderEntry& e);
+// Gives the broadphase the body's box as updateSingleAabb does (the same call with the same
+// box), the shape's box at a transform it was last worked out at taken from the body's entry.
+void Rebox(btCollisionWorld& world, BodyEntry& b);
 
 } // namespace engine::detail

@@ -199,7 +199,7 @@ void PhysicsWorld::Impl::Teleport(BodyEntry& b, const Pose& pose) {
     const btTransform object = ToBt(pose);
     b.body->setCenterOfMassTransform(object * b.comOffset);
     b.body->activate(true);
-    if (b.body->isInWorld()) world->updateSingleAabb(b.body.get());
+    if (b.body->isInWorld()) Rebox(*world, b);
     PlaceSatellites(b, object);
     b.lastPose = pose;
 }
@@ -265,6 +265,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     }
     b.body->setCollisionShape(compound.get());
     b.compound = std::move(compound);
+    b.boxKept = false;
     std::erase_if(retired, [&](const auto& c) { return c->owner == &b; });
 
     ApplyMassAndFlags(b);

@@ -71,6 +71,10 @@ protected:
         for (int i = 0; i < m_collisionObjects.size(); ++i) {
             btCollisionObject* o = m_collisionObjects[i];
             if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+            if (o->getUserIndex() == kBodyObject) {
+                Rebox(*this, *static_cast<BodyEntry*>(o->getUserPointer()));
+                continue;
+            }
             if (o->getUserIndex() != kColliderObject) {
                 updateSingleAabb(o);
                 continue;
@@ -201,6 +205,35 @@ void detail::Rebox(btCollisionWorld& world, ColliderEntry& e) {
     if (!e.boxed) return;
     e.boxedAt = o.getWorldTransform();
     world.getBroadphase()->getAabb(o.getBroadphaseHandle(), e.boxMin, e.boxMax);
+}
+
+void detail::Rebox(btCollisionWorld& world, BodyEntry& b) {
+    btRigidBody& o = *b.body;
+    const btCollisionShape& shape = *o.getCollisionShape();
+    const btTransform& at = o.getWorldTransform();
+    if (!b.boxKept || !SameBits(b.boxOf, at)) {
+        shape.getAabb(at, b.boxLo, b.boxHi);
+        b.boxOf = at;
+        b.boxKept = true;
+    }
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    btVector3 lo = b.boxLo - threshold;
+    btVector3 hi = b.boxHi + threshold;
+    if (world.getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !o.isStaticOrKinematicObject()) {
+        // Where the step will take the body; just after a teleport, where it is.
+        const btTransform& next = o.getInterpolationWorldTransform();
+        btVector3 lo2 = b.boxLo, hi2 = b.boxHi;
+        if (!SameBits(next, at)) shape.getAabb(next, lo2, hi2);
+        lo2 -= threshold;
+        hi2 += threshold;
+        lo.setMin(lo2);
+        hi.setMax(hi2);
+    }
+    if (o.isStaticObject() || (hi - lo).length2() < btScalar(1e12))
+        world.getBroadphase()->setAabb(o.getBroadphaseHandle(), lo, hi, world.getDispatcher());
+    else
+        world.updateSingleAabb(&o); // too large: Bullet takes the body out of the simulation
 }
 
 bool detail::SetSameBox(btDbvtBroadphase& broadphase, btDbvtProxy& proxy, const btVector3& lo, const btVector3& hi) {
