@@ -16,6 +16,7 @@
 #include <vector>
 
 namespace engine {
+class GameObject;
 class Rigidbody;
 class Transform;
 } // namespace engine
@@ -47,13 +48,17 @@ constexpr size_t kNoWheelSlot = ~size_t{0};
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    // The collider's object and transform, which it keeps for life: each sync reads the
+    // transform's stamps and the object's layer, and need not read the component for them.
+    const GameObject* gameObject = nullptr;
+    const Transform* transform = nullptr;
     uint64_t order = 0; // when it was enabled: the order of queries' and call-backs' results
 
     // The body it belongs to (nullptr: static), found by walking up the hierarchy; the walk is
-    // repeated only when the chain of parents or the set of bodies changed.
+    // repeated only when some transform's parent or the set of bodies changed.
     BodyEntry* owner = nullptr;
     std::vector<const Transform*> chain; // the collider's transform and its ancestors
-    uint64_t chainAt = 0; // changeCount() when `chain` was last found to be the collider's
+    uint64_t hierarchyAt = 0; // Transform::hierarchyChangeCount() when `chain` was last found
     uint64_t bodiesVersion = 0;
 
     // What the Bullet side was built from. `pose` is the world pose of a static collider, or
@@ -84,6 +89,7 @@ struct ColliderEntry {
 
 struct BodyEntry {
     Rigidbody* rb = nullptr;
+    Transform* transform = nullptr; // rb's, kept for life (see ColliderEntry::transform)
     uint64_t order = 0;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;

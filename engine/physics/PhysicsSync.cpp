@@ -134,13 +134,13 @@ void PhysicsWorld::Impl::Snapshot(ColliderEntry& e) {
 bool PhysicsWorld::Impl::FieldsChanged(const ColliderEntry& e, bool edited) const {
     // Every sync leaves each collider built from its fields as they were then, and the setters
     // count their writes; the layer, a GameObject field, is not counted.
-    if (!edited) return e.layer != e.collider->gameObject().layer();
-    return !(e.collider->geometry() == e.geometry) || e.layer != e.collider->gameObject().layer() ||
+    if (!edited) return e.layer != e.gameObject->layer();
+    return !(e.collider->geometry() == e.geometry) || e.layer != e.gameObject->layer() ||
            e.trigger != e.collider->isTrigger();
 }
 
 void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e, bool rebuild) {
-    const Pose pose = WorldPose(e.collider->transform());
+    const Pose pose = WorldPose(*e.transform);
     e.poseAt = Transform::changeCount();
     const bool rescaled =
         !(pose.scale.x == e.pose.scale.x && pose.scale.y == e.pose.scale.y && pose.scale.z == e.pose.scale.z);
@@ -165,12 +165,12 @@ void PhysicsWorld::Impl::UpdateStatic(ColliderEntry& e, bool rebuild) {
 PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::ResolveOwner(ColliderEntry& e) {
     bool same = e.bodiesVersion == bodiesVersion;
     size_t i = 0;
-    for (const Transform* t = &e.collider->transform(); same && t; t = t->parent(), ++i)
+    for (const Transform* t = e.transform; same && t; t = t->parent(), ++i)
         same = i < e.chain.size() && e.chain[i] == t;
-    e.chainAt = Transform::changeCount();
+    e.hierarchyAt = Transform::hierarchyChangeCount();
     if (same && i == e.chain.size()) return e.owner;
     e.chain.clear();
-    for (const Transform* t = &e.collider->transform(); t; t = t->parent()) e.chain.push_back(t);
+    for (const Transform* t = e.transform; t; t = t->parent()) e.chain.push_back(t);
     e.bodiesVersion = bodiesVersion;
     auto it = bodyIndex.find(e.collider->attachedRigidbody());
     return it == bodyIndex.end() ? nullptr : it->second;
@@ -179,7 +179,7 @@ PhysicsWorld::Impl::BodyEntry* PhysicsWorld::Impl::ResolveOwner(ColliderEntry& e
 // The collider's pose in its owner's object frame, from the local transforms between them
 // (so it does not wobble as the body moves).
 PhysicsWorld::Impl::Pose PhysicsWorld::Impl::RelativePose(const ColliderEntry& e, const BodyEntry& owner) const {
-    const Transform* top = &owner.rb->transform();
+    const Transform* top = owner.transform;
     Pose p{Vector3::zero, Quaternion::identity, owner.syncPose.scale};
     size_t k = 0;
     while (k < e.chain.size() && e.chain[k] != top) ++k;
@@ -280,7 +280,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
 
 bool PhysicsWorld::Impl::LayersAsSynced() const {
     for (const auto& c : colliders)
-        if (c->built && c->layer != c->collider->gameObject().layer()) return false;
+        if (c->built && c->layer != c->gameObject->layer()) return false;
     return true;
 }
 
@@ -297,9 +297,10 @@ void PhysicsWorld::Impl::Sync() {
     // Some transforms moved: a pose read after the latest change of its transform's chain
     // stands (most do while a step's call-backs query between moves of a few objects).
     auto movedSince = [](uint64_t movedAt, uint64_t at) { return at == ~uint64_t{0} || movedAt > at; };
+    const uint64_t hierarchy = Transform::hierarchyChangeCount();
     for (auto& b : bodies) {
-        if (!unmoved && movedSince(b->rb->transform().ChainMovedAt(), b->syncPoseAt)) {
-            b->syncPose = WorldPose(b->rb->transform());
+        if (!unmoved && movedSince(b->transform->ChainMovedAt(), b->syncPoseAt)) {
+            b->syncPose = WorldPose(*b->transform);
             b->syncPoseAt = moves;
         }
         // The Rigidbody's setters count their writes: without one, its fields are as applied.
@@ -307,10 +308,10 @@ void PhysicsWorld::Impl::Sync() {
     }
     for (auto& c : colliders) {
         ColliderEntry& e = *c;
-        // A chain of parents unchanged since it was last checked (no transform in it moved,
-        // which a new parent is) and the same bodies: the same owner.
-        const uint64_t movedAt = unmoved ? 0 : e.collider->transform().ChainMovedAt();
-        const bool sameOwner = e.bodiesVersion == bodiesVersion && (unmoved || movedAt <= e.chainAt);
+        // No parent changed anywhere since the chain was last checked, and the same bodies:
+        // the same owner.
+        const uint64_t movedAt = unmoved ? 0 : e.transform->ChainMovedAt();
+        const bool sameOwner = e.bodiesVersion == bodiesVersion && e.hierarchyAt == hierarchy;
         BodyEntry* owner = sameOwner ? e.owner : ResolveOwner(e);
         if (owner != e.owner) {
             if (e.owner) e.owner->dirty = true;

@@ -374,6 +374,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody* rb) {
     auto entry = std::make_unique<BodyEntry>();
     BodyEntry& b = *entry;
     b.rb = rb;
+    b.transform = &rb->transform();
     b.order = nextOrder++;
     b.compound = std::make_unique<btCompoundShape>();
     b.syncPose = b.lastPose = WorldPose(rb->transform());
@@ -435,6 +436,8 @@ void PhysicsWorld::Impl::AddCollider(Collider* c) {
     if (colliderIndex.count(c)) return;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = c;
+    entry->gameObject = &c->gameObject();
+    entry->transform = &c->transform();
     entry->order = nextOrder++;
     colliderIndex[c] = entry.get();
     colliders.push_back(std::move(entry));
@@ -694,10 +697,13 @@ void PhysicsWorld::Impl::WriteBack(const std::vector<bool>& awake) {
         b.writeTransform = false;
         if (!moved) continue;
         const Pose pose = BodyPose(b);
-        Transform& t = b.rb->transform();
+        Transform& t = *b.transform;
         t.set_position(pose.position);
         t.set_rotation(pose.rotation);
         b.lastPose = WorldPose(t);
+        // What the next sync would read, unless a transform of the chain moves before it.
+        b.syncPose = b.lastPose;
+        b.syncPoseAt = Transform::changeCount();
         // BodyPose made the object's transform from the body's just now.
         if (!b.satellites.empty()) PlaceSatellites(b, b.poseObject);
     }

@@ -166,4 +166,36 @@ TEST_F(Sync_, ASleepingBodyStaysAsleepThroughQueriesUntilItIsMoved) {
     EXPECT_FALSE(crate->IsSleeping());
 }
 
+TEST_F(Sync_, ABodyMovedAfterTheStepWroteItsPoseIsFoundWhereItWasPutAndFallsOnFromThere) {
+    GameObject* dock = GameObject::Create("Dock");
+    Rigidbody* body = Crate(Vector3(0, 8, 0), 1, "Falling");
+    body->transform().SetParent(&dock->transform(), true);
+    Collider* other = Slab("Other", 50, 0);
+    struct Case {
+        const char* what;
+        std::function<void()> move; // after the step that wrote the body's pose
+    };
+    const Case cases[] = {
+        {"left where the step put it", [] {}},
+        {"put higher", [&] { body->transform().set_position(Vector3(0, 12, 0)); }},
+        {"its parent raised", [&] { dock->transform().set_position(dock->transform().position() + Vector3(0, 3, 0)); }},
+        {"put lower with something else moved after it",
+         [&] {
+             body->transform().set_position(Vector3(0, 4, 0));
+             other->transform().set_position(other->transform().position() + Vector3(0, 0.1f, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Steps(1);
+        c.move();
+        const float y = body->transform().position().y;
+        EXPECT_NEAR(TopAt(0), y + 0.5f, 1e-3f);
+        // The next step moves it on from there (a fall of well under a metre).
+        Steps(1);
+        EXPECT_LT(body->transform().position().y, y);
+        EXPECT_GT(body->transform().position().y, y - 0.5f);
+    }
+}
+
 } // namespace
