@@ -95,7 +95,8 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::vector<ColliderEntry*> children; // by compound child index
     std::vector<ColliderEntry*> satellites;
-    // The Bullet body's frame (centre of mass, principal axes) in the object's frame.
+    // The Bullet body's frame (centre of mass, principal axes) in the object's frame (its
+    // changes counted in comVersion, below).
     btTransform comOffset = btTransform::getIdentity();
     btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
     Vector3 autoCenterOfMass;
@@ -126,12 +127,16 @@ struct BodyEntry {
 
     // BodyPose's last answer and what it came from: the game reads a body's pose many times
     // between two moves. Valid while the Bullet transform (moved by the step, a teleport, a
-    // set) and comOffset are bitwise those it was made from; `comInverse` likewise for comOffset.
-    mutable btTransform poseOf, poseOffset, comInverse, comInverseOf;
-    mutable btTransform poseObject; // the object's Bullet transform the answer was made from
+    // set) is bitwise the one it was made from and comOffset has not changed since (the fields
+    // a kept answer reads lie together); `comInverse` likewise for comOffset.
+    uint64_t comVersion = 0; // changes of comOffset
+    mutable uint64_t poseComVersion = 0, comInverseVersion = 0;
+    mutable bool poseKept = false, comInverseKept = false;
     mutable Vector3 posePosition;
     mutable Quaternion poseRotation;
-    mutable bool poseKept = false, comInverseKept = false;
+    mutable btTransform poseOf;
+    mutable btTransform poseObject; // the object's Bullet transform the answer was made from
+    mutable btTransform comInverse;
     // inertiaTensorRotation() as of comOffset `inertiaOf`, likewise.
     mutable btTransform inertiaOf;
     mutable Quaternion inertiaRotation;

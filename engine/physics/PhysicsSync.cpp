@@ -255,6 +255,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyEntry& b) {
     b.hasCenterOfMass = rb.hasCenterOfMass_;
     b.centerOfMass = rb.centerOfMass_;
     b.comOffset = btTransform(principal.getBasis(), b.hasCenterOfMass ? ToBt(rb.centerOfMass_) : principal.getOrigin());
+    ++b.comVersion;
 
     auto compound = std::make_unique<btCompoundShape>();
     const btTransform toBody = b.comOffset.inverse();

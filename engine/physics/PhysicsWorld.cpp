@@ -132,9 +132,9 @@ Pose detail::WorldPose(const Transform& t) {
 }
 
 const btTransform& detail::ComInverse(const BodyEntry& b) {
-    if (!b.comInverseKept || !SameBits(b.comInverseOf, b.comOffset)) {
+    if (!b.comInverseKept || b.comInverseVersion != b.comVersion) {
         b.comInverse = b.comOffset.inverse();
-        b.comInverseOf = b.comOffset;
+        b.comInverseVersion = b.comVersion;
         b.comInverseKept = true;
     }
     return b.comInverse;
@@ -142,12 +142,12 @@ const btTransform& detail::ComInverse(const BodyEntry& b) {
 
 Pose detail::BodyPose(const BodyEntry& b) {
     const btTransform& world = b.body->getWorldTransform();
-    if (!b.poseKept || !SameBits(b.poseOf, world) || !SameBits(b.poseOffset, b.comOffset)) {
+    if (!b.poseKept || b.poseComVersion != b.comVersion || !SameBits(b.poseOf, world)) {
         b.poseObject = world * ComInverse(b);
         b.posePosition = FromBt(b.poseObject.getOrigin());
         b.poseRotation = FromBt(b.poseObject.getRotation()).normalized();
         b.poseOf = world;
-        b.poseOffset = b.comOffset;
+        b.poseComVersion = b.comVersion;
         b.poseKept = true;
     }
     return Pose{b.posePosition, b.poseRotation, b.lastPose.scale};
