@@ -88,54 +88,58 @@ struct ColliderEntry {
 };
 
 struct BodyEntry {
+    // First the fields each step's passes over the bodies read (the sync, the moves, the
+    // damping, the wheels, the write-back): they share the entry's first lines.
     Rigidbody* rb = nullptr;
     Transform* transform = nullptr; // rb's, kept for life (see ColliderEntry::transform)
-    uint64_t order = 0;
-    std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
-    std::vector<ColliderEntry*> children; // by compound child index
-    std::vector<ColliderEntry*> satellites;
-    // The Bullet body's frame (centre of mass, principal axes) in the object's frame (its
-    // changes counted in comVersion, below).
-    btTransform comOffset = btTransform::getIdentity();
-    btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
-    Vector3 autoCenterOfMass;
-    Pose lastPose;     // the object's pose when the body and the transform last agreed
-    Pose syncPose;     // the object's pose during the current sync
-    uint64_t syncPoseAt = ~uint64_t{0}; // Transform::changeCount() when syncPose was read; none yet
     bool dirty = true; // colliders or centre of mass changed: rebuild at the next sync
-
-    // Settings as last given to Bullet.
-    float mass = -1;
-    bool kinematic = false;
-    bool useGravity = true;
-    int constraints = -1;
-    float maxAngularVelocity = 7;
-    bool hasCenterOfMass = false;
-    Vector3 centerOfMass;
-    float dampingDt = -1, drag = -1, angularDrag = -1;
+    bool kinematic = false; // as last given to Bullet, like the settings below
+    // MovePosition / MoveRotation for the next step (moveTo, turnTo below).
+    bool movePosition = false, moveRotation = false;
+    bool writeTransform = false; // moved by a Move*: its transform follows after the step
     int wheels = 0;
     size_t wheelSlot = kNoWheelSlot; // its place among the bodies with wheels, during StepWheels
-
-    // MovePosition / MoveRotation for the next step.
-    bool movePosition = false, moveRotation = false;
-    Vector3 moveTo;
-    Quaternion turnTo;
-    bool writeTransform = false; // moved by a Move*: its transform follows after the step
-
-    btVector3 stepStartVelocity{0, 0, 0};
+    float maxAngularVelocity = 7;
+    float dampingDt = -1, drag = -1, angularDrag = -1;
+    uint64_t syncPoseAt = ~uint64_t{0}; // Transform::changeCount() when syncPose was read; none yet
 
     // BodyPose's last answer and what it came from: the game reads a body's pose many times
     // between two moves. Valid while the Bullet transform (moved by the step, a teleport, a
     // set) is bitwise the one it was made from and comOffset has not changed since (the fields
-    // a kept answer reads lie together); `comInverse` likewise for comOffset.
+    // a kept answer reads lie together, lastPose's scale with them); `comInverse` likewise.
     uint64_t comVersion = 0; // changes of comOffset
     mutable uint64_t poseComVersion = 0, comInverseVersion = 0;
     mutable bool poseKept = false, comInverseKept = false;
     mutable Vector3 posePosition;
     mutable Quaternion poseRotation;
+    Pose lastPose; // the object's pose when the body and the transform last agreed
     mutable btTransform poseOf;
-    mutable btTransform poseObject; // the object's Bullet transform the answer was made from
+    Pose syncPose; // the object's pose during the current sync
+
+    uint64_t order = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderEntry*> children; // by compound child index
+    std::vector<ColliderEntry*> satellites;
+    // The Bullet body's frame (centre of mass, principal axes) in the object's frame (its
+    // changes counted in comVersion).
+    btTransform comOffset = btTransform::getIdentity();
+    btVector3 inertiaPerKg{0.1f, 0.1f, 0.1f};
+    Vector3 autoCenterOfMass;
+
+    // Settings as last given to Bullet.
+    float mass = -1;
+    bool useGravity = true;
+    int constraints = -1;
+    bool hasCenterOfMass = false;
+    Vector3 centerOfMass;
+
+    Vector3 moveTo;
+    Quaternion turnTo;
+
+    btVector3 stepStartVelocity{0, 0, 0};
+
+    mutable btTransform poseObject; // the object's Bullet transform BodyPose's answer was made from
     mutable btTransform comInverse;
     // inertiaTensorRotation() as of comOffset `inertiaOf`, likewise.
     mutable btTransform inertiaOf;
