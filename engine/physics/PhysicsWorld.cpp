@@ -217,8 +217,9 @@ void detail::Rebox(btCollisionWorld& world, BodyEntry& b) {
         b.boxKept = true;
     }
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    btVector3 lo = b.boxLo - threshold;
-    btVector3 hi = b.boxHi + threshold;
+    btVector3 lo = b.boxLo, hi = b.boxHi;
+    lo -= threshold;
+    hi += threshold;
     if (world.getDispatchInfo().m_useContinuous && o.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
         !o.isStaticOrKinematicObject()) {
         // Where the step will take the body; just after a teleport, where it is.
