@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -90,7 +91,8 @@ int MeshRayCache::TagOf(btCollisionShape& shape) {
 
 bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
     tag_ = 0;
-    leaves_.clear();
+    count_ = 0;
+    many_.clear();
     btOptimizedBvh* bvh = mesh.getOptimizedBvh();
     if (!bvh || !bvh->isQuantized() || !mesh.getMeshInterface()) return false;
     const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
@@ -112,18 +114,18 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         }
         const int node = i++;
         if (!meets) continue;
-        if (leaves_.size() == kMostLeaves) {
-            leaves_.clear();
+        if (many_.size() == kMostLeaves) {
+            many_.clear();
             return false;
         }
         auto [kept, fresh] = table.byNode.try_emplace(node, nullptr);
         if (!fresh) {
-            leaves_.push_back(kept->second);
+            many_.push_back(kept->second);
             continue;
         }
         Leaf& leaf = table.leaves.emplace_back();
         kept->second = &leaf;
-        leaves_.push_back(&leaf);
+        many_.push_back(&leaf);
         for (int k = 0; k < 3; ++k) {
             leaf.lo[k] = n.m_quantizedAabbMin[k];
             leaf.hi[k] = n.m_quantizedAabbMax[k];
@@ -140,8 +142,12 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         leaf.tolerance = leaf.normal.length2();
         leaf.tolerance *= btScalar(-0.0001);
     }
-    lo_ = lo;
-    hi_ = hi;
+    count_ = static_cast<uint32_t>(many_.size());
+    if (count_ <= kFew) std::copy(many_.begin(), many_.end(), few_);
+    for (int k = 0; k < 3; ++k) {
+        lo_[k] = lo[k];
+        hi_[k] = hi[k];
+    }
     tag_ = tag;
     return true;
 }
@@ -199,7 +205,7 @@ void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback
     const btOptimizedBvh& bvh = *mesh.getOptimizedBvh();
     bvh.quantizeWithClamp(qlo, rayLo, 0);
     bvh.quantizeWithClamp(qhi, rayHi, 1);
-    for (const MeshRayCache::Leaf* leaf : caches_[use].leaves_) {
+    for (const MeshRayCache::Leaf* leaf : caches_[use]) {
         if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf->lo, leaf->hi)) continue;
         btScalar param = 1;
         if (!btRayAabb2(from, dir, sign, leaf->bounds, param, 0, lambdaMax)) continue;

@@ -33,8 +33,8 @@ class alignas(64) MeshRayCache {
 public:
     // Whether the list is this shape's and its box holds the box from lo to hi.
     bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
-        return tag_ != 0 && tag_ == tag && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
-               hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+        return tag_ != 0 && tag_ == tag && lo_[0] <= lo.x() && lo_[1] <= lo.y() && lo_[2] <= lo.z() &&
+               hi.x() <= hi_[0] && hi.y() <= hi_[1] && hi.z() <= hi_[2];
     }
 
     // A shape's tag for the caches (set on first sight in its user index).
@@ -77,9 +77,17 @@ private:
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
     static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
 
+    // The kept leaves, into table_, in the tree's order: a few on this first line (the ground
+    // under a wheel is often one or two big triangles), more in `many_`.
+    const Leaf* const* begin() const { return count_ <= kFew ? few_ : many_.data(); }
+    const Leaf* const* end() const { return begin() + count_; }
+
+    static constexpr uint32_t kFew = 4;
     int tag_ = 0; // none
-    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
-    std::vector<const Leaf*> leaves_; // into table_, in the tree's order
+    uint32_t count_ = 0;
+    btScalar lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
+    const Leaf* few_[kFew] = {};
+    std::vector<const Leaf*> many_;
     std::shared_ptr<Table> table_;
 };
 

@@ -266,6 +266,34 @@ TEST(MeshRayCache_, CachesSharingAMeshsLeavesMatchBullet) {
     }
 }
 
+TEST(MeshRayCache_, GroundsOfBigAndSmallTrianglesMatchBullet) {
+    // Bumpy grounds whose squares are about as wide as a cache's box, or wider: as the wheel
+    // moves, its box holds anything from two triangles to a dozen, and a cache filled anew
+    // goes from a short list to a long one and back.
+    for (float cell : {3.f, 5.f, 9.f}) {
+        constexpr int cells = 10;
+        Mesh mesh;
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> height(-0.5f, 0.5f);
+        auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * cell; };
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) mesh.vertices.insert(mesh.vertices.end(), {at(i), height(rng), at(j)});
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+                mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+            }
+        mesh.Build();
+        MeshRayCaches cache;
+        Drive drive(41);
+        btVector3 from, to;
+        for (int n = 0; n < 20000; ++n) {
+            drive.Next(from, to, cells * cell / 2 + 1);
+            ASSERT_TRUE(SameAsBullet(mesh, cache, from, to)) << cell << " m squares, ray " << n;
+        }
+    }
+}
+
 TEST(MeshRayCache_, AGroundWithMoreLeavesThanOneTableHoldsMatchesBullet) {
     // Rays straight down over every cell of a grid with more triangles than a mesh's shared
     // table keeps, twice over (by then the caches point into more than one table).
