@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAabbUtil2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +41,19 @@ void ReadTriangle(const btStridingMeshInterface& mesh, int part, int triangle, b
 
 } // namespace
 
+std::shared_ptr<MeshRayCache::Table> MeshRayCache::TableOf(int tag) {
+    // Weak: a table goes with the last cache that points into it (a mesh replaced takes a new tag).
+    static std::unordered_map<int, std::weak_ptr<Table>> tables;
+    std::weak_ptr<Table>& kept = tables[tag];
+    std::shared_ptr<Table> table = kept.lock();
+    if (table && table->leaves.size() < kMostShared) return table;
+    std::erase_if(tables, [](const auto& entry) { return entry.second.expired(); });
+    table = std::make_shared<Table>();
+    table->tag = tag;
+    tables[tag] = table;
+    return table;
+}
+
 int MeshRayCache::TagOf(btCollisionShape& shape) {
     if (shape.getUserIndex() <= 0) {
         gNextTag = gNextTag == std::numeric_limits<int>::max() ? 1 : gNextTag + 1;
@@ -77,7 +91,8 @@ int MeshRayCache::TagOf(btCollisionShape& shape) {
 
 bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi) {
     tag_ = 0;
-    leaves_.clear();
+    count_ = 0;
+    many_.clear();
     btOptimizedBvh* bvh = mesh.getOptimizedBvh();
     if (!bvh || !bvh->isQuantized() || !mesh.getMeshInterface()) return false;
     const QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
@@ -86,6 +101,9 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
     bvh->quantizeWithClamp(qlo, lo, 0);
     bvh->quantizeWithClamp(qhi, hi, 1);
     // The tree's own order: a stackless walk over the node array, by the quantized boxes.
+    const int tag = TagOf(mesh);
+    if (!table_ || table_->tag != tag || table_->leaves.size() >= kMostShared) table_ = TableOf(tag);
+    Table& table = *table_;
     const int end = nodes[0].isLeafNode() ? 1 : nodes[0].getEscapeIndex();
     for (int i = 0; i < end;) {
         const btQuantizedBvhNode& n = nodes[i];
@@ -94,13 +112,20 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
             i += meets ? 1 : n.getEscapeIndex();
             continue;
         }
-        ++i;
+        const int node = i++;
         if (!meets) continue;
-        if (leaves_.size() == kMostLeaves) {
-            leaves_.clear();
+        if (many_.size() == kMostLeaves) {
+            many_.clear();
             return false;
         }
-        Leaf& leaf = leaves_.emplace_back();
+        auto [kept, fresh] = table.byNode.try_emplace(node, nullptr);
+        if (!fresh) {
+            many_.push_back(kept->second);
+            continue;
+        }
+        Leaf& leaf = table.leaves.emplace_back();
+        kept->second = &leaf;
+        many_.push_back(&leaf);
         for (int k = 0; k < 3; ++k) {
             leaf.lo[k] = n.m_quantizedAabbMin[k];
             leaf.hi[k] = n.m_quantizedAabbMax[k];
@@ -117,9 +142,13 @@ bool MeshRayCache::Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const
         leaf.tolerance = leaf.normal.length2();
         leaf.tolerance *= btScalar(-0.0001);
     }
-    lo_ = lo;
-    hi_ = hi;
-    tag_ = TagOf(mesh);
+    count_ = static_cast<uint32_t>(many_.size());
+    if (count_ <= kFew) std::copy(many_.begin(), many_.end(), few_);
+    for (int k = 0; k < 3; ++k) {
+        lo_[k] = lo[k];
+        hi_[k] = hi[k];
+    }
+    tag_ = tag;
     return true;
 }
 
@@ -176,11 +205,11 @@ void MeshRayCaches::Cast(btBvhTriangleMeshShape& mesh, btTriangleRaycastCallback
     const btOptimizedBvh& bvh = *mesh.getOptimizedBvh();
     bvh.quantizeWithClamp(qlo, rayLo, 0);
     bvh.quantizeWithClamp(qhi, rayHi, 1);
-    for (const MeshRayCache::Leaf& leaf : caches_[use].leaves_) {
-        if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf.lo, leaf.hi)) continue;
+    for (const MeshRayCache::Leaf* leaf : caches_[use]) {
+        if (!testQuantizedAabbAgainstQuantizedAabb(qlo, qhi, leaf->lo, leaf->hi)) continue;
         btScalar param = 1;
-        if (!btRayAabb2(from, dir, sign, leaf.bounds, param, 0, lambdaMax)) continue;
-        MeshRayCache::Hit(leaf, callback);
+        if (!btRayAabb2(from, dir, sign, leaf->bounds, param, 0, lambdaMax)) continue;
+        MeshRayCache::Hit(*leaf, callback);
     }
 }
 

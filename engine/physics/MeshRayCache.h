@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace engine::detail {
@@ -22,14 +25,16 @@ namespace engine::detail {
 // any edit, scale included, builds a new one). Each triangle gets
 // btTriangleRaycastCallback::processTriangle's own arithmetic, with what depends only on the
 // triangle worked out once (a subclass's processTriangle is not called; its reportHit is).
-// On a cache line of its own: what a ray asks of it first (Holds, then where the leaves are)
-// is then one line.
+// The leaves themselves are kept once per mesh, in a table every cache of that mesh points
+// into: the four wheels of a car, and the cars near each other, read one copy of the road's
+// triangles instead of one each. A cache starts on a cache line of its own: what a ray asks of
+// it first (Holds, then where the leaves are) is then one line.
 class alignas(64) MeshRayCache {
 public:
     // Whether the list is this shape's and its box holds the box from lo to hi.
     bool Holds(int tag, const btVector3& lo, const btVector3& hi) const {
-        return tag_ != 0 && tag_ == tag && lo_.x() <= lo.x() && lo_.y() <= lo.y() && lo_.z() <= lo.z() &&
-               hi.x() <= hi_.x() && hi.y() <= hi_.y() && hi.z() <= hi_.z();
+        return tag_ != 0 && tag_ == tag && lo_[0] <= lo.x() && lo_[1] <= lo.y() && lo_[2] <= lo.z() &&
+               hi.x() <= hi_[0] && hi.y() <= hi_[1] && hi.z() <= hi_[2];
     }
 
     // A shape's tag for the caches (set on first sight in its user index).
@@ -39,6 +44,9 @@ public:
     // leaves a list keeps.
     static constexpr btScalar kRoom = 2;
     static constexpr size_t kMostLeaves = 512;
+    // How many leaves a mesh's shared table holds before the next fill starts a fresh one (the
+    // old one lives on while a cache still points into it).
+    static constexpr size_t kMostShared = 16384;
 
 private:
     // Two cache lines, in the order a ray reads them: every kept leaf's first (its boxes and
@@ -55,13 +63,32 @@ private:
         btVector3 corners[3]; // scaled, as the walk hands them on
     };
     static_assert(sizeof(Leaf) == 128);
+    // The leaves of one mesh (its tag) that some cache has kept, each once, by its node's place
+    // in the tree; a leaf never moves once made (a deque), so caches keep pointers to it.
+    struct Table {
+        int tag = 0;
+        std::deque<Leaf> leaves;
+        std::unordered_map<int, const Leaf*> byNode;
+    };
+    // The mesh's table, shared with every cache that uses it (a new one when it has none or
+    // the one it has is full).
+    static std::shared_ptr<Table> TableOf(int tag);
     friend class MeshRayCaches;
     bool Fill(btBvhTriangleMeshShape& mesh, const btVector3& lo, const btVector3& hi);
     static void Hit(const Leaf& leaf, btTriangleRaycastCallback& callback);
 
+    // The kept leaves, into table_, in the tree's order: a few on this first line (the ground
+    // under a wheel is often one or two big triangles), more in `many_`.
+    const Leaf* const* begin() const { return count_ <= kFew ? few_ : many_.data(); }
+    const Leaf* const* end() const { return begin() + count_; }
+
+    static constexpr uint32_t kFew = 4;
     int tag_ = 0; // none
-    btVector3 lo_{0, 0, 0}, hi_{0, 0, 0};
-    std::vector<Leaf> leaves_;
+    uint32_t count_ = 0;
+    btScalar lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
+    const Leaf* few_[kFew] = {};
+    std::vector<const Leaf*> many_;
+    std::shared_ptr<Table> table_;
 };
 
 // A few caches for the rays of one caster (a wheel's, or the queries'): a ray goes through the

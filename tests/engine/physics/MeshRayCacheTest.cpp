@@ -234,6 +234,93 @@ TEST(MeshRayCache_, AReplacedMeshIsReadAgain) {
     }
 }
 
+TEST(MeshRayCache_, CachesSharingAMeshsLeavesMatchBullet) {
+    // Every cache of a mesh points into one copy of its leaves: the four wheels of a few cars
+    // over the same ground, each with caches of its own, in turn, each ray as Bullet's walk
+    // answers it; the ground rebuilt now and then at other heights while the caches still
+    // point into the old one's leaves.
+    struct Case {
+        const char* ground;
+        Mesh (*make)();
+        float reach;
+    };
+    const Case cases[] = {{"flat road", FlatRoad, 60}, {"bumpy grid", BumpyGrid, kCells * kCell / 2 + 3}};
+    const btVector3 wheelAt[] = {{-0.8f, 0, 1.3f}, {0.8f, 0, 1.3f}, {-0.8f, 0, -1.3f}, {0.8f, 0, -1.3f}};
+    for (const Case& c : cases) {
+        Mesh mesh = c.make();
+        std::vector<Drive> cars;
+        std::vector<MeshRayCaches> wheels(3 * 4);
+        for (unsigned i = 0; i < 3; ++i) cars.emplace_back(300 + i);
+        btVector3 from, to;
+        for (int n = 0; n < 20000; ++n) {
+            if (n % 5000 == 4999) {
+                for (size_t i = 1; i < mesh.vertices.size(); i += 3) mesh.vertices[i] += 0.25f;
+                mesh.Build();
+            }
+            const size_t car = n % cars.size();
+            cars[car].Next(from, to, c.reach);
+            for (size_t w = 0; w < 4; ++w)
+                ASSERT_TRUE(SameAsBullet(mesh, wheels[car * 4 + w], from + wheelAt[w], to + wheelAt[w]))
+                    << c.ground << ", ray " << n << ", wheel " << w;
+        }
+    }
+}
+
+TEST(MeshRayCache_, GroundsOfBigAndSmallTrianglesMatchBullet) {
+    // Bumpy grounds whose squares are about as wide as a cache's box, or wider: as the wheel
+    // moves, its box holds anything from two triangles to a dozen, and a cache filled anew
+    // goes from a short list to a long one and back.
+    for (float cell : {3.f, 5.f, 9.f}) {
+        constexpr int cells = 10;
+        Mesh mesh;
+        std::mt19937 rng(9);
+        std::uniform_real_distribution<float> height(-0.5f, 0.5f);
+        auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * cell; };
+        for (int j = 0; j <= cells; ++j)
+            for (int i = 0; i <= cells; ++i) mesh.vertices.insert(mesh.vertices.end(), {at(i), height(rng), at(j)});
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+                mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+            }
+        mesh.Build();
+        MeshRayCaches cache;
+        Drive drive(41);
+        btVector3 from, to;
+        for (int n = 0; n < 20000; ++n) {
+            drive.Next(from, to, cells * cell / 2 + 1);
+            ASSERT_TRUE(SameAsBullet(mesh, cache, from, to)) << cell << " m squares, ray " << n;
+        }
+    }
+}
+
+TEST(MeshRayCache_, AGroundWithMoreLeavesThanOneTableHoldsMatchesBullet) {
+    // Rays straight down over every cell of a grid with more triangles than a mesh's shared
+    // table keeps, twice over (by then the caches point into more than one table).
+    constexpr int cells = 96;
+    static_assert(2 * cells * cells > MeshRayCache::kMostShared);
+    Mesh mesh;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> height(-0.5f, 0.5f);
+    auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * kCell; };
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) mesh.vertices.insert(mesh.vertices.end(), {at(i), height(rng), at(j)});
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
+            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+        }
+    mesh.Build();
+    MeshRayCaches left, right;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i) {
+                const float x = at(i) + 0.3f * kCell, z = at(j) + 0.6f * kCell;
+                ASSERT_TRUE(SameAsBullet(mesh, left, btVector3(x, 1, z), btVector3(x, -1, z))) << i << ", " << j;
+                ASSERT_TRUE(SameAsBullet(mesh, right, btVector3(-x, 1, z), btVector3(-x, -1, z))) << i << ", " << j;
+            }
+}
+
 // ---- Wheels on a mesh road that changes -------------------------------------------------------
 
 class MeshRoadWheel_ : public PhysicsTest {
