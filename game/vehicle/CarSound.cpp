@@ -89,7 +89,7 @@ void CarSound::CreatePlainSources() {
     skidVolume = 0.6f;
     wheelAudioSource = CreateSource(ClipByName(car ? car->mWheelConfig.Skid : std::string()), true, true);
     wheelAudioSource->set_volume(0);
-    wheelSkidVolume.assign(curSidewaySlips ? curSidewaySlips->size() : 4, 0.0f);
+    wheelSkidVolume.fill(0.0f);
 
     crashAudioSource = CreateTableSource(CrashSoundIndex, false, false);
     crashSoundFactor = crashAudioSource->volume() / 30.0f;

@@ -80,7 +80,9 @@ public:
     // The car's CurForwardSlips and CurSidewaySlips.
     std::shared_ptr<const std::array<float, 4>> curSidewaySlips;
     std::shared_ptr<const std::array<float, 4>> curForwardSlips;
-    std::vector<float> wheelSkidVolume;
+    // Each wheel's share of the squeal, fading once the wheel grips (kept in the object: it is
+    // read every frame).
+    std::array<float, 4> wheelSkidVolume{};
     std::optional<SoundSynthesis> EngineSoundSynthesis;
 
     CarSoundData carSoundData;
