@@ -6,9 +6,9 @@
 namespace engine {
 
 // What an AudioSource's owner may change every frame: its volume and pitch. They live apart
-// from the source, in a table the audio system owns where sources made one after another (a
-// car makes its dozen together) sit side by side, so a frame that sets a car's sources and the
-// mixer that reads them touch a line or two of that table rather than one line per source.
+// from the source, in a table the audio system owns where sources made one after another sit
+// side by side, so a script that sets the dozen sources it made together, and the mixer that
+// reads them, touch a line or two of that table each frame rather than one line per source.
 class AudioControls {
 public:
     float volume() const { return volume_; }
