@@ -11,7 +11,9 @@
 
 namespace engine {
 
-AudioSource::AudioSource() { main_.id = Audio::NewVoiceId(); }
+AudioSource::AudioSource() : controls_(AudioControls::Acquire(id())) { main_.id = Audio::NewVoiceId(); }
+
+AudioSource::~AudioSource() { AudioControls::Release(controls_); }
 
 void AudioSource::set_clip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
@@ -20,7 +22,6 @@ void AudioSource::set_clip(std::shared_ptr<AudioClip> clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::set_volume(float v) { volume_ = std::clamp(v, 0.0f, 1.0f); }
 void AudioSource::set_spatialBlend(float b) { spatialBlend_ = std::clamp(b, 0.0f, 1.0f); }
 
 void AudioSource::set_time(float seconds) {
@@ -81,7 +82,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
 
 void AudioSource::Awake() {
     // Files set the fields directly.
-    set_volume(volume_);
+    set_volume(volume());
     set_spatialBlend(spatialBlend_);
 }
 
@@ -105,7 +106,7 @@ void AudioSource::Advance(Voice& v, double delta, bool loop) const {
         v.time = 0;
         return;
     }
-    v.time += delta * pitch_;
+    v.time += delta * controls_->pitch();
     if (loop) {
         v.time = std::fmod(v.time, length);
         if (v.time < 0) v.time += length;
@@ -140,8 +141,8 @@ void AudioSource::MixBusy(double unscaledDelta, bool listenerPaused, float liste
         return;
     }
     VoiceParams params;
-    params.volume = mute_ ? 0.0f : std::clamp(volume_, 0.0f, 1.0f) * listenerVolume;
-    params.pitch = pitch_;
+    params.volume = mute_ ? 0.0f : std::clamp(controls_->volume(), 0.0f, 1.0f) * listenerVolume;
+    params.pitch = controls_->pitch();
     params.paused = paused;
     params.spatialBlend = std::clamp(spatialBlend_, 0.0f, 1.0f);
     params.minDistance = minDistance;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioControls.h"
 #include "engine/core/Component.h"
 
 #include <memory>
@@ -16,14 +17,18 @@ namespace engine {
 class AudioSource : public Component {
 public:
     AudioSource();
+    ~AudioSource() override;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
     // A new clip stops the old one.
     void set_clip(std::shared_ptr<AudioClip> clip);
-    float volume() const { return volume_; }
-    void set_volume(float v); // clamped to 0..1
-    float pitch() const { return pitch_; }
-    void set_pitch(float p) { pitch_ = p; }
+    float volume() const { return controls_->volume(); }
+    void set_volume(float v) { controls_->set_volume(v); } // clamped to 0..1
+    float pitch() const { return controls_->pitch(); }
+    void set_pitch(float p) { controls_->set_pitch(p); }
+    // The volume and pitch by themselves, for an owner that sets them every frame: the same
+    // values as above, reached without reading the source.
+    AudioControls& controls() { return *controls_; }
     bool loop() const { return loop_; }
     void set_loop(bool on) { loop_ = on; }
     // 0: 2D, 1: 3D; clamped to 0..1.
@@ -89,10 +94,12 @@ private:
     void ForgetBackend();
     void StopOnBackend();
 
-    // Editor fields.
+    // Files set the volume as it stands; Awake clamps it.
+    void LoadVolume(float v) { controls_->volume_ = v; }
+
+    // Editor fields (with the volume and pitch in controls_).
     std::shared_ptr<AudioClip> clip_;
-    float volume_ = 1;
-    float pitch_ = 1;
+    AudioControls* controls_;
     bool loop_ = false;
     float spatialBlend_ = 0;
     bool mute_ = false;

@@ -158,13 +158,7 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
         GameObject* go = objects_[i].get();
         if (!go) continue;
         const auto listed = static_cast<uint8_t>(bit << kListedShift);
-        if (!(passSkips_[i] & listed)) {
-            std::vector<Component*>& list = callLists_[i].of[static_cast<int>(call)];
-            list.clear();
-            for (const auto& c : go->components_)
-                if (c && !c->KeepsDefault(call) && c->enabled_) list.push_back(c.get());
-            passSkips_[i] |= listed;
-        }
+        if (!(passSkips_[i] & listed)) ListCalls(i, *go);
         bool nothingToCall = true, visitedAll = true;
         // By index: a step may add objects, which moves the lists.
         for (size_t k = 0; k < callLists_[i].of[static_cast<int>(call)].size(); ++k) {
@@ -195,6 +189,20 @@ void World::ForEachLiveComponent(const char* stepName, bool needStarted, Compone
         }
     }
     --passDepth_;
+}
+
+void World::ListCalls(size_t slot, const GameObject& go) {
+    const uint8_t skips = passSkips_[slot];
+    auto unlisted = [&](int call) { return !(skips & (1u << (call + kListedShift))); };
+    CallLists& lists = callLists_[slot];
+    for (int call = 0; call < 3; ++call)
+        if (unlisted(call)) lists.of[call].clear();
+    for (const auto& c : go.components_) {
+        if (!c || !c->enabled_) continue;
+        for (int call = 0; call < 3; ++call)
+            if (unlisted(call) && !c->KeepsDefault(static_cast<Component::FrameCall>(call))) lists.of[call].push_back(c.get());
+    }
+    passSkips_[slot] = static_cast<uint8_t>(skips | (0x7u << kListedShift));
 }
 
 void World::RunStarts() {

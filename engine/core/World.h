@@ -103,6 +103,9 @@ private:
         std::vector<Component*> of[3];
     };
     std::vector<CallLists> callLists_;
+    // Lists the slot's components for every call whose list is not valid: one walk over a newly
+    // seen object's components serves the three passes that each come to it in turn.
+    void ListCalls(size_t slot, const GameObject& go);
     // Per FrameCall, one bit per slot: set while the slot is awake and that pass may not pass it
     // by (passSkips_ as a bitmap, kept with it by SyncLive), so that a pass finds its few objects
     // among thousands a word of 64 slots at a time.

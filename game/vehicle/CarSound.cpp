@@ -89,7 +89,7 @@ void CarSound::CreatePlainSources() {
     skidVolume = 0.6f;
     wheelAudioSource = CreateSource(ClipByName(car ? car->mWheelConfig.Skid : std::string()), true, true);
     wheelAudioSource->set_volume(0);
-    wheelSkidVolume.assign(curSidewaySlips ? curSidewaySlips->size() : 4, 0.0f);
+    wheelSkidVolume.fill(0.0f);
 
     crashAudioSource = CreateTableSource(CrashSoundIndex, false, false);
     crashSoundFactor = crashAudioSource->volume() / 30.0f;
@@ -128,8 +128,20 @@ void CarSound::CreateEngineSources() {
     currentRPMRate = 0;
 }
 
+Car* CarSound::ResolveCar() {
+    if (resolvedAsOf != engine::Object::invalidationCount()) {
+        resolvedAsOf = engine::Object::invalidationCount();
+        resolvedCar = nullptr;
+    }
+    if (!resolvedCar || resolvedCarId != MyCar.id()) {
+        resolvedCar = MyCar.Get();
+        resolvedCarId = MyCar.id();
+    }
+    return resolvedCar;
+}
+
 void CarSound::Update() {
-    Car* car = MyCar.Get();
+    Car* car = ResolveCar();
     if (!sourcesMade || !car) return;
     const float dt = engine::Time::deltaTime();
     const float rpm = static_cast<float>(car->GetDisplayCurrentEngineRPM());
@@ -143,7 +155,7 @@ void CarSound::Update() {
 void CarSound::UpdateTurbo(const Car& car, float rpm) {
     const float x = car.MaxNormalRPM > 0 ? rpm / car.MaxNormalRPM : 0.0f;
     const std::vector<float>& tp = carSoundData.turboParams;
-    engine::AudioSource& turbo = *TurboAudioSource;
+    engine::AudioControls& turbo = Controls(TurboSource, TurboAudioSource);
     turbo.set_volume(carEngineSoundControl * (At(tp, 0) + x * accelVolumeControl * At(tp, 1)));
     turbo.set_pitch(At(tp, 2) + x * accelVolumeControl * At(tp, 3));
 }
@@ -167,11 +179,11 @@ void CarSound::UpdateEngine(float rpm, float dt) {
     const std::vector<float>& volumes = EngineSoundSynthesis->SoundSamplesVolumes();
     const std::vector<float>& pitches = EngineSoundSynthesis->SoundSamplesPitchs();
     for (int i = 0; i < EngineSoundCount; ++i) {
-        engine::AudioSource& sound = *NewEngineSound[i];
+        engine::AudioControls& sound = Controls(static_cast<FrameSource>(EngineSource0 + i), NewEngineSound[i]);
         sound.set_volume(v * volumes[i] * carEngineSoundControl);
         sound.set_pitch(pitch * pitches[i]);
     }
-    OverMaxEngineSound->set_volume(
+    Controls(OverMaxSource, OverMaxEngineSound).set_volume(
         rpm > MaxNormalRPM ? std::min((rpm - MaxNormalRPM) / 200.0f, 1.0f) * carEngineSoundControl : 0.0f);
 }
 
@@ -185,7 +197,7 @@ void CarSound::UpdateSkid(const Car& car, float dt) {
     }
     volume *= skidVolume;
     if (car.Brake) volume += std::min(car.SpeedForward / 10.0f, 1.0f);
-    wheelAudioSource->set_volume(volume);
+    Controls(WheelSource, wheelAudioSource).set_volume(volume);
 }
 
 void CarSound::UpdateTurboLeak(const Car& car, float dt) {

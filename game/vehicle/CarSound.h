@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,6 +50,16 @@ private:
     bool sourcesMade = false;
     // Shut down: no sound plays again; sources made later (on the first frame) start disabled.
     bool shutDown = false;
+    // The car as its handle last resolved, kept while no object has been destroyed since
+    // (Object::invalidationCount() stays at `resolvedAsOf`) and the handle is the same.
+    std::uint64_t resolvedAsOf = ~std::uint64_t{0};
+    engine::ObjectId resolvedCarId;
+    Car* resolvedCar = nullptr;
+    // The controls of the sources set every frame, as their handles last resolved: kept while
+    // they still name the source the handle names (their owner is cleared when it is
+    // destroyed), so a frame reads neither the handle table nor the sources themselves.
+    enum FrameSource { TurboSource, EngineSource0, OverMaxSource = EngineSource0 + EngineSoundCount, WheelSource, FrameSourceCount };
+    std::array<engine::AudioControls*, FrameSourceCount> resolvedControls{};
 
 public:
     engine::Ref<Car> MyCar;
@@ -69,7 +80,9 @@ public:
     // The car's CurForwardSlips and CurSidewaySlips.
     std::shared_ptr<const std::array<float, 4>> curSidewaySlips;
     std::shared_ptr<const std::array<float, 4>> curForwardSlips;
-    std::vector<float> wheelSkidVolume;
+    // Each wheel's share of the squeal, fading once the wheel grips (kept in the object: it is
+    // read every frame).
+    std::array<float, 4> wheelSkidVolume{};
     std::optional<SoundSynthesis> EngineSoundSynthesis;
 
     CarSoundData carSoundData;
@@ -90,6 +103,15 @@ private:
     void UpdateSkid(const Car& car, float dt);
     void UpdateTurboLeak(const Car& car, float dt);
     void PlayUnlessShutDown(engine::AudioSource& source);
+    // The car, through the kept lookup (nullptr once it is gone).
+    Car* ResolveCar();
+    // The source's controls, through the kept lookup; an empty handle faults as `*source` does.
+    engine::AudioControls& Controls(FrameSource slot, const engine::Ref<engine::AudioSource>& source) {
+        engine::AudioControls*& kept = resolvedControls[slot];
+        const engine::ObjectId id = source.id();
+        if (!kept || !id || kept->owner() != id) kept = &(*source).controls();
+        return *kept;
+    }
 
     // The records' arrays are read by position; a short one reads as `fallback`.
     static float At(const std::vector<float>& values, size_t i, float fallback = 0) {

@@ -259,6 +259,67 @@ TEST_F(AudioTest, BackendHearsTheEffectiveVolumeAndEveryVoiceStops) {
     EXPECT_EQ(calls[0].what, "stop");
 }
 
+// What a source is set to, on itself or through its controls, is what the device hears from
+// it; a source made after others were destroyed starts at full volume and pitch 1.
+TEST_F(AudioTest, TheDeviceHearsEachSourcesOwnVolumeAndPitch) {
+    RecordingBackend* backend = Record();
+    struct Case {
+        float volume, pitch;
+        bool throughControls;
+        float heard; // the volume after clamping
+    };
+    const std::vector<Case> cases = {
+        {0.25f, 1.5f, false, 0.25f},
+        {0.75f, 0.5f, true, 0.75f},
+        {3.0f, 2.0f, true, 1.0f},
+        {-1.0f, 1.0f, false, 0.0f},
+    };
+    std::vector<AudioSource*> sources;
+    for (const Case& c : cases) {
+        AudioSource* s = Source();
+        if (c.throughControls) {
+            s->controls().set_volume(c.volume);
+            s->controls().set_pitch(c.pitch);
+        } else {
+            s->set_volume(c.volume);
+            s->set_pitch(c.pitch);
+        }
+        sources.push_back(s);
+    }
+    Frames(1, 0.1);
+    auto calls = backend->Take();
+    ASSERT_EQ(calls.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(sources[i]->volume(), cases[i].heard);
+        EXPECT_EQ(sources[i]->controls().volume(), cases[i].heard);
+        EXPECT_EQ(sources[i]->pitch(), cases[i].pitch);
+        EXPECT_FLOAT_EQ(calls[i].params.volume, cases[i].heard);
+        EXPECT_FLOAT_EQ(calls[i].params.pitch, cases[i].pitch);
+    }
+
+    Destroy(&sources[0]->gameObject());
+    Destroy(&sources[2]->gameObject());
+    Frames(1, 0.1);
+    backend->Take();
+    AudioSource* later = Source("later");
+    AudioSource* last = Source("last");
+    for (AudioSource* s : {later, last}) {
+        EXPECT_EQ(s->volume(), 1.0f);
+        EXPECT_EQ(s->pitch(), 1.0f);
+    }
+    last->set_volume(0.5f);
+    Frames(1, 0.1);
+    calls = backend->Take();
+    ASSERT_EQ(calls.size(), 4u); // the two left, then the two new ones
+    const std::vector<std::pair<float, float>> heard = {{0.75f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}};
+    for (size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(calls[i].params.volume, heard[i].first);
+        EXPECT_FLOAT_EQ(calls[i].params.pitch, heard[i].second);
+    }
+}
+
 // With no device the sources keep time and finished one-shots go; a device set later hears
 // what plays then, where and as loud as it is then.
 TEST_F(AudioTest, ADeviceSetLaterHearsWhatPlaysNow) {

@@ -480,6 +480,71 @@ TEST_F(World_, ChangesAStepMakesToLaterComponentsOnItsObjectTakeHoldAsBefore) {
     }
 }
 
+// What a component's physics step or Update changes on its object holds for the passes still
+// to come in that frame: the Update and LateUpdate lists of an object are made no earlier than
+// the change.
+TEST_F(World_, ChangesInOnePassHoldForTheLaterPassesOfTheFrame) {
+    struct Probe : Component {
+        int* updates = nullptr; // outlive the component, so a destroyed one can be checked
+        int* lateUpdates = nullptr;
+        void Update() override { ++*updates; }
+        void LateUpdate() override { ++*lateUpdates; }
+    };
+    struct Actor : Component {
+        std::function<void()> inFixedUpdate, inUpdate;
+        void FixedUpdate() override {
+            if (auto f = std::exchange(inFixedUpdate, nullptr)) f();
+        }
+        void Update() override {
+            if (auto f = std::exchange(inUpdate, nullptr)) f();
+        }
+    };
+    struct Case {
+        const char* what;
+        bool probeEnabled; // after its first frames
+        bool inUpdate;     // else in the physics step
+        std::function<void(Probe*, int*, int*)> change; // the probe, or counters for a new one
+        int updates, lateUpdates;                       // that frame
+    };
+    const Case cases[] = {
+        {"disabled in the physics step", true, false, [](Probe* p, int*, int*) { p->set_enabled(false); }, 0, 0},
+        {"enabled in the physics step", false, false, [](Probe* p, int*, int*) { p->set_enabled(true); }, 1, 1},
+        {"destroyed in the physics step", true, false, [](Probe* p, int*, int*) { DestroyImmediate(p); }, 0, 0},
+        {"added in the physics step", true, false,
+         [](Probe* p, int* u, int* l) {
+             auto* added = p->gameObject().AddComponent<Probe>();
+             added->updates = u;
+             added->lateUpdates = l;
+         },
+         1, 1},
+        {"disabled in Update", true, true, [](Probe* p, int*, int*) { p->set_enabled(false); }, 0, 0},
+        {"enabled in Update", false, true, [](Probe* p, int*, int*) { p->set_enabled(true); }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int updates = 0, lateUpdates = 0, addedUpdates = 0, addedLateUpdates = 0;
+        GameObject* go = GameObject::Create(c.what);
+        auto* actor = go->AddComponent<Actor>();
+        auto* probe = go->AddComponent<Probe>();
+        probe->updates = &updates;
+        probe->lateUpdates = &lateUpdates;
+        Frames(2, 0.02); // started
+        probe->set_enabled(c.probeEnabled);
+        Frames(1, 0.02);
+        ASSERT_EQ(updates, c.probeEnabled ? 3 : 2);
+        ASSERT_EQ(lateUpdates, c.probeEnabled ? 3 : 2);
+        const bool added = std::string(c.what).starts_with("added");
+        auto change = [&] { c.change(probe, &addedUpdates, &addedLateUpdates); };
+        (c.inUpdate ? actor->inUpdate : actor->inFixedUpdate) = change;
+        const int updatesBefore = added ? addedUpdates : updates;
+        const int lateBefore = added ? addedLateUpdates : lateUpdates;
+        Frames(1, 0.02);
+        EXPECT_EQ((added ? addedUpdates : updates) - updatesBefore, c.updates);
+        EXPECT_EQ((added ? addedLateUpdates : lateUpdates) - lateBefore, c.lateUpdates);
+        DestroyImmediate(go); // its probes count into this case's locals
+    }
+}
+
 TEST_F(World_, AddComponentByRegisteredName) {
     GameObject* go = GameObject::Create("g");
     EXPECT_NE(dynamic_cast<Wheel*>(go->AddComponent("Test.Wheel")), nullptr);

@@ -255,6 +255,45 @@ TEST_F(CarSoundTest, SkidVolumeFollowsTheSidewaysSlips) {
     EXPECT_NEAR(s->wheelAudioSource->volume(), 0.5f, 1e-4f);
 }
 
+// The car keeps what its handles found between frames; pointing a handle at another source,
+// or a new source made where a destroyed one was, still gets the sound where the car names it.
+TEST_F(CarSoundTest, EachFrameSetsTheSourcesTheCarNamesNow) {
+    Car* car = MakeCar();
+    CarSound* s = car->GetCarSound();
+    SetRPM(car, 3000); // x = 0.5 of the normal maximum
+    car->mAccel = 1;
+    *car->CurSidewaySlips = {0.5f, 0, 0, 0};
+    Settle();
+    const float turboAtThrottle = 0.5f * (0.1f + 0.5f * 0.5f);
+    ASSERT_NEAR(s->TurboAudioSource->volume(), turboAtThrottle, 1e-3f);
+    ASSERT_NEAR(s->wheelAudioSource->volume(), 0.3f, 1e-4f);
+
+    // Another source takes the turbo's part: it follows the throttle from then on, the old one
+    // keeps what it had.
+    engine::AudioSource* oldTurbo = s->TurboAudioSource.Get();
+    engine::AudioSource* newTurbo = car->gameObject().AddComponent<engine::AudioSource>();
+    s->TurboAudioSource = newTurbo;
+    car->mAccel = 0;
+    Settle();
+    EXPECT_NEAR(newTurbo->volume(), 0.5f * 0.1f, 1e-3f);
+    EXPECT_NEAR(newTurbo->pitch(), 0.8f, 1e-3f);
+    EXPECT_NEAR(oldTurbo->volume(), turboAtThrottle, 1e-3f);
+
+    // The squeal's source is destroyed; a stranger made next and the car's new squeal source
+    // each keep their own sound.
+    engine::Destroy(s->wheelAudioSource.Get());
+    Frames(1);
+    engine::AudioSource* stranger = engine::GameObject::Create("stranger")->AddComponent<engine::AudioSource>();
+    stranger->set_volume(0.8f);
+    stranger->set_pitch(1.25f);
+    engine::AudioSource* newWheel = car->gameObject().AddComponent<engine::AudioSource>();
+    s->wheelAudioSource = newWheel;
+    Frames(5, 1.0 / 30);
+    EXPECT_EQ(stranger->volume(), 0.8f);
+    EXPECT_EQ(stranger->pitch(), 1.25f);
+    EXPECT_NEAR(newWheel->volume(), 0.3f, 1e-4f);
+}
+
 TEST_F(CarSoundTest, CrashVolumeFromTheImpulseAndNoSecondCrashWhilePlaying) {
     Car* car = MakeCar();
     CarSound* s = car->GetCarSound();
