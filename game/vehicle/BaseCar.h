@@ -209,6 +209,9 @@ private:
     };
     const WheelParts& ResolveWheelParts();
     WheelParts wheelParts;
+    // UpdateWheelTransform; with throughWorld each model is put on its wheel's GetFramePosition(),
+    // else (each frame) on GetWorldPosition(), in the car's frame where it shares the car with its wheel.
+    void UpdateWheelModels(bool throughWorld);
 
     void UpdateSpeed(engine::Rigidbody& body);
     void UpdateSteerCarDirection(engine::Rigidbody& body, engine::WheelCollider* front0, engine::WheelCollider* front1);
