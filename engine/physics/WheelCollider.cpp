@@ -97,8 +97,9 @@ const Transform* PoseParent(const Transform& wheel) {
 
 } // namespace
 
-bool WheelCollider::GetPositionInParent(Vector3& local) const {
-    const Transform& t = transform();
+bool WheelCollider::GetPositionInParent(Vector3& local) const { return GetPositionInParent(transform(), local); }
+
+bool WheelCollider::GetPositionInParent(const Transform& t, Vector3& local) const {
     const Transform* parent = PoseParent(t);
     if (!parent) return false;
     // The ray origin through the wheel's own pose, and the ray's direction (a rotation only, in

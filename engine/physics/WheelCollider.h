@@ -114,6 +114,8 @@ public:
     // with no zero scale (a car): the parent's TransformPoint of it is GetWorldPosition() to the
     // bit. false, `local` untouched, for any other parent.
     bool GetPositionInParent(Vector3& local) const;
+    // The same from `self`, this wheel's own transform, for a caller that keeps it at hand.
+    bool GetPositionInParent(const Transform& self, Vector3& local) const;
 
     Bounds bounds() const override;
     ColliderGeometry geometry() const override { return {}; }

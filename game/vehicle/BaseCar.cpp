@@ -337,6 +337,7 @@ const BaseCar::WheelParts& BaseCar::ResolveWheelParts() {
     for (int i = 0; i < WheelCount; ++i) {
         GameObject* model = WheelMesh(i);
         parts.colliders[i] = Wheel(i);
+        parts.frames[i] = parts.colliders[i] ? &parts.colliders[i]->transform() : nullptr;
         parts.models[i] = model ? &model->transform() : nullptr;
         parts.colliderIds[i] = colliderId(i);
         parts.modelIds[i] = modelId(i);
@@ -365,7 +366,8 @@ void BaseCar::UpdateWheelModels(bool throughWorld) {
         // from the local poses: the wheel's world matrix is left to the physics step, which makes
         // it anyway, and the body's pose is not undone.
         Vector3 local;
-        if (!throughWorld && t.parent() == collider->transform().parent() && collider->GetPositionInParent(local)) {
+        const engine::Transform& frame = *parts.frames[i];
+        if (!throughWorld && t.parent() == frame.parent() && collider->GetPositionInParent(frame, local)) {
             t.set_localPosition(local);
         } else {
             PlaceModel(t, throughWorld ? collider->GetFramePosition() : collider->GetWorldPosition());

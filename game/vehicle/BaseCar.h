@@ -204,6 +204,9 @@ private:
         std::uint64_t at = ~std::uint64_t{0};
         engine::WheelCollider* colliders[WheelCount] = {};
         engine::Transform* models[WheelCount] = {};
+        // The colliders' transforms (a component keeps its owner's for life): the frame's update
+        // then reads nothing else of a collider's first line.
+        engine::Transform* frames[WheelCount] = {};
         engine::ObjectId colliderIds[WheelCount];
         engine::ObjectId modelIds[WheelCount];
     };
