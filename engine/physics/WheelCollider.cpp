@@ -79,11 +79,48 @@ Vector3 WheelCollider::rayOrigin() const { return transform().TransformPoint(cen
 Vector3 WheelCollider::rayDirection() const { return transform().rotation() * Vector3::down; }
 float WheelCollider::rayLength() const { return std::max(suspensionDistance_, 0.0f) + std::max(radius_, 0.0f); }
 
-Vector3 WheelCollider::GetWorldPosition() const {
+float WheelCollider::poseExtension() const {
     const float travel = std::max(suspensionDistance_, 0.0f);
-    const float extension = simulated_ ? extension_ : travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
-    return rayOrigin() + rayDirection() * extension;
+    return simulated_ ? extension_ : travel * (1 - Mathf::Clamp01(suspensionSpring_.targetPosition));
 }
+
+namespace {
+
+// The parent a wheel's pose is worked out in: a body at the root of the scene, none of whose
+// scales is zero (its frame is then its own translation, rotation and scale, nothing sheared).
+const Transform* PoseParent(const Transform& wheel) {
+    const Transform* parent = wheel.parent();
+    if (!parent || parent->parent()) return nullptr;
+    const Vector3 s = parent->localScale();
+    return s.x != 0 && s.y != 0 && s.z != 0 ? parent : nullptr;
+}
+
+} // namespace
+
+bool WheelCollider::GetPositionInParent(Vector3& local) const { return GetPositionInParent(transform(), local); }
+
+bool WheelCollider::GetPositionInParent(const Transform& t, Vector3& local) const {
+    const Transform* parent = PoseParent(t);
+    if (!parent) return false;
+    // The ray origin through the wheel's own pose, and the ray's direction (a rotation only, in
+    // the world) brought into the parent's frame by undoing the parent's scale.
+    const Quaternion q = t.localRotation();
+    const Vector3 origin = t.localPosition() + q * Vector3::Scale(t.localScale(), center_);
+    const Vector3 down = q * Vector3::down;
+    const Vector3 s = parent->localScale();
+    local = origin + Vector3(down.x / s.x, down.y / s.y, down.z / s.z) * poseExtension();
+    return true;
+}
+
+Vector3 WheelCollider::GetWorldPosition() const {
+    // Under a car body the point goes through the body's matrix alone, so that a model placed by
+    // GetPositionInParent sits on it to the bit; the wheel's own matrix is left to the physics step.
+    Vector3 local;
+    if (GetPositionInParent(local)) return transform().parent()->TransformPoint(local);
+    return GetFramePosition();
+}
+
+Vector3 WheelCollider::GetFramePosition() const { return rayOrigin() + rayDirection() * poseExtension(); }
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
     position = GetWorldPosition();

@@ -106,6 +106,16 @@ public:
     void GetWorldPose(Vector3& position, Quaternion& rotation) const;
     // The position of GetWorldPose alone.
     Vector3 GetWorldPosition() const;
+    // The same point through the wheel transform's own world matrix and rotation, whatever its
+    // parent (GetWorldPosition() to within rounding).
+    Vector3 GetFramePosition() const;
+    // GetWorldPosition() in the frame of the transform's parent, worked out from the local poses
+    // alone (no world matrix of the wheel) when that parent is a body at the root of the scene
+    // with no zero scale (a car): the parent's TransformPoint of it is GetWorldPosition() to the
+    // bit. false, `local` untouched, for any other parent.
+    bool GetPositionInParent(Vector3& local) const;
+    // The same from `self`, this wheel's own transform, for a caller that keeps it at hand.
+    bool GetPositionInParent(const Transform& self, Vector3& local) const;
 
     Bounds bounds() const override;
     ColliderGeometry geometry() const override { return {}; }
@@ -129,6 +139,8 @@ private:
     Vector3 rayOrigin() const;
     Vector3 rayDirection() const;
     float rayLength() const;
+    // The wheel centre's distance below the ray origin in the pose: the last step's, else the rest point.
+    float poseExtension() const;
 
     // What the wheels need of their body in one step, read once for all its wheels (the wheels
     // only add forces, which move nothing until the body's step).

@@ -136,7 +136,9 @@ void BaseCar::CreateWheelMeshIfNeed() {
         CarUtility::SetWheelHubPaint(mCarBaseData.WheelHubPaint, model);
     }
     CarUtility::SetAllWheelsOnMaterial(this);
-    UpdateWheelTransform();
+    // Through the wheels' own world frames: the wheel colliders and the ride height are taken
+    // from these first placements, which stay as they always were to the bit.
+    UpdateWheelModels(true);
 }
 
 namespace {
@@ -335,6 +337,7 @@ const BaseCar::WheelParts& BaseCar::ResolveWheelParts() {
     for (int i = 0; i < WheelCount; ++i) {
         GameObject* model = WheelMesh(i);
         parts.colliders[i] = Wheel(i);
+        parts.frames[i] = parts.colliders[i] ? &parts.colliders[i]->transform() : nullptr;
         parts.models[i] = model ? &model->transform() : nullptr;
         parts.colliderIds[i] = colliderId(i);
         parts.modelIds[i] = modelId(i);
@@ -343,7 +346,9 @@ const BaseCar::WheelParts& BaseCar::ResolveWheelParts() {
     return parts;
 }
 
-void BaseCar::UpdateWheelTransform() {
+void BaseCar::UpdateWheelTransform() { UpdateWheelModels(false); }
+
+void BaseCar::UpdateWheelModels(bool throughWorld) {
     const float dt = engine::Time::deltaTime();
     const WheelParts& parts = ResolveWheelParts();
     engine::WheelCollider* const* colliders = parts.colliders;
@@ -357,7 +362,16 @@ void BaseCar::UpdateWheelTransform() {
         engine::Transform* model = models[i];
         if (!collider || !model) continue;
         engine::Transform& t = *model;
-        PlaceModel(t, collider->GetWorldPosition());
+        // Each frame a model beside its wheel under the car body is placed in the body's frame,
+        // from the local poses: the wheel's world matrix is left to the physics step, which makes
+        // it anyway, and the body's pose is not undone.
+        Vector3 local;
+        const engine::Transform& frame = *parts.frames[i];
+        if (!throughWorld && t.parent() == frame.parent() && collider->GetPositionInParent(frame, local)) {
+            t.set_localPosition(local);
+        } else {
+            PlaceModel(t, throughWorld ? collider->GetFramePosition() : collider->GetWorldPosition());
+        }
         if (steered && i < 2) continue; // turned below
         t.set_localRotation(t.localRotation() * AxleTurn(dt * (GetWheelGraphRPM(i) / 60 * 360)));
     }

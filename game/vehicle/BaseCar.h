@@ -204,11 +204,17 @@ private:
         std::uint64_t at = ~std::uint64_t{0};
         engine::WheelCollider* colliders[WheelCount] = {};
         engine::Transform* models[WheelCount] = {};
+        // The colliders' transforms (a component keeps its owner's for life): the frame's update
+        // then reads nothing else of a collider's first line.
+        engine::Transform* frames[WheelCount] = {};
         engine::ObjectId colliderIds[WheelCount];
         engine::ObjectId modelIds[WheelCount];
     };
     const WheelParts& ResolveWheelParts();
     WheelParts wheelParts;
+    // UpdateWheelTransform; with throughWorld each model is put on its wheel's GetFramePosition(),
+    // else (each frame) on GetWorldPosition(), in the car's frame where it shares the car with its wheel.
+    void UpdateWheelModels(bool throughWorld);
 
     void UpdateSpeed(engine::Rigidbody& body);
     void UpdateSteerCarDirection(engine::Rigidbody& body, engine::WheelCollider* front0, engine::WheelCollider* front1);

@@ -4,11 +4,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 using namespace DevAroridi;
 using engine::Quaternion;
@@ -228,6 +231,76 @@ TEST_F(WheelModelTest, ModelsFollowTheirHandlesFromFrameToFrame) {
             EXPECT_LT((models[i]->transform().position() - wheel->GetWorldPosition()).magnitude(), 1e-4f);
         }
         if (replaced) EXPECT_EQ(replaced->transform().localPosition(), replacedAt);
+    }
+}
+
+// The models are placed from the local poses when they share the car body with their wheels;
+// after every change to the car, a wheel or its suspension they and GetWorldPosition() stay
+// within 1e-4 m of the wheel's centre worked out through the wheel's own world matrix. Changes
+// that leave the shared-body case (a parent above the car, a model or wheel hung elsewhere) go
+// the world way and must follow as well.
+TEST_F(WheelModelTest, ModelsFollowEveryChangeOfCarWheelAndSuspension) {
+    engine::Transform& body = car->transform();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->transform().set_position(Vector3(-40, 2, 15));
+    holder->transform().set_rotation(Quaternion::Euler(3, 75, -6));
+    auto wheel = [&](int i) { return car->carWheelColliders[i].Get(); };
+    bool inAir = false; // after a physics step without ground: the wheels hang fully extended
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"car moved far", [&] { body.set_position(Vector3(250, 3, -120)); }},
+        {"car turned", [&] { body.set_rotation(Quaternion::Euler(10, 200, -5)); }},
+        {"car scaled", [&] { body.set_localScale(Vector3(1.5f, 0.8f, 1.2f)); }},
+        {"car mirrored", [&] { body.set_localScale(Vector3(-1, 1, 1)); }},
+        {"wheel moved on the car", [&] { wheel(2)->transform().set_localPosition(Vector3(-0.9f, 0.1f, -1.5f)); }},
+        {"wheel turned on the car", [&] { wheel(1)->transform().set_localRotation(Quaternion::Euler(0, 10, 3)); }},
+        {"wheel scaled", [&] { wheel(3)->transform().set_localScale(Vector3(1, 2, 1)); }},
+        {"wheel centre offset", [&] { wheel(0)->set_center(Vector3(0.05f, 0.1f, -0.02f)); }},
+        {"longer suspension", [&] { wheel(2)->set_suspensionDistance(0.5f); }},
+        {"rest point moved",
+         [&] {
+             wheel(1)->set_suspensionSpring({30000, 4000, 0.2f});
+         }},
+        {"car under a moved parent", [&] { body.SetParent(&holder->transform()); }},
+        {"parent moved again", [&] { holder->transform().set_position(Vector3(-45, 2.5f, 12)); }},
+        {"car back at the root", [&] { body.SetParent(nullptr); }},
+        {"model hung under another object", [&] { models[3]->transform().SetParent(&holder->transform()); }},
+        {"wheel hung under a link",
+         [&] {
+             auto* link = engine::GameObject::Create("Link");
+             link->transform().SetParent(&body, false);
+             link->transform().set_localPosition(Vector3(0, 0.2f, 0));
+             wheel(0)->transform().SetParent(&link->transform());
+         }},
+        {"car scaled flat to zero", [&] { body.set_localScale(Vector3(1, 1, 0)); }},
+        {"car whole again", [&] { body.set_localScale(Vector3(1, 1, 1)); }},
+        {"a physics step in the air",
+         [&] {
+             car->gameObject().AddComponent<engine::Rigidbody>();
+             engine::TimeState::Get().deltaTime = 0.02f;
+             engine::PhysicsWorld::Get().PhysicsStep();
+             inAir = true;
+         }},
+        {"car moved after the step", [&] { body.set_position(Vector3(-7, 9, 30)); }},
+    };
+    engine::TimeState::Get().deltaTime = 1.0f / 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        car->UpdateWheelTransform();
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(testing::Message() << "wheel " << i);
+            const engine::WheelCollider& w = *wheel(i);
+            const engine::Transform& t = w.transform();
+            const float travel = std::max(w.suspensionDistance(), 0.0f);
+            const float extension = inAir ? travel : travel * (1 - w.suspensionSpring().targetPosition);
+            const Vector3 centre = t.TransformPoint(w.center()) + t.rotation() * Vector3::down * extension;
+            EXPECT_LT((w.GetWorldPosition() - centre).magnitude(), 1e-4f);
+            if (body.localScale().z != 0) EXPECT_LT((models[i]->transform().position() - centre).magnitude(), 1e-4f);
+        }
     }
 }
 
