@@ -75,20 +75,26 @@ Mesh FlatRoad() {
 constexpr int kCells = 32;
 constexpr float kCell = 1.5f;
 float GridX(int i) { return (static_cast<float>(i) - kCells / 2) * kCell; }
-Mesh BumpyGrid() {
+
+// A square grid of `cells` x `cells` squares `cell` wide around the origin, each corner at a
+// random height within half a metre.
+Mesh RandomGrid(int cells, float cell, unsigned seed) {
     Mesh m;
-    std::mt19937 rng(7);
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<float> height(-0.5f, 0.5f);
-    for (int j = 0; j <= kCells; ++j)
-        for (int i = 0; i <= kCells; ++i) m.vertices.insert(m.vertices.end(), {GridX(i), height(rng), GridX(j)});
-    for (int j = 0; j < kCells; ++j)
-        for (int i = 0; i < kCells; ++i) {
-            const int a = j * (kCells + 1) + i, b = a + 1, c = a + kCells + 1, d = c + 1;
+    auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * cell; };
+    for (int j = 0; j <= cells; ++j)
+        for (int i = 0; i <= cells; ++i) m.vertices.insert(m.vertices.end(), {at(i), height(rng), at(j)});
+    for (int j = 0; j < cells; ++j)
+        for (int i = 0; i < cells; ++i) {
+            const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
             m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
         }
     m.Build();
     return m;
 }
+
+Mesh BumpyGrid() { return RandomGrid(kCells, kCell, 7); }
 
 // One ray from the cache and one from Bullet's walk: the same hits in the same order and the
 // same nearest one, to the bit.
@@ -272,18 +278,7 @@ TEST(MeshRayCache_, GroundsOfBigAndSmallTrianglesMatchBullet) {
     // goes from a short list to a long one and back.
     for (float cell : {3.f, 5.f, 9.f}) {
         constexpr int cells = 10;
-        Mesh mesh;
-        std::mt19937 rng(9);
-        std::uniform_real_distribution<float> height(-0.5f, 0.5f);
-        auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * cell; };
-        for (int j = 0; j <= cells; ++j)
-            for (int i = 0; i <= cells; ++i) mesh.vertices.insert(mesh.vertices.end(), {at(i), height(rng), at(j)});
-        for (int j = 0; j < cells; ++j)
-            for (int i = 0; i < cells; ++i) {
-                const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-                mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
-            }
-        mesh.Build();
+        Mesh mesh = RandomGrid(cells, cell, 9);
         MeshRayCaches cache;
         Drive drive(41);
         btVector3 from, to;
@@ -299,18 +294,8 @@ TEST(MeshRayCache_, AGroundWithMoreLeavesThanOneTableHoldsMatchesBullet) {
     // table keeps, twice over (by then the caches point into more than one table).
     constexpr int cells = 96;
     static_assert(2 * cells * cells > MeshRayCache::kMostShared);
-    Mesh mesh;
-    std::mt19937 rng(5);
-    std::uniform_real_distribution<float> height(-0.5f, 0.5f);
-    auto at = [&](int i) { return (static_cast<float>(i) - cells / 2) * kCell; };
-    for (int j = 0; j <= cells; ++j)
-        for (int i = 0; i <= cells; ++i) mesh.vertices.insert(mesh.vertices.end(), {at(i), height(rng), at(j)});
-    for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-            const int a = j * (cells + 1) + i, b = a + 1, c = a + cells + 1, d = c + 1;
-            mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
-        }
-    mesh.Build();
+    Mesh mesh = RandomGrid(cells, kCell, 5);
+    auto at = [](int i) { return (static_cast<float>(i) - cells / 2) * kCell; };
     MeshRayCaches left, right;
     for (int pass = 0; pass < 2; ++pass)
         for (int j = 0; j < cells; ++j)
